@@ -361,6 +361,28 @@ QString TypeName(const Variant& v)
 
 namespace {
 
+double Piso(double d) { return std::floor(d); }
+double Trunca(double d) { return std::trunc(d); }
+double Absoluto(double d) { return std::fabs(d); }
+
+// Int, Fix y Abs de un Currency en diezmilésimas, sin pasar por Double (pierde cifras);
+// lo que no cabe desborda (error 6).
+long long MonedaEntera(long long crudo, double (*f)(double))
+{
+    long long r = crudo;
+    if (f == &Absoluto) {
+        if (crudo < 0 && __builtin_sub_overflow(0LL, crudo, &r))
+            Err_Raise(6);
+        return r;
+    }
+    long long q = crudo / 10000;
+    if (f == &Piso && crudo % 10000 < 0)
+        --q;
+    if (__builtin_mul_overflow(q, 10000LL, &r))
+        Err_Raise(6);
+    return r;
+}
+
 // Aplica f a la parte numérica conservando el tipo cuando tiene sentido.
 Variant Numerica(const Variant& v, double (*f)(double))
 {
@@ -375,22 +397,22 @@ Variant Numerica(const Variant& v, double (*f)(double))
         return Variant(static_cast<short>(f(v.toDouble())));
     case vbByte:
         return Variant::FromByte(static_cast<unsigned char>(f(v.toDouble())));
-    case vbLong:
-        return Variant(static_cast<long long>(f(v.toDouble())));
+    case vbLong: {
+        const double d = f(v.toDouble());
+        if (d > 2147483647.0)
+            Err_Raise(6); // Abs(-2147483648)
+        return Variant(static_cast<int>(d));
+    }
     case vbSingle:
         return Variant(static_cast<float>(f(v.toDouble())));
     case vbCurrency:
-        return Variant::FromCurrency(std::llround(f(v.currencyRaw() / 10000.0) * 10000.0));
+        return Variant::FromCurrency(MonedaEntera(v.currencyRaw(), f));
     case vbDate:
         return Variant::FromDate(f(v.toOleDate()));
     default:
         return Variant(f(v.toDouble()));
     }
 }
-
-double Piso(double d) { return std::floor(d); }
-double Trunca(double d) { return std::trunc(d); }
-double Absoluto(double d) { return std::fabs(d); }
 
 } // namespace
 

@@ -28,8 +28,16 @@ double OleDesdeLineal(double lineal)
     return dia - (lineal - dia);
 }
 
+bool EnRangoOle(double ole)
+{
+    return ole >= kFechaOleMinima && ole < 2958466.0; // falso también para NaN
+}
+
 long long SegundosDesdeOle(double ole)
 {
+    // Una fecha fuera del calendario (o no finita) nunca llega a un entero.
+    if (!EnRangoOle(ole))
+        Err_Raise(6);
     return std::llround(LinealDesdeOle(ole) * 86400.0);
 }
 
@@ -108,7 +116,7 @@ QDateTime Ahora()
 
 Variant FechaValida(double ole)
 {
-    if (!(ole >= kFechaOleMinima && ole < 2958466.0))
+    if (!EnRangoOle(ole))
         Err_Raise(5);
     return Variant::FromDate(ole);
 }
@@ -203,7 +211,7 @@ double Timer()
 Variant DateSerial(int anio, int mes, int dia)
 {
     anio = AnioDosCifras(anio);
-    const long long meses = static_cast<long long>(anio) * 12 + (mes - 1);
+    const long long meses = static_cast<long long>(anio) * 12 + (static_cast<long long>(mes) - 1);
     const long long a = DivPiso(meses, 12);
     const int m = static_cast<int>(meses - a * 12) + 1;
     if (a < 100 || a > 9999)
@@ -237,15 +245,21 @@ Variant DateAdd(const QString& intervalo, double numero, const Variant& fecha)
 {
     const QString i = Intervalo(intervalo);
     const double ole = OleDe(fecha);
-    const long long n = static_cast<long long>(std::nearbyint(numero)); // como CLng
-    int meses = 0;
+    const double redondeado = std::nearbyint(numero);
+    if (!(redondeado >= -9.2233720368547758e18 && redondeado < 9.2233720368547758e18))
+        Err_Raise(6);
+    // Más allá de todo el calendario (unos 3,2e11 segundos) ninguna fecha cae en rango.
+    if (std::fabs(redondeado) > 1e12)
+        Err_Raise(5);
+    const long long n = static_cast<long long>(redondeado);
+    long long meses = 0;
     long long segundos = 0;
     if (i == QLatin1String("yyyy"))
-        meses = static_cast<int>(n * 12);
+        meses = n * 12;
     else if (i == QLatin1String("q"))
-        meses = static_cast<int>(n * 3);
+        meses = n * 3;
     else if (i == QLatin1String("m"))
-        meses = static_cast<int>(n);
+        meses = n;
     else if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w"))
         segundos = n * 86400;
     else if (i == QLatin1String("ww"))
@@ -261,9 +275,11 @@ Variant DateAdd(const QString& intervalo, double numero, const Variant& fecha)
 
     long long total = SegundosDesdeOle(ole);
     if (meses != 0) {
+        if (meses > 120000 || meses < -120000)
+            Err_Raise(5);
         const long long dias = DivPiso(total, 86400);
         const long long resto = total - dias * 86400;
-        const QDate nueva = kFechaBase.addDays(dias).addMonths(meses);
+        const QDate nueva = kFechaBase.addDays(dias).addMonths(static_cast<int>(meses));
         if (!nueva.isValid() || nueva.year() < 100 || nueva.year() > 9999)
             Err_Raise(5);
         total = kFechaBase.daysTo(nueva) * 86400 + resto;
@@ -379,6 +395,8 @@ double FechaOle(const QDateTime& fechaHora)
 
 QDateTime FechaDesdeOle(double fechaOle)
 {
+    if (!EnRangoOle(fechaOle))
+        Err_Raise(6);
     const long long ms = std::llround(LinealDesdeOle(fechaOle) * 86400000.0);
     const long long dias = DivPiso(ms, 86400000LL);
     const long long resto = ms - dias * 86400000LL;

@@ -53,7 +53,7 @@ void Redondear(double x, int decimales, QString& entera, QString& fraccion)
         int exponente;
         CifrasSignificativas(x, cifras, exponente);
         const int corte = exponente + 1 + decimales;
-        if (corte > 15) {
+        if (corte >= 15) {
             n = cifras + QString(corte - 15, '0');
         } else if (corte >= 0) {
             n = cifras.left(corte);
@@ -173,6 +173,9 @@ QString AplicarSeccion(const SeccionNumero& s, double x)
         x *= 100;
     for (int i = 0; i < s.escala; ++i)
         x /= 1000;
+    // Un valor infinito o indefinido no tiene cifras: desbordamiento, como VB.
+    if (!std::isfinite(x))
+        Err_Raise(6);
 
     int enteras = 0, decimales = 0, minEnteras = 0, minDecimales = 0;
     bool punto = false, primerCero = false;
@@ -640,7 +643,7 @@ QString Format(const Variant& valor, const QString& patron)
         } else {
             ole = valor.toDouble();
         }
-        if (!(ole >= interno::kFechaOleMinima && ole < 2958466.0))
+        if (!interno::EnRangoOle(ole))
             Err_Raise(5);
         return FormatoFecha(ole, patron);
     }

@@ -13,7 +13,9 @@ constexpr double kFechaOleMaxima = 2958465.99999; // 31/12/9999 23:59:59
 // "Lineal" es la misma fecha sobre una recta continua (días desde la base).
 double LinealDesdeOle(double ole);
 double OleDesdeLineal(double lineal);
-// Segundos enteros desde la base (redondeado al segundo).
+// Dentro del calendario de VB (01/01/100 a 31/12/9999); falso para NaN.
+bool EnRangoOle(double ole);
+// Segundos enteros desde la base (redondeado al segundo); fuera del calendario: error 6.
 long long SegundosDesdeOle(double ole);
 double OleDesdeSegundos(long long segundos);
 // Fecha OLE de un Variant como CDate (Null: 94; no fecha: 13; fuera de rango: 6).

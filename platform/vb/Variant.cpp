@@ -325,7 +325,7 @@ double Variant::toOleDate() const
         ole = toDouble();
         break;
     }
-    if (!(ole >= interno::kFechaOleMinima && ole < 2958466.0))
+    if (!interno::EnRangoOle(ole))
         Err_Raise(6);
     return ole;
 }
@@ -508,12 +508,18 @@ Variant Operar(const Variant& a0, const Variant& b0, char op)
 
     if (ta == vbDate || tb == vbDate) {
         const double x = a.toDouble(), y = b.toDouble();
+        // Una fecha que sale del calendario desborda (error 6), como en VB.
+        auto fecha = [](double ole) {
+            if (!interno::EnRangoOle(ole))
+                Err_Raise(6);
+            return Variant::FromDate(ole);
+        };
         switch (op) {
-        case '+': return Variant::FromDate(x + y);
+        case '+': return fecha(x + y);
         case '-':
             if (ta == vbDate && tb == vbDate)
                 return Variant(x - y);
-            return Variant::FromDate(x - y);
+            return fecha(x - y);
         case '*': return Variant(x * y);
         default:
             if (y == 0)
