@@ -13,9 +13,15 @@ PKGS=(
   xdg-utils
 )
 
+# Una sola consulta a dpkg para todos los paquetes; los que no conoce no salen en la lista.
+declare -A instalado=()
+while read -r nombre estado; do
+  if [ "$estado" = "install ok installed" ]; then instalado["${nombre%%:*}"]=1; fi
+done < <(dpkg-query -W -f='${binary:Package} ${Status}\n' "${PKGS[@]}" 2>/dev/null || true)
+
 missing=()
 for p in "${PKGS[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${instalado[$p]:-}" ]; then
     missing+=("$p")
   fi
 done

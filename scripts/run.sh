@@ -3,7 +3,8 @@
 # sobre la base de demostración embebida.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
-"$RAIZ/scripts/build.sh"
+# Solo lo que hace falta para arrancar: el programa y el constructor de la base de demostración.
+"$RAIZ/scripts/build.sh" dervola dervola-demo
 export DERVOLA_HOME="${DERVOLA_HOME:-$RAIZ/build/programa}"
 mkdir -p "$DERVOLA_HOME"
 # Archivos que acompañan al programa (no pisa los que el usuario ya cambió).
