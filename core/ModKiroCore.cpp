@@ -3,6 +3,7 @@
 
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
+#include "platform/http/ClienteHttp.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
@@ -13,11 +14,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <curl/curl.h>
-
 #include <limits>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -35,65 +32,19 @@ constexpr long kRecibir = 30000;
 
 const QString kCrLf = vb::vbCrLf;
 
-// ---- Cliente HTTP ----
-
-struct RespuestaHttp
+// POST de un formulario, sincrónico, sin seguir redirecciones. Una falla de la
+// comunicación (nombre, conexión, tiempo agotado) lanza VbError con su descripción.
+http::Respuesta PostFormulario(const QString& direccion, const QByteArray& cuerpo)
 {
-    long estado = 0;
-    QByteArray cuerpo;
-};
-
-size_t GuardarRespuesta(char* datos, size_t tamano, size_t cantidad, void* destino)
-{
-    static_cast<QByteArray*>(destino)->append(datos, qsizetype(tamano * cantidad));
-    return tamano * cantidad;
-}
-
-// POST de un formulario, sincrónico. Una falla de la comunicación (nombre, conexión,
-// tiempo agotado) lanza VbError con la descripción de la falla.
-RespuestaHttp PostFormulario(const QString& direccion, const QByteArray& cuerpo)
-{
-    static std::once_flag inicio;
-    std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
-        throw vb::VbError(vb::vbErrNoEspecificado, QStringLiteral("No se pudo crear el cliente HTTP."));
-    curl_slist* cabeceras = nullptr;
-    cabeceras = curl_slist_append(cabeceras, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-    cabeceras = curl_slist_append(cabeceras, "Accept: text/plain");
-    cabeceras = curl_slist_append(cabeceras, "Expect:");
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> liberarCabeceras(cabeceras, curl_slist_free_all);
-
-    RespuestaHttp respuesta;
-    char detalle[CURL_ERROR_SIZE] = {};
-    const QByteArray url = direccion.toUtf8();
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(cuerpo.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
+    http::Limites limite;
     // Resolver y conectar; enviar y recibir: un total y un corte si nada llega en el tiempo de recibir.
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kResolver + kConectar);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kResolver + kConectar + kEnviar + kRecibir);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kRecibir / 1000);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, GuardarRespuesta);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &respuesta.cuerpo);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
-
-    const CURLcode resultado = curl_easy_perform(c);
-    if (resultado != CURLE_OK) {
-        const QString descripcion =
-            detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(resultado));
-        throw vb::VbError(vb::vbErrNoEspecificado, descripcion, QStringLiteral("WinHttp.WinHttpRequest"));
-    }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
-    return respuesta;
+    limite.msConectar = kResolver + kConectar;
+    limite.msTotal = kResolver + kConectar + kEnviar + kRecibir;
+    limite.msSinDatos = kRecibir;
+    limite.redirecciones = 0;
+    return http::Post(direccion, cuerpo,
+                      {"Content-Type: application/x-www-form-urlencoded; charset=utf-8", "Accept: text/plain", "Expect:"},
+                      limite);
 }
 
 // ---- Direcciones ----
@@ -307,7 +258,7 @@ QString SolicitaTicket(const QString& UrlBaseServidor, const QString& Modulo, co
 
     const QString cuerpo = CuerpoTicket(Modulo, ServidorSQL, BaseDatos, UsuarioSQL, PasswordSQL, UsuarioSistema,
                                         PasswordSistema, NombreSesion, IdBaseCentral);
-    RespuestaHttp respuesta;
+    http::Respuesta respuesta;
     try {
         respuesta = PostFormulario(llamada, cuerpo.toUtf8());
     } catch (const vb::VbError& error) {

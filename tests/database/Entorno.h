@@ -8,16 +8,13 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Regional.h"
+#include "tests/platform/http/ServidorPrueba.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <ostream>
 
@@ -71,19 +68,7 @@ protected:
     }
 
     // Un puerto de esta máquina en el que nadie escucha.
-    static int PuertoCerrado()
-    {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in dir{};
-        dir.sin_family = AF_INET;
-        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        dir.sin_port = 0;
-        socklen_t largo = sizeof(dir);
-        ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof(dir));
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
-        ::close(s);
-        return ntohs(dir.sin_port);
-    }
+    static int PuertoCerrado() { return prueba::PuertoCerrado(); }
 
 private:
     demo::BaseTemporal m_base{demo::BaseTemporal::Principal | demo::BaseTemporal::Estadisticas};

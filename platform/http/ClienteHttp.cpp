@@ -1,0 +1,143 @@
+// Cliente HTTP sobre libcurl.
+#include "platform/http/ClienteHttp.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QElapsedTimer>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace http {
+namespace {
+
+constexpr int kMaxRedirecciones = 3;
+
+struct Destino
+{
+    QByteArray* cuerpo;
+    qint64 tope;
+    bool excedido = false;
+};
+
+size_t GuardarRespuesta(char* datos, size_t tamano, size_t cantidad, void* destino)
+{
+    auto* d = static_cast<Destino*>(destino);
+    const size_t bytes = tamano * cantidad;
+    if (d->cuerpo->size() + qint64(bytes) > d->tope) {
+        d->excedido = true;
+        return 0; // corta la transferencia
+    }
+    d->cuerpo->append(datos, qsizetype(bytes));
+    return bytes;
+}
+
+bool EsFallaDeConexion(CURLcode codigo)
+{
+    return codigo == CURLE_COULDNT_CONNECT || codigo == CURLE_COULDNT_RESOLVE_HOST
+        || codigo == CURLE_COULDNT_RESOLVE_PROXY;
+}
+
+bool EsSegura(const QByteArray& url)
+{
+    return url.trimmed().toLower().startsWith("https:");
+}
+
+// Un pedido sin seguir redirecciones; en "siguiente" queda la dirección de una redirección.
+Respuesta UnPedido(const QByteArray& url, const QByteArray* cuerpo, curl_slist* cabeceras, const Limites& limite,
+                   long msTotal, QByteArray& siguiente)
+{
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        throw vb::VbError(vb::vbErrNoEspecificado, QStringLiteral("No se pudo crear el cliente HTTP."));
+
+    Respuesta respuesta;
+    Destino destino{&respuesta.cuerpo, limite.topeCuerpo};
+    char detalle[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (cuerpo) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo->constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(cuerpo->size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(limite.msConectar, msTotal));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, msTotal);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, limite.msSinDatos / 1000));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, GuardarRespuesta);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &destino);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
+
+    const CURLcode resultado = curl_easy_perform(c);
+    if (destino.excedido)
+        throw vb::VbError(vb::vbErrNoEspecificado,
+                          QStringLiteral("La respuesta supera los %1 bytes permitidos.").arg(limite.topeCuerpo), kOrigen);
+    if (resultado != CURLE_OK) {
+        const QString descripcion =
+            detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(resultado));
+        throw vb::VbError(EsFallaDeConexion(resultado) ? kErrorSinConexion : vb::vbErrNoEspecificado, descripcion,
+                          kOrigen);
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
+    char* redireccion = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redireccion);
+    siguiente = redireccion ? QByteArray(redireccion) : QByteArray();
+    return respuesta;
+}
+
+Respuesta Pedir(const QString& direccion, const QByteArray* cuerpo, const QList<QByteArray>& cabeceras,
+                const Limites& limite)
+{
+    static std::once_flag inicio;
+    std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    curl_slist* lista = nullptr;
+    for (const QByteArray& cabecera : cabeceras)
+        lista = curl_slist_append(lista, cabecera.constData());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> liberarCabeceras(lista, curl_slist_free_all);
+
+    const int redirecciones = std::clamp(limite.redirecciones, 0, kMaxRedirecciones);
+    QElapsedTimer reloj;
+    reloj.start();
+    QByteArray url = direccion.toUtf8();
+    for (int vuelta = 0;; ++vuelta) {
+        const long restante = std::max(1L, limite.msTotal - long(reloj.elapsed()));
+        QByteArray siguiente;
+        Respuesta respuesta = UnPedido(url, cuerpo, lista, limite, restante, siguiente);
+        if (siguiente.isEmpty() || vuelta >= redirecciones)
+            return respuesta;
+        const QByteArray esquema = siguiente.left(siguiente.indexOf(':')).toLower();
+        if ((esquema != "http" && esquema != "https") || (EsSegura(url) && esquema != "https"))
+            throw vb::VbError(vb::vbErrNoEspecificado,
+                              QStringLiteral("Se rechazó una redirección a una dirección no permitida."), kOrigen);
+        // Como los navegadores: tras 301, 302 o 303 el pedido sigue con GET.
+        if (respuesta.estado != 307 && respuesta.estado != 308)
+            cuerpo = nullptr;
+        url = siguiente;
+    }
+}
+
+} // namespace
+
+Respuesta Get(const QString& Direccion, const QList<QByteArray>& Cabeceras, const Limites& Limite)
+{
+    return Pedir(Direccion, nullptr, Cabeceras, Limite);
+}
+
+Respuesta Post(const QString& Direccion, const QByteArray& Cuerpo, const QList<QByteArray>& Cabeceras,
+               const Limites& Limite)
+{
+    return Pedir(Direccion, &Cuerpo, Cabeceras, Limite);
+}
+
+} // namespace http

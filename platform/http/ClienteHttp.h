@@ -1,0 +1,37 @@
+#pragma once
+// Cliente HTTP del sistema (el que reemplaza a ServerXMLHTTP / WinHttp): pedidos GET y
+// POST que esperan la respuesta, cada uno con su propia conexión. Sólo http y https; a lo
+// sumo tres redirecciones y nunca de https a http. Una falla de la comunicación lanza
+// vb::VbError; la dirección, las cabeceras y el cuerpo no se escriben en ningún registro.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace http {
+
+// &H80072EFD (ERROR_WINHTTP_CANNOT_CONNECT): no se pudo llegar al servidor.
+constexpr long kErrorSinConexion = -2147012867;
+// Origen de los errores, el del objeto del original.
+inline const QString kOrigen = QStringLiteral("WinHttp.WinHttpRequest");
+
+struct Limites
+{
+    long msConectar = 10000;          // resolver el nombre y conectar
+    long msTotal = 50000;             // el pedido entero
+    long msSinDatos = 30000;          // corte si no llega nada en ese tiempo
+    qint64 topeCuerpo = 8 * 1024 * 1024; // bytes de la respuesta
+    int redirecciones = 0;            // cuántas se siguen (de 0 a 3)
+};
+
+struct Respuesta
+{
+    long estado = 0; // código HTTP
+    QByteArray cuerpo;
+};
+
+// Cabeceras "Nombre: valor", una por elemento.
+Respuesta Get(const QString& Direccion, const QList<QByteArray>& Cabeceras = {}, const Limites& Limite = {});
+Respuesta Post(const QString& Direccion, const QByteArray& Cuerpo, const QList<QByteArray>& Cabeceras = {},
+               const Limites& Limite = {});
+
+} // namespace http
