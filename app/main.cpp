@@ -1,5 +1,6 @@
 // DERVOLA: programa principal.
 #include "core/BarraEstado.h"
+#include "core/ModBarraEstado.h"
 #include "core/ModGlobal.h"
 #include "core/ModInicio.h"
 #include "platform/ado/Constantes.h"

@@ -1,36 +1,21 @@
-// Barra de estado de la ventana principal y su llenado con los datos de la sesión.
+// Barra de estado de la ventana principal.
 #include "core/BarraEstado.h"
 
-#include "core/ModGlobal.h"
 #include "platform/ui/Conversiones.h"
-#include "platform/vb/Cadenas.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Formato.h"
-#include "platform/vb/Pasos.h"
 #include "platform/vb/VbError.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
-
-#include <cmath>
 
 namespace {
 
 constexpr long kErrorIndice = 35600;
 constexpr long kErrorClave = 35601;
 
-struct DefinicionPanel
-{
-    const char* clave;
-    double parte; // del ancho de la barra
-};
-
-// En el orden de sus índices; el sexto es el de la fecha.
-constexpr DefinicionPanel kPaneles[] = {
-    {"VERSION", 0.05}, {"SERVER", 0.15}, {"BASEDEDATOS", 0.15}, {"USUARIO", 0.15},
-    {"CAJA", 0.1},     {"", 0.1},        {"MENSAJE", 0.3},
-};
+// Claves en el orden de sus índices; el sexto es el de la fecha.
+constexpr const char* kClaves[] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "", "MENSAJE"};
 constexpr int kIndiceFecha = 6;
 
 } // namespace
@@ -85,10 +70,10 @@ BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent), m_reloj(new QTim
     setObjectName(QStringLiteral("sbStatusBar"));
     setSizeGripEnabled(false);
     int indice = 0;
-    for (const DefinicionPanel& definicion : kPaneles) {
+    for (const char* definicion : kClaves) {
         ++indice;
         auto* etiqueta = new QLabel(this);
-        const QString clave = QString::fromLatin1(definicion.clave);
+        const QString clave = QString::fromLatin1(definicion);
         etiqueta->setObjectName(clave.isEmpty() ? QStringLiteral("FECHA") : clave);
         etiqueta->setFrameShape(QFrame::Panel);
         etiqueta->setFrameShadow(QFrame::Sunken);
@@ -125,82 +110,4 @@ PanelBarra& BarraEstado::Panels(const QString& clave)
         if (!panel->Key().isEmpty() && panel->Key().compare(clave, Qt::CaseInsensitive) == 0)
             return *panel;
     throw vb::VbError(kErrorClave, QStringLiteral("Element not found"));
-}
-
-VersionPrograma VersionDelPrograma()
-{
-    const QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    VersionPrograma version;
-    version.Major = partes.value(0).toInt();
-    version.Minor = partes.value(1).toInt();
-    version.Revision = partes.value(2).toInt();
-    return version;
-}
-
-void ConfiguraBarraEstado(BarraEstado& Barra, const QString& Mensaje)
-{
-    long ancho = 0;
-    QString descripcion;
-    const QString comilla = QStringLiteral("'");
-
-    // Cada paso con los errores ignorados: el que falla se saltea.
-    vb::Pasos pasos(vb::Pasos::IgnorarTodo);
-    pasos << [&] { ancho = std::lround(Barra.Width()); };
-    pasos << [&] { Barra.Panels(QStringLiteral("MENSAJE")).Text(Mensaje); };
-    pasos << [&] {
-        if (!Barra.Panels(QStringLiteral("SERVER")).Text().isEmpty())
-            vb::Pasos::Salir();
-    };
-    for (int indice = 1; indice <= int(std::size(kPaneles)); ++indice)
-        pasos << [&, indice] { Barra.Panels(indice).Width(std::lround(ancho * kPaneles[indice - 1].parte)); };
-
-    pasos << [&] { Barra.Panels(QStringLiteral("SERVER")).Text(QStringLiteral("Srv: ") + gDBPrincipal->gServidor); };
-    pasos << [&] {
-        const QString usuario = vb::Trim(gUsuarioSistema).isEmpty() ? gDBPrincipal->gUsuario : gUsuarioSistema;
-        Barra.Panels(QStringLiteral("USUARIO")).Text(QStringLiteral("Uid: ") + usuario);
-    };
-    pasos << [&] { Barra.Panels(QStringLiteral("BASEDEDATOS")).Text(QStringLiteral("Db: ") + gDBPrincipal->gDBName); };
-
-    // La caja de la sesión, dada de alta en la tabla misma si falta.
-    pasos << [&] {
-        if (gCaja.isEmpty())
-            gCaja = QStringLiteral("1");
-    };
-    pasos << [&] {
-        descripcion = gDBPrincipal->DatosTabla(QStringLiteral("@Admin_V_TA_Cajas"), gCaja, QStringLiteral("Descripcion"),
-                                               QStringLiteral("IdCajas"), vb::Variant(8), QString(), true, true)
-                          .toString();
-    };
-    pasos << [&] {
-        if (!vb::Trim(descripcion).isEmpty())
-            return;
-        QString sentencia =
-            QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(")
-            + gDBPrincipal->SQLValue(vb::Variant(gUtil->FormatoCodigo(vb::Variant(vb::Trim(gCaja)))), comilla).toString()
-            + QStringLiteral(",")
-            + gDBPrincipal->SQLValue(vb::Variant(QStringLiteral("CAJA ") + gCaja), comilla).toString()
-            + QStringLiteral(")");
-        long registros = 0;
-        gDBPrincipal->EjecutaConsultaSQL(sentencia, registros);
-    };
-    pasos << [&] { descripcion.clear(); };
-    pasos << [&] {
-        descripcion = gDBPrincipal->DatosTabla(QStringLiteral("V_TA_Cajas"), gCaja, QStringLiteral("Descripcion"),
-                                               QStringLiteral("IdCajas"), vb::Variant(8), QString(), true, true)
-                          .toString();
-    };
-    pasos << [&] { Barra.Panels(QStringLiteral("CAJA")).Text(gCaja + QStringLiteral(" ") + descripcion); };
-
-    pasos << [&] {
-        const VersionPrograma version = VersionDelPrograma();
-        Barra.Panels(QStringLiteral("VERSION"))
-            .Text(QStringLiteral("V.") + QString::number(version.Major) + QStringLiteral(".")
-                  + QString::number(version.Minor) + QStringLiteral(".") + QString::number(version.Revision));
-    };
-    for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"})
-        pasos << [&Barra, clave] {
-            PanelBarra& panel = Barra.Panels(QString::fromLatin1(clave));
-            panel.ToolTipText(panel.Text());
-        };
-    pasos.Ejecutar();
 }

@@ -2,6 +2,7 @@
 #include "tests/database/Entorno.h"
 
 #include "core/BarraEstado.h"
+#include "core/ModBarraEstado.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Formato.h"
 
