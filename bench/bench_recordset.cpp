@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,11 +57,12 @@ void CrearBase(const QString& ruta)
     sqlite3_close(db);
 }
 
-// Lectura directa: cada celda con la función de su clase.
+// Lectura directa: cada celda con la función de su clase. La base se abre como la abre el
+// proveedor (sin mutex por llamada), para no cargarle al bucle un costo que el recordset no tiene.
 void BM_Sqlite3Step(benchmark::State& estado)
 {
     sqlite3* db = nullptr;
-    sqlite3_open(g_ruta.toUtf8().constData(), &db);
+    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     for (auto _ : estado) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
@@ -131,7 +135,16 @@ int main(int argc, char** argv)
     g_ruta = carpeta.filePath("bench.db");
     CrearBase(g_ruta);
 
-    benchmark::Initialize(&argc, argv);
+    // Las repeticiones de ambas pruebas se intercalan: la carga de la máquina en un momento
+    // cae sobre las dos y no sobre la razón.
+    std::vector<char*> args(argv, argv + argc);
+    std::string intercalar = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(),
+                     [](const char* a) { return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0; }))
+        args.push_back(intercalar.data());
+    int cuantos = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&cuantos, args.data());
     Informe informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
@@ -139,6 +152,6 @@ int main(int argc, char** argv)
     const auto directo = informe.tiempos.find("BM_Sqlite3Step");
     const auto recordset = informe.tiempos.find("BM_RecordsetCliente");
     if (directo != informe.tiempos.end() && recordset != informe.tiempos.end() && directo->second > 0)
-        std::printf("Razon recordset / sqlite3_step: %.2f (objetivo: <= 2)\n", recordset->second / directo->second);
+        std::printf("Razon recordset / sqlite3_step: %.2f (objetivo: <= 1.25)\n", recordset->second / directo->second);
     return 0;
 }
