@@ -312,4 +312,61 @@ TEST_F(RecordsetAdo, UnRecordsetSeMueveConSusDatos)
     EXPECT_EQ(rs.Fields["CLAVE"].Value().toString(), "B");
 }
 
+// Un resultado que ocupa varios bloques de celdas y varios trozos de memoria, con un texto
+// que va aparte: cada celda se lee como se guardó, también con otro resultado abierto a la
+// vez y al reabrir sobre la memoria que dejó el anterior.
+TEST_F(RecordsetAdo, UnResultadoGrandeSeLeeIgualEnTodasSusFilas)
+{
+    Crear("CREATE TABLE GRANDE (ID INTEGER PRIMARY KEY, TEXTO VARCHAR(200), IMPORTE FLOAT, DATO BLOB, LIBRE);"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+          " INSERT INTO GRANDE SELECT i, printf('fila %d %s', i, hex(zeroblob(50))), i * 0.5,"
+          " CASE WHEN i % 7 = 0 THEN NULL ELSE zeroblob(i % 5) END,"
+          " CASE i % 3 WHEN 0 THEN i WHEN 1 THEN 'ñ' || i ELSE NULL END FROM n;"
+          "INSERT INTO GRANDE VALUES (20001, replace(hex(zeroblob(200000)), '00', 'ñ'), NULL, NULL, NULL);");
+    const QString relleno(100, QChar('0'));
+    auto revisar = [&](ado::Recordset& rs) {
+        ASSERT_EQ(rs.RecordCount(), 20001);
+        const auto campos = rs.GetRows();
+        ASSERT_EQ(campos.size(), 5u);
+        for (int i = 1; i <= 20000; ++i) {
+            const size_t f = size_t(i - 1);
+            ASSERT_EQ(campos[0][f].toLongLong(), i);
+            ASSERT_EQ(campos[1][f].toString(), QStringLiteral("fila %1 ").arg(i) + relleno);
+            ASSERT_EQ(campos[2][f].toDouble(), i * 0.5);
+            if (i % 7 == 0)
+                ASSERT_TRUE(campos[3][f].isNull()) << i;
+            else
+                ASSERT_EQ(campos[3][f].toString(), QString(i % 5, QChar(0))) << i;
+            switch (i % 3) {
+            case 0:
+                ASSERT_EQ(campos[4][f].type(), vb::vbLong) << i;
+                ASSERT_EQ(campos[4][f].toLongLong(), i);
+                break;
+            case 1:
+                ASSERT_EQ(campos[4][f].toString(), QString::fromUtf8("ñ") + QString::number(i));
+                break;
+            default:
+                ASSERT_TRUE(campos[4][f].isNull()) << i;
+            }
+        }
+        EXPECT_EQ(campos[1][20000].toString(), QString(200000, QChar(0xF1)));
+        EXPECT_TRUE(campos[2][20000].isNull());
+    };
+    auto cn = Abrir();
+    ado::Recordset rs;
+    rs.Open("SELECT ID, TEXTO, IMPORTE, DATO, LIBRE FROM GRANDE ORDER BY ID", cn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly);
+    EXPECT_EQ(rs.Fields["LIBRE"].Type(), ado::adVarChar);
+    ado::Recordset otro;
+    otro.Open("SELECT ID, TEXTO, IMPORTE, DATO, LIBRE FROM GRANDE ORDER BY ID", cn, ado::adOpenForwardOnly,
+              ado::adLockOptimistic);
+    revisar(rs);
+    revisar(otro);
+    rs.Close();
+    otro.Close();
+    rs.Open("SELECT ID, TEXTO, IMPORTE, DATO, LIBRE FROM GRANDE ORDER BY ID", cn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly);
+    revisar(rs);
+}
+
 } // namespace

@@ -1,0 +1,84 @@
+#include "platform/ado/ArenaFilas.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>
+
+namespace ado {
+
+namespace {
+
+// Trozos libres que dejaron las arenas destruidas. No se destruye: una arena estática
+// puede cerrarse después que ella al salir del programa.
+struct Reserva
+{
+    std::mutex cerrojo;
+    std::vector<char*> libres;
+};
+
+Reserva& LaReserva()
+{
+    static Reserva* reserva = [] {
+        auto* r = new Reserva;
+        r->libres.reserve(ArenaFilas::kTopeReserva / ArenaFilas::kTrozo); // devolver no pide memoria
+        return r;
+    }();
+    return *reserva;
+}
+
+char* TomarTrozo()
+{
+    {
+        Reserva& r = LaReserva();
+        std::lock_guard<std::mutex> bloqueo(r.cerrojo);
+        if (!r.libres.empty()) {
+            char* t = r.libres.back();
+            r.libres.pop_back();
+            return t;
+        }
+    }
+    void* t = std::aligned_alloc(ArenaFilas::kTrozo, ArenaFilas::kTrozo);
+    if (!t)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(t, ArenaFilas::kTrozo, MADV_HUGEPAGE); // solo un consejo: sin páginas grandes sigue igual
+#endif
+    return static_cast<char*>(t);
+}
+
+} // namespace
+
+ArenaFilas::~ArenaFilas()
+{
+    if (m_trozos.empty())
+        return;
+    Reserva& r = LaReserva();
+    std::lock_guard<std::mutex> bloqueo(r.cerrojo);
+    for (char* t : m_trozos) {
+        if (!t)
+            continue;
+        if (r.libres.size() * kTrozo < kTopeReserva)
+            r.libres.push_back(t);
+        else
+            std::free(t);
+    }
+}
+
+char* ArenaFilas::PedirEnOtroTrozo(size_t bytes, size_t alineacion)
+{
+    if (bytes + alineacion > kAparte) {
+        // Lo grande (un texto largo) va aparte y no consume el trozo en curso.
+        std::unique_ptr<char[]> pieza(new char[bytes]);
+        char* p = pieza.get();
+        m_aparte.push_back(std::move(pieza));
+        return p;
+    }
+    m_trozos.push_back(nullptr); // si esto falla, no se tomó nada
+    m_actual = m_trozos.back() = TomarTrozo();
+    m_capacidad = kTrozo;
+    m_usado = bytes;
+    return m_actual;
+}
+
+} // namespace ado

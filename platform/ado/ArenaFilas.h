@@ -1,0 +1,48 @@
+#pragma once
+// Memoria de las filas de un resultado: se pide por partes a una arena y se suelta toda
+// junta al cerrar el resultado. La arena trabaja con trozos de 2 MiB alineados, que el
+// sistema puede servir con una página grande en lugar de 512 pequeñas; los trozos de las
+// arenas destruidas quedan guardados (hasta un tope) para las siguientes, así abrir y
+// cerrar resultados grandes no vuelve a pedir al sistema páginas nuevas que hay que mapear
+// y poner a cero.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+class ArenaFilas
+{
+public:
+    static constexpr size_t kTrozo = size_t(2) << 20;     // 2 MiB
+    static constexpr size_t kAparte = kTrozo / 8;         // desde aquí, memoria propia
+    static constexpr size_t kTopeReserva = 16 * kTrozo;   // trozos guardados entre arenas
+
+    ArenaFilas() = default;
+    ~ArenaFilas();
+    ArenaFilas(const ArenaFilas&) = delete;
+    ArenaFilas& operator=(const ArenaFilas&) = delete;
+
+    // `bytes` sin inicializar, alineados a `alineacion` (potencia de 2, hasta 16); viven
+    // hasta que se destruye la arena.
+    char* Pedir(size_t bytes, size_t alineacion = 1)
+    {
+        const size_t inicio = (m_usado + alineacion - 1) & ~(alineacion - 1);
+        if (inicio + bytes <= m_capacidad) {
+            m_usado = inicio + bytes;
+            return m_actual + inicio;
+        }
+        return PedirEnOtroTrozo(bytes, alineacion);
+    }
+
+private:
+    char* PedirEnOtroTrozo(size_t bytes, size_t alineacion);
+
+    char* m_actual = nullptr;
+    size_t m_usado = 0;
+    size_t m_capacidad = 0;
+    std::vector<char*> m_trozos;
+    std::vector<std::unique_ptr<char[]>> m_aparte;
+};
+
+} // namespace ado
