@@ -2,9 +2,9 @@
 
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
-#include "database/ModAuditoria.h"
 #include "platform/ado/Constantes.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Fechas.h"
@@ -106,7 +106,7 @@ vb::Variant FechaServidor()
 
 bool ExisteArchivo(const QString& Ruta)
 {
-    return ArchivoLegible(RutaDeArchivo(Ruta));
+    return vb::ArchivoLegible(RutaDeArchivo(Ruta));
 }
 
 bool CopiaArchivo(const QString& Origen, const QString& Destino)

@@ -9,19 +9,8 @@
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Pasos.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
-
-bool EnLista(const QString& texto, std::initializer_list<const char*> palabras)
-{
-    const QString mayus = vb::UCase(texto);
-    for (const char* p : palabras)
-        if (mayus == QLatin1String(p))
-            return true;
-    return false;
-}
 
 // La fecha y hora del puesto al minuto, como fecha: el patrón "dd/mm/yy hh:mm" sin pasar
 // por un texto que otro orden de fecha leería cambiado.
@@ -130,36 +119,6 @@ void RegistraAuxErr(const QString& Sentencia, const QString& Proceso, std::int32
     RegistraAuxErr(Sentencia, proceso, NroError, Descripcion);
 }
 
-bool TextoABooleano(QString& Texto, const vb::Variant& Predeterminado)
-{
-    if (Texto.isEmpty())
-        Texto = QStringLiteral("0");
-    const bool predeterminado = !Predeterminado.isNull() && !Predeterminado.isEmpty() && Predeterminado.toBool();
-    if (predeterminado)
-        return !EnLista(Texto, {"FALSE", "FALSO", "0", "NO", "N"});
-    return EnLista(Texto, {"TRUE", "VERDADERO", "-1", "1", "SI", "S"});
-}
-
-bool TextoABooleano(const QString& Texto, const vb::Variant& Predeterminado)
-{
-    QString copia = Texto;
-    return TextoABooleano(copia, Predeterminado);
-}
-
 QString FmtFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
 QString FmtFecha() { return QStringLiteral("dd/mm/yy"); }
 QString FmtHora() { return QStringLiteral("hh:mm"); }
-
-bool ArchivoLegible(const QString& Ruta)
-{
-    if (Ruta.isEmpty())
-        return false;
-    const QString ruta = vb::ResolverRutaSinMayusculas(Ruta);
-    if (QFileInfo(ruta).isDir())
-        return false;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return false;
-    archivo.close();
-    return true;
-}

@@ -1,6 +1,6 @@
 #pragma once
-// Filas de auditoría (V_MV_CPTEACCIONES) y de sentencias fallidas (AUX_ERR), y
-// ayudas pequeñas que comparten varios módulos.
+// Filas de auditoría (V_MV_CPTEACCIONES) y de sentencias fallidas (AUX_ERR), y los
+// patrones de fecha y hora de las filas de sesión y de error.
 #include "platform/vb/Variant.h"
 
 #include <QString>
@@ -23,16 +23,7 @@ void RegistraAuxErr(const QString& Sentencia, QString& Proceso, std::int32_t Nro
 void RegistraAuxErr(const QString& Sentencia, const QString& Proceso, std::int32_t NroError,
                     const vb::Variant& Descripcion);
 
-// Texto de sí/no en castellano o inglés (sin recortar, sin distinguir mayúsculas).
-// Con Predeterminado verdadero sólo las palabras falsas dan falso; con falso (o Null)
-// sólo las verdaderas dan verdadero. Un texto vacío pasa a "0", también en la variable.
-bool TextoABooleano(QString& Texto, const vb::Variant& Predeterminado);
-bool TextoABooleano(const QString& Texto, const vb::Variant& Predeterminado);
-
 // Patrones de fecha y hora de las filas de sesión y de error.
 QString FmtFechaHora(); // "dd/mm/yy hh:mm"
 QString FmtFecha();     // "dd/mm/yy"
 QString FmtHora();      // "hh:mm"
-
-// El archivo se puede abrir para leer (una carpeta o una ruta vacía: no).
-bool ArchivoLegible(const QString& Ruta);

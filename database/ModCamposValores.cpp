@@ -1,7 +1,6 @@
 #include "database/ModCamposValores.h"
 
 #include "core/ModGlobal.h"
-#include "database/ModAuditoria.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
@@ -109,7 +108,7 @@ void AgregaCampoSegunTipo(ado::Recordset& Rs, QString& Campo, QString& Valor, bo
     } else if (db.ADONumeric(tipo) || db.ADOCurrency(tipo)) {
         AgregaCampoValor(Campo, Valor, QStringLiteral("@"), NuevaLista);
     } else if (db.ADOBoolean(tipo)) {
-        const QString digito = TextoABooleano(Valor, vb::Variant(true)) ? QStringLiteral("1") : QStringLiteral("0");
+        const QString digito = vb::TextoABooleano(Valor, vb::Variant(true)) ? QStringLiteral("1") : QStringLiteral("0");
         AgregaCampoValor(Campo, digito, texto, NuevaLista);
     } else if (db.adodate(tipo)) {
         if (vb::IsDate(vb::Variant(Valor)))

@@ -209,4 +209,18 @@ long ArchivoTexto::CantidadRegistros(const QString& ruta, int largo)
     return static_cast<long>((info.size() + largo - 1) / largo);
 }
 
+bool ArchivoLegible(const QString& Ruta)
+{
+    if (Ruta.isEmpty())
+        return false;
+    const QString ruta = ResolverRutaSinMayusculas(Ruta);
+    if (QFileInfo(ruta).isDir())
+        return false;
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    archivo.close();
+    return true;
+}
+
 } // namespace vb

@@ -1,5 +1,6 @@
 #pragma once
-// Archivos de texto en Windows-1252 con fin de línea CR LF, y registros de largo fijo.
+// Archivos de texto en Windows-1252 con fin de línea CR LF, registros de largo fijo, y
+// la prueba de que un archivo se puede leer.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,9 @@ namespace vb {
 // Codificación Windows-1252 propia (0x80-0x9F como Windows; lo que no tiene código da '?').
 QByteArray ACp1252(const QString& texto);
 QString DesdeCp1252(const QByteArray& bytes);
+
+// El archivo se puede abrir para leer (una carpeta o una ruta vacía: no).
+bool ArchivoLegible(const QString& Ruta);
 
 // Error de archivo con la descripción estándar del número seguida de ": " y la ruta.
 [[noreturn]] void ErrorArchivo(long numero, const QString& ruta);

@@ -9,6 +9,15 @@ namespace vb {
 
 namespace {
 
+bool EnLista(const QString& texto, std::initializer_list<const char*> palabras)
+{
+    const QString mayus = UCase(texto);
+    for (const char* p : palabras)
+        if (mayus == QLatin1String(p))
+            return true;
+    return false;
+}
+
 Qt::CaseSensitivity Sensibilidad(int compare)
 {
     return compare == vbBinaryCompare ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -280,5 +289,21 @@ Variant TextoV(const Variant& v, QString (*f)(const QString&))
 }
 
 } // namespace detalle
+
+bool TextoABooleano(QString& Texto, const Variant& Predeterminado)
+{
+    if (Texto.isEmpty())
+        Texto = QStringLiteral("0");
+    const bool predeterminado = !Predeterminado.isNull() && !Predeterminado.isEmpty() && Predeterminado.toBool();
+    if (predeterminado)
+        return !EnLista(Texto, {"FALSE", "FALSO", "0", "NO", "N"});
+    return EnLista(Texto, {"TRUE", "VERDADERO", "-1", "1", "SI", "S"});
+}
+
+bool TextoABooleano(const QString& Texto, const Variant& Predeterminado)
+{
+    QString copia = Texto;
+    return TextoABooleano(copia, Predeterminado);
+}
 
 } // namespace vb

@@ -55,6 +55,12 @@ inline const QString vbLf = QStringLiteral("\n");
 inline const QString vbTab = QStringLiteral("\t");
 inline const QString vbNullString = QString();
 
+// Texto de sí/no en castellano o inglés (sin recortar, sin distinguir mayúsculas).
+// Con Predeterminado verdadero sólo las palabras falsas dan falso; con falso (o Null)
+// sólo las verdaderas dan verdadero. Un texto vacío pasa a "0", también en la variable.
+bool TextoABooleano(QString& Texto, const vb::Variant& Predeterminado);
+bool TextoABooleano(const QString& Texto, const vb::Variant& Predeterminado);
+
 namespace detalle {
 Variant MidV(const Variant& v, long inicio, std::optional<long> largo);
 Variant LeftV(const Variant& v, long largo);

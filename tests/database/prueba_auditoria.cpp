@@ -1,4 +1,4 @@
-// Filas de auditoría y de error, y las ayudas de sí/no, patrones de fecha y archivos legibles.
+// Filas de auditoría y de error, y los patrones de fecha.
 #include "Entorno.h"
 
 #include "database/ModAuditoria.h"
@@ -10,31 +10,6 @@
 #include <vector>
 
 namespace {
-
-TEST(TextoABooleano, ListasDePalabrasYPredeterminado)
-{
-    struct Caso
-    {
-        QString texto;
-        bool conVerdadero; // resultado con el predeterminado verdadero
-        bool conFalso;     // con el predeterminado falso
-    };
-    const std::vector<Caso> casos = {
-        {"TRUE", true, true},   {"verdadero", true, true}, {"-1", true, true}, {"1", true, true},
-        {"si", true, true},     {"S", true, true},         {"false", false, false},
-        {"Falso", false, false}, {"0", false, false},      {"NO", false, false}, {"n", false, false},
-        {"X", true, false},     {" S", true, false},       {"SI ", true, false}, {"", false, false},
-    };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.texto.toStdString());
-        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant(true)), caso.conVerdadero);
-        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant(false)), caso.conFalso);
-        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant::Null()), caso.conFalso);
-    }
-    QString vacio;
-    EXPECT_FALSE(TextoABooleano(vacio, vb::Variant(true)));
-    EXPECT_EQ(vacio, "0");
-}
 
 TEST(PatronesDeFecha, TextosYSeparadoresDelPuesto)
 {
@@ -48,30 +23,6 @@ TEST(PatronesDeFecha, TextosYSeparadoresDelPuesto)
     vb::Regional().formatoHora = QStringLiteral("hh.mm.ss");
     EXPECT_EQ(vb::Format(fecha, FmtFecha() + " " + FmtHora()), "05-03-24 14.07");
     vb::RestablecerRegional();
-}
-
-int DescriptoresAbiertos() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
-
-TEST(ArchivoLegible, SoloUnArchivoQueSePuedeAbrir)
-{
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath(QStringLiteral("Foto.JPG"));
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.close();
-
-    EXPECT_FALSE(ArchivoLegible(QString()));
-    EXPECT_FALSE(ArchivoLegible(carpeta.filePath(QStringLiteral("no.jpg"))));
-    EXPECT_FALSE(ArchivoLegible(carpeta.path()));
-    const int antes = DescriptoresAbiertos();
-    EXPECT_TRUE(ArchivoLegible(archivo));
-    EXPECT_TRUE(ArchivoLegible(carpeta.filePath(QStringLiteral("foto.jpg")))); // sin distinguir mayúsculas
-    EXPECT_EQ(DescriptoresAbiertos(), antes);                                 // queda cerrado
-    if (::geteuid() != 0) {
-        QFile::setPermissions(archivo, QFileDevice::WriteOwner);
-        EXPECT_FALSE(ArchivoLegible(archivo));
-    }
 }
 
 class Auditoria : public EntornoDatos

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vb;
 
@@ -194,4 +195,28 @@ TEST_F(ArchivosPrueba, AppYBusquedaSinMayusculas)
     EXPECT_EQ(BuscarArchivoSinMayusculas(dir.path(), "CVERR.LOG"), Ruta("CVERR.LOG"));
     EXPECT_EQ(BuscarArchivoSinMayusculas(dir.path(), "imagenes/Nuevo.txt"), Ruta("Imagenes/Nuevo.txt"));
     EXPECT_EQ(ResolverRutaSinMayusculas(Ruta("imagenes/MENU/icono.png")), Ruta("Imagenes/Menu/Icono.PNG"));
+}
+
+int DescriptoresAbiertos() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+
+TEST(ArchivoLegible, SoloUnArchivoQueSePuedeAbrir)
+{
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("Foto.JPG"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+
+    EXPECT_FALSE(ArchivoLegible(QString()));
+    EXPECT_FALSE(ArchivoLegible(carpeta.filePath(QStringLiteral("no.jpg"))));
+    EXPECT_FALSE(ArchivoLegible(carpeta.path()));
+    const int antes = DescriptoresAbiertos();
+    EXPECT_TRUE(ArchivoLegible(archivo));
+    EXPECT_TRUE(ArchivoLegible(carpeta.filePath(QStringLiteral("foto.jpg")))); // sin distinguir mayúsculas
+    EXPECT_EQ(DescriptoresAbiertos(), antes);                                 // queda cerrado
+    if (::geteuid() != 0) {
+        QFile::setPermissions(archivo, QFileDevice::WriteOwner);
+        EXPECT_FALSE(ArchivoLegible(archivo));
+    }
 }

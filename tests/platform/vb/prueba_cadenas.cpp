@@ -121,3 +121,28 @@ TEST_F(CadenasPrueba, VersionesVariantPropaganNull)
     EXPECT_EQ(Len(Variant(1.5)).toInt(), 3); // "1,5"
     EXPECT_EQ(NUMERO_ERROR_VB(Mid(nulo, 0)), 5);
 }
+
+TEST(TextoABooleano, ListasDePalabrasYPredeterminado)
+{
+    struct Caso
+    {
+        QString texto;
+        bool conVerdadero; // resultado con el predeterminado verdadero
+        bool conFalso;     // con el predeterminado falso
+    };
+    const std::vector<Caso> casos = {
+        {"TRUE", true, true},   {"verdadero", true, true}, {"-1", true, true}, {"1", true, true},
+        {"si", true, true},     {"S", true, true},         {"false", false, false},
+        {"Falso", false, false}, {"0", false, false},      {"NO", false, false}, {"n", false, false},
+        {"X", true, false},     {" S", true, false},       {"SI ", true, false}, {"", false, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant(true)), caso.conVerdadero);
+        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant(false)), caso.conFalso);
+        EXPECT_EQ(TextoABooleano(caso.texto, vb::Variant::Null()), caso.conFalso);
+    }
+    QString vacio;
+    EXPECT_FALSE(TextoABooleano(vacio, vb::Variant(true)));
+    EXPECT_EQ(vacio, "0");
+}
