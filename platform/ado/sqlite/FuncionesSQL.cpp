@@ -699,59 +699,6 @@ std::optional<QDateTime> FechaIso(sqlite3_value* v)
 }
 
 
-struct TipoDestino
-{
-    QString base;       // varchar, int, datetime...
-    int largo = -1;     // (n); -1 sin dar; 0 = max
-    int escala = -1;
-};
-
-TipoDestino LeerTipo(const QString& texto)
-{
-    TipoDestino t;
-    QString s = texto.trimmed().toLower();
-    const qsizetype p = s.indexOf(u'(');
-    if (p >= 0) {
-        QString args = s.mid(p + 1);
-        args.chop(args.endsWith(u')') ? 1 : 0);
-        s = s.left(p).trimmed();
-        const QStringList partes = args.split(u',');
-        if (partes.value(0).trimmed() == u"max")
-            t.largo = 0;
-        else
-            t.largo = partes.value(0).trimmed().toInt();
-        if (partes.size() > 1)
-            t.escala = partes[1].trimmed().toInt();
-    }
-    t.base = s.simplified();
-    return t;
-}
-
-enum class Categoria { Texto, Entero, Bit, Decimal, Flotante, Fecha, Ninguna };
-
-Categoria CategoriaDe(const QString& base)
-{
-    static const QStringList textos = {"char", "varchar", "nchar", "nvarchar", "text", "ntext", "sysname",
-                                       "uniqueidentifier", "character", "character varying"};
-    static const QStringList enteros = {"int", "integer", "bigint", "smallint", "tinyint"};
-    static const QStringList decimales = {"decimal", "numeric", "money", "smallmoney", "dec"};
-    static const QStringList flotantes = {"float", "real", "double precision"};
-    static const QStringList fechas = {"datetime", "smalldatetime", "date", "datetime2", "time", "datetimeoffset"};
-    if (textos.contains(base))
-        return Categoria::Texto;
-    if (enteros.contains(base))
-        return Categoria::Entero;
-    if (base == u"bit")
-        return Categoria::Bit;
-    if (decimales.contains(base))
-        return Categoria::Decimal;
-    if (flotantes.contains(base))
-        return Categoria::Flotante;
-    if (fechas.contains(base))
-        return Categoria::Fecha;
-    return Categoria::Ninguna;
-}
-
 QString NombreTipoOrigen(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
@@ -832,13 +779,13 @@ QString OrdenDeEstilo(int estilo)
 
 void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
 {
-    const TipoDestino tipo = LeerTipo(TextoDe(a[0]));
+    const TipoDeclarado tipo = LeerTipoDeclarado(TextoDe(a[0]));
     sqlite3_value* v = a[1];
     const bool conEstilo = n > 2 && !EsNulo(a[2]);
     const int estilo = conEstilo ? sqlite3_value_int(a[2]) : 0;
-    const Categoria cat = CategoriaDe(tipo.base);
-    if (cat == Categoria::Ninguna)
-        return DevolverError(ctx, QStringLiteral("Tipo de datos no soportado por la base embebida: %1").arg(tipo.base));
+    const FamiliaTipoSQL cat = tipo.familia;
+    if (cat == FamiliaTipoSQL::Ninguna)
+        return DevolverError(ctx, QStringLiteral("Tipo de datos no soportado por la base embebida: %1").arg(tipo.escrito));
     if (EsNulo(v))
         return sqlite3_result_null(ctx);
 
@@ -850,11 +797,11 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
     };
     auto errorValor = [&]() {
         fallar(QStringLiteral("Error de conversión al convertir el valor %1 '%2' al tipo de datos %3.")
-                   .arg(NombreTipoOrigen(v), TextoDeValor(v), tipo.base));
+                   .arg(NombreTipoOrigen(v), TextoDeValor(v), tipo.escrito));
     };
 
     switch (cat) {
-    case Categoria::Texto: {
+    case FamiliaTipoSQL::Texto: {
         QString s;
         // Con estilo, solo una fecha guardada (texto ISO) se escribe como fecha;
         // un texto cualquiera pasa tal cual, como varchar a varchar en el servidor.
@@ -869,16 +816,16 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
         } else {
             s = TextoDeValor(v);
         }
-        int largo = tipo.largo;
-        if (largo < 0 && tipo.base != u"text" && tipo.base != u"ntext")
-            largo = (tipo.base == u"sysname") ? 128 : 30;
+        int largo = tipo.max ? 0 : tipo.largo;
+        if (largo < 0 && tipo.nombre != u"text" && tipo.nombre != u"ntext")
+            largo = (tipo.nombre == u"sysname") ? 128 : 30;
         if (largo > 0 && s.size() > largo)
             s.truncate(largo);
-        if (largo > 0 && (tipo.base == u"char" || tipo.base == u"nchar"))
+        if (largo > 0 && (tipo.nombre == u"char" || tipo.nombre == u"nchar"))
             s = s.leftJustified(largo, u' ');
         return DevolverTexto(ctx, s);
     }
-    case Categoria::Entero: {
+    case FamiliaTipoSQL::Entero: {
         if (sqlite3_value_type(v) == SQLITE_INTEGER)
             return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
         if (sqlite3_value_type(v) == SQLITE_FLOAT)
@@ -890,7 +837,7 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
             return sqlite3_result_int64(ctx, *e);
         return errorValor();
     }
-    case Categoria::Bit: {
+    case FamiliaTipoSQL::Bit: {
         if (EsNumero(v))
             return sqlite3_result_int(ctx, sqlite3_value_double(v) != 0 ? 1 : 0);
         const QString t = TextoDe(v).trimmed();
@@ -902,21 +849,21 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
             return sqlite3_result_int(ctx, *d != 0 ? 1 : 0);
         return errorValor();
     }
-    case Categoria::Decimal:
-    case Categoria::Flotante: {
+    case FamiliaTipoSQL::Decimal:
+    case FamiliaTipoSQL::Flotante: {
         std::optional<double> d;
         if (EsNumero(v))
             d = sqlite3_value_double(v);
-        else if (cat == Categoria::Flotante && TextoDe(v).trimmed().isEmpty())
+        else if (cat == FamiliaTipoSQL::Flotante && TextoDe(v).trimmed().isEmpty())
             d = 0.0;
         else
             d = LeerNumero(TextoDe(v));
         if (!d)
-            return fallar(QStringLiteral("Error al convertir el tipo de datos %1 a %2.").arg(NombreTipoOrigen(v), tipo.base));
-        if (cat == Categoria::Flotante)
+            return fallar(QStringLiteral("Error al convertir el tipo de datos %1 a %2.").arg(NombreTipoOrigen(v), tipo.escrito));
+        if (cat == FamiliaTipoSQL::Flotante)
             return sqlite3_result_double(ctx, *d);
         int escala = tipo.escala;
-        if (tipo.base == u"money" || tipo.base == u"smallmoney")
+        if (tipo.nombre == u"money" || tipo.nombre == u"smallmoney")
             escala = 4;
         else if (escala < 0)
             escala = 0;
@@ -925,7 +872,7 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
             return sqlite3_result_int64(ctx, qint64(r));
         return sqlite3_result_double(ctx, r);
     }
-    case Categoria::Fecha: {
+    case FamiliaTipoSQL::Fecha: {
         QDateTime f;
         if (EsNumero(v)) {
             f = FechaDe(v);
@@ -938,17 +885,17 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
         }
         if (!f.isValid())
             return fallar(QString::fromUtf8(kErrorFecha));
-        if (tipo.base == u"date")
+        if (tipo.nombre == u"date")
             return DevolverTexto(ctx, f.toString(QStringLiteral("yyyy-MM-dd")));
-        if (tipo.base == u"time")
+        if (tipo.nombre == u"time")
             return DevolverTexto(ctx, f.toString(QStringLiteral("HH:mm:ss")));
-        if (tipo.base == u"smalldatetime") {
+        if (tipo.nombre == u"smalldatetime") {
             const int seg = f.time().second();
             f = QDateTime(f.date(), QTime(f.time().hour(), f.time().minute())).addSecs(seg >= 30 ? 60 : 0);
         }
         return DevolverTexto(ctx, TextoFechaSQL(f));
     }
-    case Categoria::Ninguna:
+    case FamiliaTipoSQL::Ninguna:
         break;
     }
 }
@@ -1171,20 +1118,6 @@ struct Definicion
 };
 
 } // namespace
-
-FamiliaTipoSQL FamiliaDeTipoSQL(const QString& tipo)
-{
-    switch (CategoriaDe(LeerTipo(tipo).base)) {
-    case Categoria::Texto: return FamiliaTipoSQL::Texto;
-    case Categoria::Entero: return FamiliaTipoSQL::Entero;
-    case Categoria::Bit: return FamiliaTipoSQL::Bit;
-    case Categoria::Decimal: return FamiliaTipoSQL::Decimal;
-    case Categoria::Flotante: return FamiliaTipoSQL::Flotante;
-    case Categoria::Fecha: return FamiliaTipoSQL::Fecha;
-    case Categoria::Ninguna: break;
-    }
-    return FamiliaTipoSQL::Ninguna;
-}
 
 void FijarRelojSQL(std::function<QDateTime()> reloj)
 {

@@ -11,6 +11,8 @@
 // distinguir mayúsculas), UPPER/LOWER/REPLACE/ROUND/SUBSTRING por los del
 // servidor, registra la intercalación SQLSRV (sin mayúsculas, sin blancos
 // finales) y crea la tabla temporal de variables del lote.
+#include "platform/ado/sqlite/TiposSQLite.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -36,10 +38,5 @@ QDateTime LeerFechaSQL(const QString& texto, const QString& orden = QStringLiter
                        bool compacta = true);
 // "yyyy-mm-dd hh:mm:ss".
 QString TextoFechaSQL(const QDateTime& fecha);
-
-// Familia de un tipo declarado, de SQL Server o de SQLite ("varchar(10)",
-// "decimal(18, 2)", "INTEGER", "datetime"). Ninguna: un tipo que TSQL_CONVERTIR no conoce.
-enum class FamiliaTipoSQL { Texto, Entero, Bit, Decimal, Flotante, Fecha, Ninguna };
-FamiliaTipoSQL FamiliaDeTipoSQL(const QString& tipo);
 
 } // namespace ado::sqlite

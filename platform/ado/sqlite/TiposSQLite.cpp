@@ -52,56 +52,94 @@ bool Digitos(const char* s, int n, int& valor)
 }
 
 // "(n)" o "(p,s)" o "(max)" tras el nombre.
-void Argumentos(const QString& resto, int& a, int& b, bool& max, int& cuantos)
+void Argumentos(const QString& resto, TipoDeclarado& t)
 {
-    cuantos = 0;
-    max = false;
     const int abre = resto.indexOf('(');
     const int cierra = resto.indexOf(')', abre + 1);
     if (abre < 0 || cierra < 0)
         return;
     const QStringList partes = resto.mid(abre + 1, cierra - abre - 1).split(',');
-    if (!partes.isEmpty() && partes[0].trimmed().compare("max", Qt::CaseInsensitive) == 0) {
-        max = true;
-        cuantos = 1;
+    if (partes[0].trimmed().compare("max", Qt::CaseInsensitive) == 0) {
+        t.max = true;
         return;
     }
     bool ok = false;
-    if (!partes.isEmpty()) {
-        a = partes[0].trimmed().toInt(&ok);
-        if (ok)
-            cuantos = 1;
-    }
+    const int a = partes[0].trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    t.largo = a;
     if (partes.size() > 1) {
-        b = partes[1].trimmed().toInt(&ok);
+        const int b = partes[1].trimmed().toInt(&ok);
         if (ok)
-            cuantos = 2;
+            t.escala = b;
     }
+}
+
+FamiliaTipoSQL FamiliaDeNombre(const QString& nombre)
+{
+    static const QStringList textos = {"char", "varchar", "nchar", "nvarchar", "text", "ntext", "sysname",
+                                       "uniqueidentifier"};
+    static const QStringList enteros = {"int", "integer", "bigint", "smallint", "tinyint"};
+    static const QStringList decimales = {"decimal", "numeric", "money", "smallmoney", "dec"};
+    static const QStringList flotantes = {"float", "real"};
+    static const QStringList fechas = {"datetime", "smalldatetime", "date", "datetime2", "time", "datetimeoffset"};
+    if (textos.contains(nombre))
+        return FamiliaTipoSQL::Texto;
+    if (enteros.contains(nombre))
+        return FamiliaTipoSQL::Entero;
+    if (nombre == "bit")
+        return FamiliaTipoSQL::Bit;
+    if (decimales.contains(nombre))
+        return FamiliaTipoSQL::Decimal;
+    if (flotantes.contains(nombre))
+        return FamiliaTipoSQL::Flotante;
+    if (fechas.contains(nombre))
+        return FamiliaTipoSQL::Fecha;
+    return FamiliaTipoSQL::Ninguna;
 }
 
 } // namespace
 
-InfoTipo InterpretarTipo(const QString& declarado)
+TipoDeclarado LeerTipoDeclarado(const QString& declarado)
 {
-    InfoTipo t;
+    TipoDeclarado t;
     const QString texto = declarado.trimmed();
     if (texto.isEmpty())
         return t;
+    t.escrito = texto.section(u'(', 0, 0).simplified().toLower();
     int fin = 0;
     while (fin < texto.size() && (texto[fin].isLetterOrNumber() || texto[fin] == '_'))
         ++fin;
     QString nombre = texto.left(fin).toLower();
-    QString resto = texto.mid(fin);
+    const QString resto = texto.mid(fin);
     if (nombre == "double" || nombre == "character")
         nombre = nombre == "double" ? "float" : "char";
-    if (nombre == "character" || (nombre == "char" && resto.trimmed().toLower().startsWith("varying")))
+    if (nombre == "char" && resto.trimmed().toLower().startsWith("varying"))
         nombre = "varchar";
     if (nombre == "national")
         nombre = resto.toLower().contains("varying") ? "nvarchar" : "nchar";
     t.nombre = nombre;
-    int a = 0, b = 0, cuantos = 0;
-    bool max = false;
-    Argumentos(resto, a, b, max, cuantos);
+    Argumentos(resto, t);
+    t.familia = FamiliaDeNombre(nombre);
+    return t;
+}
+
+FamiliaTipoSQL FamiliaDeTipoSQL(const QString& tipo)
+{
+    return LeerTipoDeclarado(tipo).familia;
+}
+
+InfoTipo InterpretarTipo(const QString& declarado)
+{
+    InfoTipo t;
+    const TipoDeclarado d = LeerTipoDeclarado(declarado);
+    if (d.escrito.isEmpty())
+        return t;
+    const QString& nombre = d.nombre;
+    t.nombre = nombre;
+    const bool max = d.max;
+    const int cuantos = max ? 1 : d.escala >= 0 ? 2 : d.largo >= 0 ? 1 : 0;
+    const int a = d.largo, b = d.escala;
 
     auto entero = [&](DataTypeEnum tipo, long tamano, int precision) {
         t.clase = ClaseValor::Entero;
@@ -215,7 +253,7 @@ InfoTipo InterpretarTipo(const QString& declarado)
         t.tamano = (nombre == "image" || nombre == "blob" || max) ? kTextoLargo : (cuantos >= 1 ? a : 1);
     } else {
         // Afinidad de SQLite para lo demás.
-        const QString n = texto.toLower();
+        const QString n = declarado.trimmed().toLower();
         if (n.contains("int"))
             entero(adInteger, 4, 10);
         else if (n.contains("char") || n.contains("clob") || n.contains("text"))

@@ -7,6 +7,26 @@
 
 namespace ado::sqlite {
 
+// Familia de un tipo declarado, de SQL Server o de SQLite ("varchar(10)",
+// "decimal(18, 2)", "INTEGER", "datetime"). Ninguna: un tipo que TSQL_CONVERTIR no conoce.
+enum class FamiliaTipoSQL { Texto, Entero, Bit, Decimal, Flotante, Fecha, Ninguna };
+
+// Un tipo declarado leído una sola vez; lo usan el esquema de columnas (InterpretarTipo),
+// CONVERT/CAST (TSQL_CONVERTIR) y el traductor.
+struct TipoDeclarado
+{
+    QString nombre;  // en minúsculas, sinónimos resueltos: "double precision" -> "float",
+                     // "character varying" -> "varchar", "national char" -> "nchar"
+    QString escrito; // el nombre como vino, sin argumentos, en minúsculas (para los mensajes)
+    int largo = -1;  // primer argumento: (n) o la precisión de (p, s); -1 sin dar
+    int escala = -1; // segundo argumento; -1 sin dar
+    bool max = false; // (max)
+    FamiliaTipoSQL familia = FamiliaTipoSQL::Ninguna;
+};
+
+TipoDeclarado LeerTipoDeclarado(const QString& texto);
+FamiliaTipoSQL FamiliaDeTipoSQL(const QString& tipo);
+
 enum class ClaseValor { SinTipo, Entero, Booleano, Moneda, Real, Simple, Decimal, Fecha, Texto, Binario };
 
 struct InfoTipo

@@ -410,7 +410,7 @@ QString TraductorSentencias::ValorParaColumna(const QString& tabla, const QStrin
     const QString declarado = tr.TipoColumnaDeclarado(tabla, columna);
     if (TipoDeDeclaracion(declarado) != Tipo::Fecha)
         return r.texto;
-    const bool soloFecha = declarado.trimmed().compare(QLatin1String("date"), Qt::CaseInsensitive) == 0;
+    const bool soloFecha = LeerTipoDeclarado(declarado).nombre == u"date";
     std::optional<QString> iso;
     if (r.nodo.valor.trimmed().isEmpty())
         iso = soloFecha ? QStringLiteral("1900-01-01") : QStringLiteral("1900-01-01 00:00:00");

@@ -70,7 +70,7 @@ TraductorSentencias::Columna TraductorSentencias::DefinicionColumna(const Tokens
     if (finTipo == i)
         SintaxisCerca(c.nombre);
     QString tipo = TextoDeTipo(Rango(t, i, finTipo));
-    const QString base = tipo.section(u'(', 0, 0).trimmed().toLower();
+    const QString base = LeerTipoDeclarado(tipo).nombre;
     if (base == u"timestamp" || base == u"rowversion")
         NoAdmite(QStringLiteral("columnas timestamp/rowversion"));
     if (tipo.contains(QLatin1String("(max)"), Qt::CaseInsensitive))

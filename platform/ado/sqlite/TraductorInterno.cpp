@@ -335,9 +335,10 @@ Tipo TipoDeFamilia(FamiliaTipoSQL f)
 
 Tipo TipoDeDeclaracion(const QString& tipo)
 {
-    if (tipo.trimmed().toLower().startsWith(QLatin1String("time")))
+    const TipoDeclarado d = LeerTipoDeclarado(tipo);
+    if (d.nombre == u"time")
         return Tipo::Desconocido;
-    return TipoDeFamilia(FamiliaDeTipoSQL(tipo));
+    return TipoDeFamilia(d.familia);
 }
 
 // ---------------------------------------------------------------- variables

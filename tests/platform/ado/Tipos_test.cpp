@@ -1,5 +1,6 @@
 // Tipos ADO, tamaños y valores que da la base incrustada según el tipo declarado.
 #include "BaseDePrueba.h"
+#include "platform/ado/sqlite/TiposSQLite.h"
 
 namespace {
 
@@ -137,6 +138,45 @@ TEST_F(TiposAdo, LosCamposSeBuscanPorNombreSinDistinguirMayusculasYPorPosicion)
     EXPECT_EQ(rs.Fields("c_int").Value().toInt(), 70000);
     EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields["NO_EXISTE"]; }), 3265);
     EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields[2]; }), 3265);
+}
+
+// Un solo lector de tipos declarados para el esquema, CONVERT y el traductor.
+TEST(TipoDeclarado, SeLeeUnaVezConSusArgumentosYSuFamilia)
+{
+    using ado::sqlite::FamiliaTipoSQL;
+    struct Caso
+    {
+        const char* texto;
+        const char* nombre;
+        const char* escrito;
+        int largo, escala;
+        bool max;
+        FamiliaTipoSQL familia;
+    };
+    const Caso casos[] = {
+        {"varchar(25)", "varchar", "varchar", 25, -1, false, FamiliaTipoSQL::Texto},
+        {" NUMERIC ( 18 , 4 ) ", "numeric", "numeric", 18, 4, false, FamiliaTipoSQL::Decimal},
+        {"NVARCHAR(MAX)", "nvarchar", "nvarchar", -1, -1, true, FamiliaTipoSQL::Texto},
+        {"double precision", "float", "double precision", -1, -1, false, FamiliaTipoSQL::Flotante},
+        {"character varying(10)", "varchar", "character varying", 10, -1, false, FamiliaTipoSQL::Texto},
+        {"INTEGER", "integer", "integer", -1, -1, false, FamiliaTipoSQL::Entero},
+        {"bit", "bit", "bit", -1, -1, false, FamiliaTipoSQL::Bit},
+        {"time(7)", "time", "time", 7, -1, false, FamiliaTipoSQL::Fecha},
+        {"smallmoney", "smallmoney", "smallmoney", -1, -1, false, FamiliaTipoSQL::Decimal},
+        {"xml", "xml", "xml", -1, -1, false, FamiliaTipoSQL::Ninguna},
+        {"", "", "", -1, -1, false, FamiliaTipoSQL::Ninguna},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const ado::sqlite::TipoDeclarado t = ado::sqlite::LeerTipoDeclarado(QString::fromUtf8(c.texto));
+        EXPECT_EQ(t.nombre, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(t.escrito, QString::fromUtf8(c.escrito));
+        EXPECT_EQ(t.largo, c.largo);
+        EXPECT_EQ(t.escala, c.escala);
+        EXPECT_EQ(t.max, c.max);
+        EXPECT_EQ(t.familia, c.familia);
+        EXPECT_EQ(ado::sqlite::FamiliaDeTipoSQL(QString::fromUtf8(c.texto)), c.familia);
+    }
 }
 
 } // namespace
