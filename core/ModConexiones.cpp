@@ -259,7 +259,7 @@ bool ConexionBaseRemota(QString& Servidor, QString& BaseDeDatos, QString& Usuari
     };
     for (const auto& [sufijo, servidorPorDefecto] :
          {std::pair{QString(), ServidorEstadisticasRemoto()}, std::pair{QStringLiteral("1"), ServidorEstadisticasRespaldo()}}) {
-        pasos << [&, sufijo, servidorPorDefecto] { leer(sufijo, servidorPorDefecto); };
+        pasos << [&, sufijo = sufijo, servidorPorDefecto = servidorPorDefecto] { leer(sufijo, servidorPorDefecto); };
         pasos << [&] { remota.gCnn->CommandTimeout(gTimeOut); };
         pasos << [&] { abrir(datos); };
         pasos << [&] {
