@@ -1,0 +1,40 @@
+// BASES.TXT: cualquier contenido se lee en campos y líneas; y una conexión registrada
+// detrás de ese contenido se lee después entera, con sus cinco campos.
+#include "Comun.h"
+#include "core/ModBases.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/vb/ArchivoTexto.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qputenv("DERVOLA_HOME", fuzz::Carpeta().toUtf8());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
+{
+    const QByteArray bytes = fuzz::Bytes(datos, largo);
+    const QString texto = vb::DesdeCp1252(bytes);
+    const QStringList campos = CamposDeBases(texto);
+    const QList<LineaBase> lineas = LineasDeBases(texto);
+    if (lineas.size() != (campos.size() + 4) / 5)
+        fuzz::Falla("cinco campos por línea");
+
+    // Registrar una conexión detrás del contenido del archivo.
+    gRutaBases = fuzz::Archivo(QStringLiteral("BASES.TXT"), bytes);
+    gPuertoBase.clear();
+    fuzz::Tolerando([&] {
+        RegistraBase(QStringLiteral("FUZZ / SRV"), QStringLiteral("FUZZ"), QStringLiteral("usuario"),
+                     QStringLiteral("clave"), QStringLiteral("SRV"), QString(), false);
+        const QList<LineaBase> despues = LineasDeBases(vb::ArchivoTexto::Leer(gRutaBases));
+        const QString clave = kirovex2::Funciones().CodificarClave(QStringLiteral("clave"));
+        bool hallada = false;
+        for (const LineaBase& l : despues)
+            hallada = hallada
+                || (l.Nombre == QLatin1String("FUZZ / SRV") && l.Base == QLatin1String("FUZZ")
+                    && l.Usuario == QLatin1String("usuario") && l.Clave == clave && l.Servidor == QLatin1String("SRV"));
+        if (!hallada)
+            fuzz::Falla("la conexión registrada se lee entera", fuzz::Escapado(texto));
+    });
+    return 0;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Objetivos de fuzzing (libFuzzer con ASan y UBSan, compilados con clang en build-fuzz/).
+#   ./scripts/fuzz.sh                      compila todos los objetivos
+#   ./scripts/fuzz.sh OBJETIVO [opciones]  compila y corre uno; las opciones van a libFuzzer
+#                                          (por omisión -runs=1000000 -max_len=4096)
+# Los hallazgos quedan en build-fuzz/hallazgos/OBJETIVO/ y el corpus en build-fuzz/corpus/OBJETIVO/.
+set -euo pipefail
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$RAIZ"
+"$RAIZ/scripts/install-deps.sh"
+
+# clang y libFuzzer solo hacen falta aquí: no van en la lista de la compilación normal.
+PAQUETES=(clang libclang-rt-14-dev)
+faltan=()
+for p in "${PAQUETES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Instalando paquetes: ${faltan[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi
+
+if [ ! -f build-fuzz/build.ninja ]; then
+  lanzador=()
+  if command -v ccache >/dev/null; then
+    lanzador=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDERVOLA_BUILD_FUZZ=ON -DDERVOLA_BUILD_TESTS=OFF "${lanzador[@]}"
+fi
+
+if [ $# -eq 0 ]; then
+  cmake --build build-fuzz -j "${DERVOLA_FUZZ_JOBS:-$(nproc)}" --target fuzz
+  exit 0
+fi
+
+objetivo="$1"
+shift
+cmake --build build-fuzz -j "${DERVOLA_FUZZ_JOBS:-$(nproc)}" --target "$objetivo"
+mkdir -p "build-fuzz/corpus/$objetivo" "build-fuzz/hallazgos/$objetivo"
+opciones=("$@")
+if [ ${#opciones[@]} -eq 0 ]; then opciones=(-runs=1000000 -max_len=4096); fi
+export QT_QPA_PLATFORM=offscreen
+exec "build-fuzz/fuzz/$objetivo" "${opciones[@]}" -artifact_prefix="build-fuzz/hallazgos/$objetivo/" \
+  "build-fuzz/corpus/$objetivo"
