@@ -309,6 +309,9 @@ void UtilVexPintor::PlaceItemParts(int i)
     const double c = std::max(ui::PixelesATwips(QFontMetricsF(l.texto.fuente).boundingRect(QStringLiteral("Ag")).height()) + 45, 400.0);
     if (!it.mHasFileIcon) {
         l.texto.r = QRectF(L, T, W, H);
+        // Sobre la caja el fondo del título es el de la caja: sólo se dibuja el texto,
+        // así la marca y el punto de aviso de la caja quedan a la vista.
+        l.texto.opaco = false;
         l.texto.ajuste = true;
         l.texto.alineacion = Qt::AlignHCenter;
         l.texto.texto = SinCortes(FitCaption(i, it.mCaption, l.texto.r.width() - 20));

@@ -1,0 +1,337 @@
+// Barra de comandos: colores, ubicación en twips y pintura (píxeles de grab()).
+#include "EntornoBarra.h"
+#include "uikit/UtilVex.h"
+#include "uikit/UtilVexColores.h"
+#include "uikit/UtilVexIconos.h"
+#include "uikit/UtilVexPintor.h"
+#include "platform/ui/Conversiones.h"
+
+using namespace utilvex;
+
+namespace {
+
+long Bgr(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+// Estado con los ítems dados, todos visibles y habilitados, sin ventana.
+UtilVexEstado EstadoCon(const QStringList& claves, QSizeF superficie)
+{
+    UtilVexEstado e;
+    e.EnsureCapacity(std::max<int>(18, claves.size()));
+    for (const QString& c : claves) {
+        ItemVex& it = e.items[e.mCount++];
+        it.mTag = c;
+        it.mCaption = c.left(1) + c.mid(1).toLower();
+        it.mVisible = true;
+    }
+    e.superficie = superficie;
+    return e;
+}
+
+QRect Px(const QRectF& r) { return ui::RectTwips(r.x(), r.y(), r.width(), r.height()); }
+
+QColor Pixel(const QImage& imagen, QPoint p) { return imagen.pixelColor(p); }
+
+} // namespace
+
+TEST(ColoresBarra, Ayudas)
+{
+    EXPECT_FALSE(IsLightColor(Bgr(204, 204, 204)));
+    EXPECT_TRUE(IsLightColor(Bgr(205, 205, 205)));
+    EXPECT_EQ(ShiftColor(Bgr(250, 10, 128), 28), Bgr(255, 38, 156));
+    EXPECT_EQ(ShiftColor(Bgr(10, 10, 10), -16), Bgr(0, 0, 0));
+    EXPECT_EQ(ClampByte(-1), 0);
+    EXPECT_EQ(ClampByte(256), 255);
+    EXPECT_EQ(HoverBackColor(PaletaDeEstilo(2).Normal, false, 2), Bgr(70, 70, 70));
+    EXPECT_EQ(EffectiveNormalBack(0xFFFFFF, true, 1), Bgr(96, 138, 204));
+    EXPECT_EQ(EffectiveNormalBack(0xFFFFFF, false, 1), 0xFFFFFF);
+    EXPECT_EQ(EffectiveActiveBack(0x2A2A2A, 0x3B3B3B, false, 2), 0x2A2A2A);
+    EXPECT_EQ(EffectiveActiveBack(0xFFFFFF, 0x3B3B3B, true, 4), PaletaDeEstilo(4).Activo);
+    EXPECT_EQ(EffectiveActiveBack(0x2A2A2A, 0x3B3B3B, true, 2), 0x3B3B3B);
+    // De las paletas, sólo son claras las barras de la 5 y del aspecto oscuro.
+    for (int s = 1; s <= 5; ++s) {
+        const Paleta p = PaletaDeEstilo(s);
+        EXPECT_FALSE(IsLightColor(p.Normal) || IsLightColor(p.Activo)) << s;
+        EXPECT_EQ(IsLightColor(p.Barra), s == 5) << s;
+    }
+    EXPECT_TRUE(IsLightColor(kPaletaVSCode.Barra));
+    EXPECT_EQ(PaletaDeEstilo(1).Normal, 0xCC8A60);
+    EXPECT_EQ(PaletaDeEstilo(3).Activo, 0x697D82);
+    EXPECT_EQ(PaletaDeEstilo(4).Barra, 0x964B23);
+}
+
+class PinturaBarra : public EntornoBarra
+{
+};
+
+TEST_F(PinturaBarra, EstilosFueraDeRangoYAspectoOscuro)
+{
+    UtilVex barra;
+    barra.UserControl_InitProperties();
+    for (short s : {0, 6, -1}) {
+        barra.ApplyColorStyle(s);
+        EXPECT_EQ(barra.Estilo(), 2);
+        EXPECT_EQ(barra.NormalBackColor(), 0x2A2A2A);
+    }
+    barra.Estilo(1);
+    EXPECT_EQ(barra.ActiveBackColor(), 0xAA4E14);
+    barra.AplicarEstiloVSCode(false, 24);
+    EXPECT_EQ(barra.IconPx(), 42);
+    EXPECT_EQ(barra.ItemHeight(), 600);
+    EXPECT_FALSE(barra.ShowCaptions());
+    EXPECT_EQ(barra.Estilo(), 1);
+    EXPECT_EQ(barra.NormalBackColor(), 0x343434);
+    EXPECT_TRUE(barra.EstiloVSCode());
+}
+
+TEST_F(PinturaBarra, AcortarTitulos)
+{
+    UtilVexEstado e = EstadoCon({"PROCESARIA"}, {3000, 900});
+    UtilVexPintor pintor(e);
+    const QFont fuente = e.lugares[0].texto.fuente;
+    const double ancho = UtilVexPintor::AnchoTexto(fuente, "Procesar...");
+    ASSERT_GT(UtilVexPintor::AnchoTexto(fuente, "Procesar ..."), ancho);
+    EXPECT_EQ(pintor.FitCaption(0, "Procesar con I.A.", ancho), "Procesar...");
+    EXPECT_EQ(pintor.FitCaption(0, "   ", 5000), "");
+    EXPECT_EQ(pintor.FitCaption(0, "Procesar", 1), "...");
+    EXPECT_EQ(pintor.FitCaption(0, " Uno\r\nDos ", 5000), "Uno  Dos");
+}
+
+TEST_F(PinturaBarra, BandaYTiraHorizontal)
+{
+    for (const double alto : {1000.0, 975.0}) {
+        UtilVexEstado e = EstadoCon({"NUEVO", "BORRAR", "REPORTE"}, {6000, alto});
+        e.GroupGap = 300;
+        e.GroupBreakAfterTag = " borrar ";
+        UtilVexPintor(e).OrganizarItems();
+        if (alto == 1000) {
+            ASSERT_EQ(e.dibujoControl.size(), 1u);
+            EXPECT_EQ(e.dibujoControl[0].rect, QRectF(0, 975, 6000, 25));
+            EXPECT_EQ(e.dibujoControl[0].color, Bgr(70, 70, 70));
+        } else {
+            EXPECT_TRUE(e.dibujoControl.empty());
+        }
+        EXPECT_EQ(e.lugares[0].caja.r, QRectF(120, -50, 540, 520));
+        EXPECT_EQ(e.lugares[1].caja.r, QRectF(780, -50, 540, 520));
+        EXPECT_EQ(e.lugares[2].caja.r, QRectF(1440 + 300, -50, 540, 520));
+        EXPECT_EQ(e.lugares[0].barra.r, QRectF(40, -50, 60, 520));
+        EXPECT_FALSE(e.lugares[3].caja.visible);
+    }
+}
+
+TEST_F(PinturaBarra, TiraVerticalConDemasiadosItems)
+{
+    QStringList claves;
+    for (int i = 0; i < 10; ++i)
+        claves << QString("ITEM%1").arg(i);
+    UtilVexEstado e = EstadoCon(claves, {1500, 3000});
+    UtilVexPintor(e).OrganizarItems();
+    // Separación extra 0: paso = alto + 400.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(e.lugares[i].caja.r, QRectF(120, 90 + i * 920, 540, 520)) << i;
+    ASSERT_EQ(e.dibujoControl.size(), 1u);
+    EXPECT_EQ(e.dibujoControl[0].rect, QRectF(1020, 0, 480, 3000));
+
+    UtilVexEstado pocos = EstadoCon({"A", "B"}, {900, 6000});
+    UtilVexPintor(pocos).OrganizarItems();
+    EXPECT_EQ(pocos.lugares[1].caja.r.y(), 90 + 520 + 420);
+    EXPECT_TRUE(pocos.dibujoControl.empty());
+}
+
+TEST_F(PinturaBarra, FichasDeTitulosQueSaltanDeFila)
+{
+    UtilVexEstado e = EstadoCon({"A", "B", "C", "D", "E"}, {3000, 2000});
+    e.SoloTitulo = true;
+    e.items[4].mCaption = QString(200, 'W');
+    UtilVexPintor pintor(e);
+    pintor.OrganizarItems();
+    EXPECT_EQ(e.lugares[0].texto.r, QRectF(90, 45, 780, 260));
+    EXPECT_EQ(e.lugares[1].texto.r, QRectF(960, 45, 780, 260));
+    EXPECT_EQ(e.lugares[2].texto.r, QRectF(1830, 45, 780, 260));
+    EXPECT_EQ(e.lugares[3].texto.r, QRectF(90, 45 + 260 + 30, 780, 260));
+    // Más ancho que el límite de la fila menos 90: se corta y lleva "...".
+    EXPECT_EQ(e.lugares[4].texto.r, QRectF(90, 45 + 2 * 290, 2820, 260));
+    EXPECT_TRUE(e.lugares[4].texto.texto.endsWith("..."));
+    EXPECT_FALSE(e.lugares[4].caja.visible);
+    EXPECT_FALSE(e.lugares[4].icono.visible);
+    EXPECT_EQ(e.lugares[0].texto.color, 0xFFFFFF);
+    e.items[1].mCaption = "Dos palabras";
+    pintor.OrganizarItems();
+    EXPECT_EQ(e.lugares[1].texto.texto, QString("Dos") + QChar(0xA0) + "palabras");
+}
+
+class GrabBarra : public EntornoBarra
+{
+protected:
+    void SetUp() override
+    {
+        EntornoBarra::SetUp();
+        barra = std::make_unique<UtilVex>();
+        barra->Estado().moduleFolder = "";
+        barra->resize(400, 60);
+        barra->UserControl_InitProperties();
+        barra->Estilo(2);
+        barra->ItemHeight(600);
+        barra->TopOffset(210);
+        barra->show();
+    }
+    void TearDown() override
+    {
+        barra.reset();
+        EntornoBarra::TearDown();
+    }
+    QImage Grab() const { return barra->grab().toImage(); }
+    QRect Caja(int i) const { return Px(barra->Estado().lugares[i].caja.r); }
+    std::unique_ptr<UtilVex> barra;
+};
+
+TEST_F(GrabBarra, FondosPorEstado)
+{
+    // Esquina inferior izquierda de la caja de NUEVO, lejos del título.
+    const QPoint p = Caja(0).bottomLeft() + QPoint(2, -2);
+    EXPECT_EQ(Pixel(Grab(), p), QColor(42, 42, 42));
+    barra->SetItemEnabled("NUEVO", false);
+    EXPECT_EQ(Pixel(Grab(), p), QColor(36, 36, 36));
+    barra->SetItemEnabled("NUEVO", true);
+    barra->Estilo(5);
+    barra->SetActive("NUEVO");
+    EXPECT_EQ(Pixel(Grab(), p), QColor(102, 102, 102));
+    EXPECT_EQ(Pixel(Grab(), Caja(1).bottomLeft() + QPoint(2, -2)), QColor(122, 122, 122));
+    EXPECT_EQ(barra->Estado().lugares[0].texto.color, Bgr(250, 250, 250));
+}
+
+TEST_F(GrabBarra, InsigniaYPuntoDeAviso)
+{
+    barra->SetItemBadge("NUEVO", 150);
+    const auto& l = barra->Estado().lugares[0];
+    EXPECT_EQ(l.insignia.texto, "99+");
+    EXPECT_TRUE(l.insignia.visible);
+    const QPoint esquina = Px(l.insignia.r).topLeft() + QPoint(1, 1);
+    EXPECT_EQ(Pixel(Grab(), esquina), QColor(0, 120, 215));
+    for (const auto& [cuenta, texto] : std::vector<std::pair<int, QString>>{{5, "5"}, {99, "99"}, {100, "99+"}, {0, ""}}) {
+        barra->SetItemBadge("NUEVO", cuenta);
+        EXPECT_EQ(l.insignia.texto, texto) << cuenta;
+    }
+    EXPECT_FALSE(l.insignia.visible);
+    EXPECT_EQ(Pixel(Grab(), esquina), QColor(42, 42, 42));
+
+    ASSERT_TRUE(barra->AddItem("AVISO", ""));
+    barra->SetItemAttention("AVISO", true);
+    const int i = barra->Estado().FindItem("AVISO");
+    const auto& la = barra->Estado().lugares[i];
+    ASSERT_TRUE(la.cajaBorde);
+    const QPoint origen = Px(la.caja.r).topLeft() + QPoint(1, 1);
+    const double cx = la.caja.r.width() - 30 - 98;
+    const QPoint centro = origen + QPoint(ui::TwipsAPixeles(cx), ui::TwipsAPixeles(98));
+    EXPECT_EQ(Pixel(Grab(), centro), QColor(220, 64, 64));
+    EXPECT_FALSE(la.insignia.visible);
+    barra->SetItemBadge("AVISO", 3);
+    EXPECT_NE(Pixel(Grab(), centro), QColor(220, 64, 64));
+    EXPECT_EQ(Pixel(Grab(), Px(la.insignia.r).topLeft() + QPoint(1, 1)), QColor(220, 64, 64));
+}
+
+TEST_F(GrabBarra, MarcaDeItemMarcable)
+{
+    ASSERT_TRUE(barra->AddItem("MARCA", "", "", true));
+    const int i = barra->Estado().FindItem("MARCA");
+    const auto& l = barra->Estado().lugares[i];
+    const QPoint origen = Px(l.caja.r).topLeft() + QPoint(1, 1);
+    const double x0 = l.caja.r.width() - 30 - 244;
+    const QPoint borde = origen + QPoint(ui::TwipsAPixeles(x0), ui::TwipsAPixeles(14 + 115));
+    EXPECT_EQ(Pixel(Grab(), borde), QColor(238, 238, 238));
+    const std::size_t trazosSinMarcar = l.caja.dibujo.size();
+    barra->SetItemChecked("MARCA", true);
+    EXPECT_EQ(l.caja.dibujo.size(), trazosSinMarcar + 4);
+    EXPECT_EQ(l.caja.dibujo.back().color, 0xFFFFFF);
+    EXPECT_EQ(Pixel(Grab(), borde), QColor(238, 238, 238));
+    // Un marcable nunca toma el aspecto activo.
+    barra->Estilo(5);
+    barra->SetActive("MARCA");
+    EXPECT_EQ(l.caja.fondo, 0x7A7A7A);
+}
+
+TEST_F(GrabBarra, IconosPngPorEstado)
+{
+    EscribirPng("img/NUEVO.png", 100, 50, Qt::red);
+    EscribirPng("img/nuevo_over.png", 10, 10, Qt::green);
+    EscribirPng("img/BORRAR.png", 10, 10, Qt::blue);
+    Escribir("img/REPORTE.png", "esto no es un png");
+    barra->IconPx(20);
+    barra->ImageFolder(Ruta("img"));
+    const auto& e = barra->Estado();
+    EXPECT_TRUE(e.items[0].mHasFileIcon);
+    EXPECT_TRUE(e.items[2].mHasFileIcon); // no se decodifica, pero cuenta como ícono de archivo
+    EXPECT_FALSE(e.items[3].mHasFileIcon);
+
+    // Más grande que IconPx: se achica (20 x 10) y se centra.
+    const QRect icono = Px(e.lugares[0].icono.r);
+    const QPoint centro = icono.topLeft() + QPoint(icono.width() / 2, icono.height() / 2);
+    const QImage normal = Grab();
+    EXPECT_EQ(Pixel(normal, centro), QColor(255, 0, 0));
+    EXPECT_EQ(Pixel(normal, centro + QPoint(11, 0)), QColor(42, 42, 42));
+    EXPECT_EQ(Pixel(normal, centro + QPoint(9, 0)), QColor(255, 0, 0));
+    EXPECT_EQ(Pixel(normal, centro + QPoint(0, 6)), QColor(42, 42, 42));
+    // Más chico: a su tamaño, centrado.
+    const QRect icono1 = Px(e.lugares[1].icono.r);
+    const QPoint centro1 = icono1.topLeft() + QPoint(icono1.width() / 2, icono1.height() / 2);
+    EXPECT_EQ(Pixel(normal, centro1), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(normal, centro1 + QPoint(6, 0)), QColor(42, 42, 42));
+    // El PNG ilegible no dibuja nada.
+    const QRect icono2 = Px(e.lugares[2].icono.r);
+    EXPECT_EQ(Pixel(normal, icono2.center()), QColor(42, 42, 42));
+
+    barra->SetHoverItem(0);
+    EXPECT_EQ(Pixel(Grab(), centro), QColor(0, 255, 0));
+    barra->SetHoverItem(-1);
+    barra->SetItemEnabled("NUEVO", false);
+    EXPECT_EQ(Pixel(Grab(), centro), QColor(255, 0, 0));
+}
+
+TEST_F(GrabBarra, CarpetaDeIconos)
+{
+    UtilVexEstado e;
+    e.moduleFolder = "";
+    // Nada encontrado: la carpeta del programa existe y es la carpeta.
+    EXPECT_EQ(BuscarCarpetaIconos(e), dir.path() + "/");
+    QDir().mkpath(Ruta("Images/IMG_MENU"));
+    EXPECT_EQ(BuscarCarpetaIconos(e), Ruta("Images/IMG_MENU") + "/");
+    QDir().mkpath(Ruta("propia"));
+    e.ImageFolder = Ruta("propia");
+    EXPECT_EQ(BuscarCarpetaIconos(e), Ruta("propia") + "/");
+    e.ImageFolder.clear();
+    qputenv("DERVOLA_HOME", QFile::encodeName(Ruta("no_existe")));
+    EXPECT_EQ(BuscarCarpetaIconos(e), Ruta("no_existe") + "/img_menu/");
+
+    EscribirPng("con blancos/MI CLAVE.png", 4, 4, Qt::red);
+    EXPECT_EQ(IconFilePath(Ruta("con blancos/"), "MI CLAVE"), Ruta("con blancos/MI CLAVE.png"));
+    EXPECT_EQ(IconFilePath(Ruta("con blancos/"), "../con blancos/MI CLAVE"), "");
+    EXPECT_EQ(IconStateFilePath(Ruta("con blancos/"), "MI CLAVE", "OVER"), "");
+}
+
+TEST_F(GrabBarra, TextosDeDiagnostico)
+{
+    QStringList textos;
+    FijarReceptorDebug([&](const QString& t) { textos << t; });
+    EscribirPng("img/NUEVO.png", 4, 4, Qt::red);
+    barra->ImageFolder(Ruta("img"));
+    FijarReceptorDebug({});
+    EXPECT_TRUE(textos.contains("Tag=NUEVO PNG cargado: " + Ruta("img/NUEVO.png")));
+    EXPECT_TRUE(textos.contains("Tag=BORRAR sin PNG. Se usa icono base."));
+    auto& e = barra->Estado();
+    textos.clear();
+    FijarReceptorDebug([&](const QString& t) { textos << t; });
+    e.items[1].mIconFile = Ruta("img/falta.png");
+    LoadItemIcon(e, 1);
+    Escribir("img/malo.bmp", "xx");
+    e.items[2].mIconFile = Ruta("img/malo.bmp");
+    LoadItemIcon(e, 2);
+    EscribirPng("img/bueno.bmp", 4, 4, Qt::red);
+    e.items[3].mIconFile = Ruta("img/bueno.bmp");
+    LoadItemIcon(e, 3);
+    FijarReceptorDebug({});
+    EXPECT_EQ(textos, QStringList({"Tag=BORRAR PNG inexistente: " + Ruta("img/falta.png") + " | Se usa icono base.",
+                                   "Tag=REPORTE ERROR al cargar PNG: " + Ruta("img/malo.bmp") + " | Se usa icono base.",
+                                   "Tag=CONSULTAR cargado: " + Ruta("img/bueno.bmp")}));
+    EXPECT_TRUE(e.items[3].mHasFileIcon);
+    EXPECT_FALSE(e.items[3].mFilePicture.isNull());
+    EXPECT_FALSE(e.items[2].mHasFileIcon);
+}
