@@ -11,6 +11,7 @@
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoTexto.h"
+#include "platform/vb/CamposEntrada.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
@@ -44,19 +45,7 @@ void CajaFallaRegistro(const vb::VbError& error)
                ui::vbOKOnly, vb::App::Title());
 }
 
-bool EsBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool EsFinDeLinea(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-QString SinBlancosAlrededor(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && EsBlanco(texto.at(inicio)))
-        ++inicio;
-    while (fin > inicio && EsBlanco(texto.at(fin - 1)))
-        --fin;
-    return texto.mid(inicio, fin - inicio);
-}
 
 bool ExisteArchivoBases(const QString& ruta)
 {
@@ -70,60 +59,9 @@ QString RutaArchivoBases()
     return gUtil->CarpetaConBarra(vb::App::Path()) + kArchivoBases;
 }
 
-QStringList CamposDeBases(const QString& texto)
-{
-    QStringList campos;
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    bool despuesDeComa = false;
-    while (i < n) {
-        while (i < n && EsBlanco(texto.at(i)))
-            ++i;
-        if (i >= n)
-            break;
-        QString campo;
-        if (texto.at(i) == QLatin1Char('"')) {
-            const qsizetype cierre = texto.indexOf(QLatin1Char('"'), i + 1);
-            if (cierre < 0) {
-                campo = texto.mid(i + 1);
-                i = n;
-            } else {
-                campo = texto.mid(i + 1, cierre - i - 1);
-                i = cierre + 1;
-                // Lo que sigue a las comillas hasta el separador no cuenta.
-                while (i < n && texto.at(i) != QLatin1Char(',') && !EsFinDeLinea(texto.at(i)))
-                    ++i;
-            }
-        } else {
-            qsizetype fin = i;
-            while (fin < n && texto.at(fin) != QLatin1Char(',') && !EsFinDeLinea(texto.at(fin)))
-                ++fin;
-            campo = SinBlancosAlrededor(texto.mid(i, fin - i));
-            i = fin;
-        }
-        campos << campo;
-        despuesDeComa = false;
-        if (i < n) {
-            if (texto.at(i) == QLatin1Char(',')) {
-                despuesDeComa = true;
-                ++i;
-            } else if (texto.at(i) == QLatin1Char('\r')) {
-                ++i;
-                if (i < n && texto.at(i) == QLatin1Char('\n'))
-                    ++i;
-            } else {
-                ++i;
-            }
-        }
-    }
-    if (despuesDeComa)
-        campos << QString();
-    return campos;
-}
-
 QList<LineaBase> LineasDeBases(const QString& texto)
 {
-    const QStringList campos = CamposDeBases(texto);
+    const QStringList campos = vb::CamposEntrada(texto);
     QList<LineaBase> lineas;
     for (qsizetype i = 0; i < campos.size(); i += 5) {
         auto campo = [&](qsizetype k) { return i + k < campos.size() ? campos.at(i + k) : QString(); };

@@ -47,12 +47,8 @@ struct EstadoBases
 // Ruta de BASES.TXT en la carpeta del programa.
 QString RutaArchivoBases();
 
-// Campos de un texto leídos como Input #: un campo termina en una coma o en un fin
-// de línea (CR LF, CR o LF), los blancos alrededor no cuentan y uno que empieza con
-// comillas llega hasta las comillas que lo cierran.
-QStringList CamposDeBases(const QString& texto);
-// Las líneas de un texto de BASES.TXT, de cinco campos en cinco
-// (a la última le faltan los campos que no estén).
+// Las líneas de un texto de BASES.TXT, de cinco campos en cinco leídos como Input #
+// (vb::CamposEntrada; a la última le faltan los campos que no estén).
 QList<LineaBase> LineasDeBases(const QString& texto);
 
 // Un valor que no se puede guardar en un campo sin correr los demás

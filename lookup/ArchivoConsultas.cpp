@@ -4,6 +4,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Cadenas.h"
+#include "platform/vb/CamposEntrada.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
@@ -58,42 +59,6 @@ QString RutaDefinicionesParaGrabar(const QString& ruta)
 QString LineaEscrita(const QString& tabla, const QString& anchos)
 {
     return QLatin1Char('"') + tabla + QStringLiteral("\",\"") + anchos + QLatin1Char('"');
-}
-
-// Los campos de una línea como los lee Input #: un campo entre comillas llega hasta la comilla
-// que lo cierra; uno sin comillas hasta la coma, sin blancos a los lados.
-QStringList CamposEntrada(const QString& linea)
-{
-    QStringList campos;
-    qsizetype i = 0;
-    const qsizetype n = linea.size();
-    while (i <= n) {
-        while (i < n && (linea.at(i) == QLatin1Char(' ') || linea.at(i) == QLatin1Char('\t')))
-            ++i;
-        QString campo;
-        if (i < n && linea.at(i) == QLatin1Char('"')) {
-            const qsizetype cierre = linea.indexOf(QLatin1Char('"'), i + 1);
-            if (cierre < 0) {
-                campo = linea.mid(i + 1);
-                i = n;
-            } else {
-                campo = linea.mid(i + 1, cierre - i - 1);
-                i = cierre + 1;
-            }
-            const qsizetype coma = linea.indexOf(QLatin1Char(','), i);
-            i = coma < 0 ? n : coma;
-        } else {
-            const qsizetype coma = linea.indexOf(QLatin1Char(','), i);
-            const qsizetype fin = coma < 0 ? n : coma;
-            campo = linea.mid(i, fin - i).trimmed();
-            i = fin;
-        }
-        campos << campo;
-        if (i >= n)
-            break;
-        ++i; // la coma
-    }
-    return campos;
 }
 
 } // namespace
@@ -237,7 +202,7 @@ QList<LineaAnchos> LeerArchivoAnchos(const QString& ruta)
     for (const QString& linea : vb::ArchivoTexto::LeerLineas(ruta)) {
         if (vb::Trim(linea).isEmpty())
             continue;
-        const QStringList campos = CamposEntrada(linea);
+        const QStringList campos = vb::CamposEntrada(linea);
         lineas.append({campos.value(0), campos.value(1)});
     }
     return lineas;

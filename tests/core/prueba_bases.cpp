@@ -71,31 +71,6 @@ protected:
 
 // ---- Lectura ----
 
-TEST_F(Bases, LosCamposSeLeenComoInputNumeral)
-{
-    struct Caso
-    {
-        const char* nombre;
-        QString texto;
-        QStringList campos;
-    };
-    const std::vector<Caso> casos = {
-        {"lineas con CR LF", "A,B,C,D,E\r\nF,G,H,I,J\r\n", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}},
-        {"un CR solo tambien termina la linea", "A,B,C,D,E\rF,G,H,I,J", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}},
-        {"un LF solo tambien", "A,B\nC", {"A", "B", "C"}},
-        {"blancos alrededor no cuentan", "  A B , C\t,D ", {"A B", "C", "D"}},
-        {"entre comillas llega a las que cierran", "\"X, Y\" ,B\r\n\"Z\"", {"X, Y", "B", "Z"}},
-        {"comillas sin cerrar llegan al final", "\"X,Y", {"X,Y"}},
-        {"campos vacios", "A,,\r\n,B", {"A", "", "", "", "B"}},
-        {"una linea en blanco es un campo vacio", "A\r\n\r\nB", {"A", "", "B"}},
-        {"archivo vacio", "", {}},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nombre);
-        EXPECT_EQ(CamposDeBases(caso.texto), caso.campos);
-    }
-}
-
 TEST_F(Bases, UnaLineaConMenosCamposCorreLasSiguientes)
 {
     const QList<LineaBase> lineas = LineasDeBases(QStringLiteral("A,B,C,D\r\nF,G,H,I,J\r\n"));

@@ -1,0 +1,73 @@
+#include "platform/vb/CamposEntrada.h"
+
+namespace vb {
+
+namespace {
+
+bool EsBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool EsFinDeLinea(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool EsSeparador(QChar c) { return c == QLatin1Char(',') || EsFinDeLinea(c); }
+
+QString SinBlancosAlrededor(const QString& texto, qsizetype inicio, qsizetype fin)
+{
+    while (inicio < fin && EsBlanco(texto.at(inicio)))
+        ++inicio;
+    while (fin > inicio && EsBlanco(texto.at(fin - 1)))
+        --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+} // namespace
+
+QStringList CamposEntrada(const QString& texto)
+{
+    QStringList campos;
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    bool despuesDeComa = false;
+    while (i < n) {
+        while (i < n && EsBlanco(texto.at(i)))
+            ++i;
+        if (i >= n)
+            break;
+        QString campo;
+        if (texto.at(i) == QLatin1Char('"')) {
+            const qsizetype cierre = texto.indexOf(QLatin1Char('"'), i + 1);
+            if (cierre < 0) {
+                campo = texto.mid(i + 1);
+                i = n;
+            } else {
+                campo = texto.mid(i + 1, cierre - i - 1);
+                i = cierre + 1;
+                // Lo que sigue a las comillas hasta el separador no cuenta.
+                while (i < n && !EsSeparador(texto.at(i)))
+                    ++i;
+            }
+        } else {
+            qsizetype fin = i;
+            while (fin < n && !EsSeparador(texto.at(fin)))
+                ++fin;
+            campo = SinBlancosAlrededor(texto, i, fin);
+            i = fin;
+        }
+        campos << campo;
+        despuesDeComa = false;
+        if (i < n) {
+            if (texto.at(i) == QLatin1Char(',')) {
+                despuesDeComa = true;
+                ++i;
+            } else if (texto.at(i) == QLatin1Char('\r')) {
+                ++i;
+                if (i < n && texto.at(i) == QLatin1Char('\n'))
+                    ++i;
+            } else {
+                ++i;
+            }
+        }
+    }
+    if (despuesDeComa)
+        campos << QString();
+    return campos;
+}
+
+} // namespace vb
