@@ -116,10 +116,7 @@ void RegistraBase(const QString& Nombre, const QString& BaseDeDatos, const QStri
 bool ExisteBaseDeDatos(const QString& Servidor, const QString& BaseDeDatos, const QString& Usuario,
                        const QString& Password, const QString& Proveedor)
 {
-    const QString cadena = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";") + QStringLiteral("Server=")
-        + ado::CitarValorCadena(Servidor) + QStringLiteral(";") + QStringLiteral("Database =") + ado::CitarValorCadena(BaseDeDatos)
-        + QStringLiteral(";") + QStringLiteral("UId=") + ado::CitarValorCadena(Usuario) + QStringLiteral(";")
-        + QStringLiteral("Pwd=") + ado::CitarValorCadena(Password) + QStringLiteral(";");
+    const QString cadena = ado::CadenaSqlServer(Proveedor, Servidor, BaseDeDatos, Usuario, Password);
     const auto prueba = ado::Connection::Crear();
     try {
         prueba->Open(cadena, QString(), QString(), ado::adOptionUnspecified);

@@ -186,7 +186,7 @@ private:
                     return;
                 m_valores.Servidor = vb::Mid(m_valores.Servidor, 2);
                 if (m_connString.isEmpty())
-                    m_connString = CadenaConexionOracle(m_valores.DbName, m_valores.Usuario, m_valores.Password);
+                    m_connString = ado::CadenaOracle(m_valores.DbName, m_valores.Usuario, m_valores.Password);
             },
         });
     }
@@ -344,12 +344,6 @@ QString LineaUltimosValores()
         gUtil->DecodificarClave(leer(QStringLiteral("UserPassWord"), gUtil->CodificarClave(ClavePorOmision()))), barra);
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base + QStringLiteral("; @usuario= ")
         + usuario + QStringLiteral("; @Password= ") + clave + QStringLiteral("; @ParametroAdicional=; @Caja=1;kiro@");
-}
-
-QString CadenaConexionOracle(const QString& base, const QString& usuario, const QString& clave)
-{
-    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ado::CitarValorCadena(base) + QStringLiteral(";User Id=")
-        + ado::CitarValorCadena(usuario) + QStringLiteral(";Password=") + ado::CitarValorCadena(clave) + QStringLiteral(";");
 }
 
 void VerificaConexion(bool UltimoValor, const QString& LineaComandos, QString& ConnString, long lCursor)

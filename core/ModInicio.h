@@ -52,10 +52,6 @@ QString ClavePuesto(const QString& equipo, const QString& usuarioSistema);
 // (sección "<EQUIPO>|<USUARIO>BaseDeDatos" de RX500pr.INI).
 QString LineaUltimosValores();
 
-// Cadena de conexión de Oracle con los valores de la línea; un valor con ";" (o que
-// empieza con comillas o llave) va entre comillas dobles para no agregar atributos.
-QString CadenaConexionOracle(const QString& base, const QString& usuario, const QString& clave);
-
 // Secuencia de arranque. LineaComandos vacía: la del proceso. ConnString se entrega a
 // la apertura (en Oracle, vacía, se arma aquí). Vuelve con la conexión principal abierta
 // y el usuario validado; si no, termina el programa.

@@ -53,16 +53,10 @@ void CerrarSinErrores(ado::Connection& cn)
 void DB_Dll::ArmarCadenaConexion()
 {
     if (gServidor.contains(QLatin1Char('#'))) {
-        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ado::CitarValorCadena(gDBName)
-            + QStringLiteral(";User Id=") + ado::CitarValorCadena(gUsuario) + QStringLiteral(";Password=")
-            + ado::CitarValorCadena(gUserPassWord) + QStringLiteral(";");
+        gConnString = ado::CadenaOracle(gDBName, gUsuario, gUserPassWord);
         return;
     }
-    QString cadena = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";");
-    cadena += QStringLiteral("Server=") + ado::CitarValorCadena(gServidor) + QStringLiteral(";");
-    cadena += QStringLiteral("Database =") + ado::CitarValorCadena(gDBName) + QStringLiteral(";");
-    cadena += QStringLiteral("UId=") + ado::CitarValorCadena(gUsuario) + QStringLiteral(";");
-    cadena += QStringLiteral("Pwd=") + ado::CitarValorCadena(gUserPassWord) + QStringLiteral(";");
+    QString cadena = ado::CadenaSqlServer(pSQLOLEDB(), gServidor, gDBName, gUsuario, gUserPassWord);
     if (!cadena.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive))
         cadena += QStringLiteral("Connect Timeout=5;");
     cadena += gExtended;

@@ -128,4 +128,19 @@ QString CitarValorCadena(const QString& valor)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+QString CadenaSqlServer(const QString& proveedor, const QString& servidor, const QString& base,
+                        const QString& usuario, const QString& clave)
+{
+    return QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";Server=") + CitarValorCadena(servidor)
+        + QStringLiteral(";Database =") + CitarValorCadena(base) + QStringLiteral(";UId=") + CitarValorCadena(usuario)
+        + QStringLiteral(";Pwd=") + CitarValorCadena(clave) + QStringLiteral(";");
+}
+
+QString CadenaOracle(const QString& base, const QString& usuario, const QString& clave)
+{
+    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + CitarValorCadena(base)
+        + QStringLiteral(";User Id=") + CitarValorCadena(usuario) + QStringLiteral(";Password=")
+        + CitarValorCadena(clave) + QStringLiteral(";");
+}
+
 } // namespace ado

@@ -45,4 +45,12 @@ private:
 // no agregue atributos; los demás van tal cual.
 QString CitarValorCadena(const QString& valor);
 
+// Cadena de SQL Server por OLE DB, con cada valor citado:
+// "PROVIDER=<proveedor>;Server=<servidor>;Database =<base>;UId=<usuario>;Pwd=<clave>;".
+QString CadenaSqlServer(const QString& proveedor, const QString& servidor, const QString& base,
+                        const QString& usuario, const QString& clave);
+// Cadena de Oracle, con cada valor citado:
+// "Provider=OraOLEDB.Oracle.1;Data Source=<base>;User Id=<usuario>;Password=<clave>;".
+QString CadenaOracle(const QString& base, const QString& usuario, const QString& clave);
+
 } // namespace ado

@@ -3,6 +3,7 @@
 
 #include "core/ModInicio.h"
 #include "core/frmAcceso.h"
+#include "platform/ado/CadenaConexion.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
@@ -107,10 +108,10 @@ TEST(InicioLinea, ClaveDelPuestoYCadenaDeOracle)
     EXPECT_EQ(largo, QString(30, QLatin1Char('E')) + QStringLiteral("|") + QString(19, QLatin1Char('U')));
     EXPECT_EQ(largo.size(), 50);
 
-    EXPECT_EQ(CadenaConexionOracle(QStringLiteral("XE"), QStringLiteral("SCOTT"), QStringLiteral("tiger")),
+    EXPECT_EQ(ado::CadenaOracle(QStringLiteral("XE"), QStringLiteral("SCOTT"), QStringLiteral("tiger")),
               QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=SCOTT;Password=tiger;"));
     // Un valor con ";" no agrega atributos.
-    EXPECT_EQ(CadenaConexionOracle(QStringLiteral("XE"), QStringLiteral("SCOTT"), QStringLiteral("a;Data Source=otra")),
+    EXPECT_EQ(ado::CadenaOracle(QStringLiteral("XE"), QStringLiteral("SCOTT"), QStringLiteral("a;Data Source=otra")),
               QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=SCOTT;Password=\"a;Data Source=otra\";"));
 }
 
