@@ -7,7 +7,6 @@
 #include "core/TratamientoErroresGlobal.h"
 #include "database/LoginSQL.h"
 #include "platform/ado/Constantes.h"
-#include "platform/kirovex2/ArchivoIni.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
@@ -37,7 +36,7 @@ const QStringList kProgramasArticulos{QStringLiteral("RXARTICULOS"), QStringLite
 
 QString ValorInstalacion(const QString& clave, const QString& defecto)
 {
-    const QString archivo = kirovex2::ArchivoIni::RutaArchivo(QStringLiteral("RX500pr.INI"));
+    const QString archivo = vb::RutaIniPrograma();
     const QString valor = vb::Trim(vb::LeerIni(archivo, kSeccionEstadisticasRemotas, clave));
     return valor.isEmpty() ? defecto : valor;
 }

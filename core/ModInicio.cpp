@@ -15,6 +15,7 @@
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kArchivoIni = QStringLiteral("RX500pr.INI");
 constexpr int kLargoClavePuesto = 50;
 constexpr std::int32_t kBlanco = 16777215;
 
@@ -70,7 +70,7 @@ void Acciones(std::vector<vb::Pasos::Paso> pasos)
 
 QString ClavePorOmision()
 {
-    const QString almacenada = vb::Trim(gIni->LeerClaveIni(kArchivoIni, kSeccionLoginSQL, kClaveClavePorOmision));
+    const QString almacenada = vb::Trim(gIni->LeerClaveIni(vb::RutaIniPrograma(), kSeccionLoginSQL, kClaveClavePorOmision));
     if (almacenada.isEmpty())
         return kClavePorOmisionEntregada;
     return gUtil->DecodificarClave(almacenada);
@@ -333,7 +333,7 @@ QString LineaUltimosValores()
     const QString seccion = vb::UCase(gEquipo->NombreEquipo()) + QStringLiteral("|")
         + vb::UCase(gEquipo->UsuarioWindows()) + QStringLiteral("BaseDeDatos");
     auto leer = [&seccion](const QString& clave, const QString& defecto) {
-        return gIni->LeerClaveIni(kArchivoIni, seccion, clave, vb::Variant(defecto));
+        return gIni->LeerClaveIni(vb::RutaIniPrograma(), seccion, clave, vb::Variant(defecto));
     };
     const QString barra = QStringLiteral("|");
     const QString servidor = gUtil->QuitarCaracteres(leer(QStringLiteral("Servidor"), QString()), barra);

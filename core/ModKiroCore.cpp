@@ -6,6 +6,7 @@
 #include "platform/http/ClienteHttp.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/VbError.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const QString kTitulo = QStringLiteral("KiroCore");
-const QString kArchivoIni = QStringLiteral("RX500pr.INI");
 const QString kClaveDireccion = QStringLiteral("Direccion");
 const QString kClaveContacto = QStringLiteral("WhatsApp");
 const QString kContactoPorOmision = QStringLiteral("+54 9 11 0000-0000");
@@ -71,7 +71,7 @@ bool EsEstaMaquina(const QString& maquina)
 
 QString LeerInstalacion(const QString& clave)
 {
-    return vb::Trim(gIni->LeerClaveIni(kArchivoIni, kSeccionKiroCore, clave));
+    return vb::Trim(gIni->LeerClaveIni(vb::RutaIniPrograma(), kSeccionKiroCore, clave));
 }
 
 QString TextoAvisoContacto()

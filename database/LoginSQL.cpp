@@ -1,6 +1,5 @@
 #include "database/LoginSQL.h"
 
-#include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
@@ -21,7 +20,7 @@ LoginSQL LoginSQLInstalacion(const QString& base)
 {
     const QString nombre = vb::Trim(base);
     LoginSQL login{nombre, nombre};
-    const QString archivo = kirovex2::ArchivoIni::RutaArchivo(QStringLiteral("RX500pr.INI"));
+    const QString archivo = vb::RutaIniPrograma();
     const QStringList claves = vb::LeerClavesIni(archivo, kSeccionLoginSQL);
     const QString claveUsuario = nombre + QStringLiteral("_Usuario");
     const QString claveClave = nombre + QStringLiteral("_Clave");

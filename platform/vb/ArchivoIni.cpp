@@ -1,5 +1,6 @@
 #include "platform/vb/ArchivoIni.h"
 
+#include "platform/vb/App.h"
 #include "platform/vb/ArchivoTexto.h"
 
 namespace vb {
@@ -179,6 +180,11 @@ QStringList LeerSeccionesIni(const QString& archivo)
         if (EsSeccion(l, nombre))
             r << nombre;
     return r;
+}
+
+QString RutaIniPrograma()
+{
+    return BuscarArchivoSinMayusculas(App::Path(), QStringLiteral("RX500pr.INI"));
 }
 
 } // namespace vb

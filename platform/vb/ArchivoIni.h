@@ -22,4 +22,8 @@ std::vector<std::pair<QString, QString>> LeerSeccionIni(const QString& archivo, 
 QStringList LeerClavesIni(const QString& archivo, const QString& seccion);
 QStringList LeerSeccionesIni(const QString& archivo);
 
+// El archivo de la instalación, RX500pr.INI, en la carpeta del programa: el que esté,
+// sin distinguir mayúsculas; si no está, con esa grafía.
+QString RutaIniPrograma();
+
 } // namespace vb

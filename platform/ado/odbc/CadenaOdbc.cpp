@@ -2,7 +2,6 @@
 
 #include "platform/ado/Constantes.h"
 #include "platform/ado/ErroresAdo.h"
-#include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
 
 namespace ado::odbc {
@@ -26,7 +25,7 @@ QString Ajuste(const char* variable, const char* clave, const char* porDefecto)
     const QString entorno = qEnvironmentVariable(variable).trimmed();
     if (!entorno.isEmpty())
         return entorno;
-    const QString ini = vb::BuscarArchivoSinMayusculas(vb::App::Path(), QStringLiteral("RX500pr.INI"));
+    const QString ini = vb::RutaIniPrograma();
     const QString valor = vb::LeerIni(ini, QStringLiteral("ODBC"), QLatin1String(clave)).trimmed();
     return valor.isEmpty() ? QLatin1String(porDefecto) : valor;
 }
