@@ -220,3 +220,18 @@ TEST(ArchivoLegible, SoloUnArchivoQueSePuedeAbrir)
         EXPECT_FALSE(ArchivoLegible(archivo));
     }
 }
+
+// RX500pr.INI de la carpeta del programa: el que esté, con cualquier grafía.
+TEST_F(ArchivosPrueba, IniDelProgramaSinMayusculas)
+{
+    const QByteArray anterior = qgetenv("DERVOLA_HOME");
+    qputenv("DERVOLA_HOME", dir.path().toUtf8());
+    EXPECT_EQ(RutaIniPrograma(), Ruta("RX500pr.INI"));
+    GrabarIni(Ruta("rx500PR.ini"), "S", "k", "v");
+    EXPECT_EQ(RutaIniPrograma(), Ruta("rx500PR.ini"));
+    EXPECT_EQ(LeerIni(RutaIniPrograma(), "s", "K"), "v");
+    if (anterior.isEmpty())
+        qunsetenv("DERVOLA_HOME");
+    else
+        qputenv("DERVOLA_HOME", anterior);
+}
