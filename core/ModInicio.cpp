@@ -19,7 +19,6 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QtGlobal>
@@ -98,11 +97,7 @@ ResultadoIntentos IntentosDeInicio()
                ui::vbCritical, QStringLiteral("Atencion!"));
     for (int intento = 1; intento <= 3; ++intento) {
         frmAcceso formulario;
-        formulario.TxtDbName->setText(gDBPrincipal->gDBName);
-        formulario.TxtServidor->setText(gDBPrincipal->gServidor);
-        formulario.TxtUserId->setText(gUsuarioSistema);
-        formulario.TxtUserPassword->setText(gPasswordSistema);
-        formulario.CboPlataformaDB->setCurrentIndex(0);
+        formulario.LlenarCuadros(gDBPrincipal->gDBName, gDBPrincipal->gServidor);
         ui::Interaction().MostrarModal(&formulario);
         if (!formulario.Aceptar)
             ui::Terminar(0);

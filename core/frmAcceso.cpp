@@ -246,6 +246,15 @@ void frmAcceso::Form_Load()
     AplicarEstilo(this, plano, -1);
 }
 
+void frmAcceso::LlenarCuadros(const QString& DbName, const QString& Servidor)
+{
+    TxtDbName->setText(DbName);
+    TxtServidor->setText(Servidor);
+    TxtUserId->setText(gUsuarioSistema);
+    TxtUserPassword->setText(gPasswordSistema);
+    CboPlataformaDB->setCurrentIndex(0);
+}
+
 void frmAcceso::MensajeInicial(QLineEdit* cuadro)
 {
     if (!cuadro || m_poniendoIndicacion)

@@ -45,6 +45,10 @@ public:
     // Dirección que muestra y abre Label8.
     static QString DireccionWeb();
 
+    // Lo que hacen quienes lo usan antes de mostrarlo: la base y el servidor dados, el
+    // usuario y la contraseña de la sesión, y la plataforma en su primera opción.
+    void LlenarCuadros(const QString& DbName, const QString& Servidor);
+
     // Pone la indicación del cuadro cuando está en blanco o ya la muestra.
     void MensajeInicial(QLineEdit* cuadro);
 

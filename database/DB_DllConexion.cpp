@@ -66,11 +66,7 @@ void DB_Dll::ArmarCadenaConexion()
 void DB_Dll::DialogoConexion()
 {
     frmAcceso formulario;
-    formulario.TxtDbName->setText(gDBName);
-    formulario.TxtServidor->setText(gServidor);
-    formulario.TxtUserId->setText(gUsuarioSistema);
-    formulario.TxtUserPassword->setText(gPasswordSistema);
-    formulario.CboPlataformaDB->setCurrentIndex(0);
+    formulario.LlenarCuadros(gDBName, gServidor);
 
     ui::Interaction().MostrarModal(&formulario);
 
