@@ -2,6 +2,7 @@
 
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
+#include "platform/ui/AccesoDirecto.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -44,41 +42,6 @@ QLabel* Encabezado(const QString& texto, const QString& fondo, QWidget* padre)
 QLabel* Etiqueta(const QString& texto, QWidget* padre)
 {
     return new QLabel(texto, padre);
-}
-
-// Valor de texto de un archivo .desktop.
-QString ValorDesktop(const QString& texto)
-{
-    QString valor;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('\\'))
-            valor += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            valor += QLatin1String("\\n");
-        else if (c == QLatin1Char('\t'))
-            valor += QLatin1String("\\t");
-        else if (c == QLatin1Char('\r'))
-            valor += QLatin1String("\\r");
-        else
-            valor += c;
-    }
-    return valor;
-}
-
-// Argumento de la línea Exec de un archivo .desktop: entre comillas, con \ " ` $
-// precedidos de \, "%" como "%%" (no es código de campo) y luego el escape de los
-// valores de texto del archivo (\\, \n, \t, \r). Así ningún texto agrega argumentos.
-QString ArgumentoExec(const QString& argumento)
-{
-    QString citado;
-    for (const QChar c : argumento) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            citado += QLatin1Char('\\');
-        citado += c;
-    }
-    citado = QLatin1Char('"') + citado + QLatin1Char('"');
-    citado.replace(QLatin1String("%"), QLatin1String("%%"));
-    return ValorDesktop(citado);
 }
 
 // Lista que avisa cada tecla después de atenderla (KeyPress de la lista).
@@ -395,11 +358,7 @@ void frmAcceso::CmdLineaComando_Click()
                    QStringLiteral("Error"));
         return vb::Pasos::Ignorar;
     });
-    pasos << [&] {
-        escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        if (escritorio.isEmpty())
-            throw vb::VbError(76, QStringLiteral("No se encontró la carpeta del escritorio"));
-    };
+    pasos << [&] { escritorio = ui::CarpetaEscritorio(); };
     pasos << [&] {
         QString nombre = vb::Trim(vb::App::Title());
         if (nombre.isEmpty())
@@ -422,28 +381,7 @@ void frmAcceso::CmdLineaComando_Click()
             + QStringLiteral("; @Password=; @ParametroAdicional=; kiro@ ; @UsuarioLogeado = ; @Caja=;");
     };
     pasos << [&] {
-        // La línea de comandos va entera como un solo argumento; la carpeta del programa
-        // se pasa cuando no es la del ejecutable.
-        QString exec;
-        const QString carpeta = qEnvironmentVariable("DERVOLA_HOME");
-        if (!carpeta.isEmpty())
-            exec = QStringLiteral("env ") + ArgumentoExec(QStringLiteral("DERVOLA_HOME=") + carpeta)
-                + QStringLiteral(" ");
-        exec += ArgumentoExec(destino) + QStringLiteral(" ") + ArgumentoExec(argumentos);
-        const QString nombre = QFileInfo(ruta).completeBaseName();
-        const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=")
-            + ValorDesktop(nombre) + QStringLiteral("\nExec=") + exec + QStringLiteral("\nIcon=")
-            + ValorDesktop(destino) + QStringLiteral("\nTerminal=false\n");
-
-        QDir().mkpath(escritorio);
-        QSaveFile archivo(ruta);
-        if (!archivo.open(QIODevice::WriteOnly))
-            throw vb::VbError(75, QStringLiteral("No se pudo crear el archivo ") + ruta);
-        const QByteArray bytes = contenido.toUtf8();
-        if (archivo.write(bytes) != bytes.size() || !archivo.commit())
-            throw vb::VbError(75, QStringLiteral("No se pudo grabar el archivo ") + ruta);
-        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        ui::GrabarAccesoDirecto(ruta, destino, argumentos);
         creado = true;
     };
     // Sólo se anuncia lo que quedó grabado.
