@@ -306,7 +306,7 @@ void UtilVexPintor::PlaceItemParts(int i)
     const ItemVex& it = e.items[i];
     LugarVex& l = e.lugares[i];
     const double L = l.caja.r.x(), T = l.caja.r.y(), W = l.caja.r.width(), H = l.caja.r.height();
-    const double c = std::max(ui::PixelesATwips(QFontMetricsF(l.texto.fuente).boundingRect(QStringLiteral("Ag")).height()) + 45, 400.0);
+    const double c = std::max(ui::PixelesATwips(QFontMetricsF(l.texto.fuente).size(Qt::TextSingleLine, QStringLiteral("Ag")).height()) + 45, 400.0);
     if (!it.mHasFileIcon) {
         l.texto.r = QRectF(L, T, W, H);
         // Sobre la caja el fondo del título es el de la caja: sólo se dibuja el texto,
