@@ -6,6 +6,8 @@
 #include "uikit/UtilVexPintor.h"
 #include "platform/ui/Conversiones.h"
 
+#include <QTest>
+
 using namespace utilvex;
 
 namespace {
@@ -334,4 +336,55 @@ TEST_F(GrabBarra, TextosDeDiagnostico)
     EXPECT_TRUE(e.items[3].mHasFileIcon);
     EXPECT_FALSE(e.items[3].mFilePicture.isNull());
     EXPECT_FALSE(e.items[2].mHasFileIcon);
+}
+
+TEST_F(GrabBarra, FuenteDeTitulosDelArchivoDeConfiguracion)
+{
+    Escribir("RX500pr.INI", "[OPERADOR1_EMPRESA1Font]\r\nFont= DejaVu Serif \r\n");
+    barra->ContextDbName("Empresa1");
+    barra->ActualizarBotones();
+    const auto& e = barra->Estado();
+    for (int i = 0; i <= e.mLoadedUpper; ++i)
+        ASSERT_EQ(e.lugares[i].texto.fuente.family(), "DejaVu Serif") << i;
+    Escribir("RX500pr.INI", "[OPERADOR1_EMPRESA1Font]\r\nFont=\r\n");
+    barra->ActualizarBotones();
+    EXPECT_EQ(e.lugares[0].texto.fuente.family(), "Segoe UI");
+}
+
+TEST_F(GrabBarra, InsigniaDeUnItemOcultoNoMuestraNada)
+{
+    const auto& l = barra->Estado().lugares[4]; // PLANILLA, oculto
+    barra->SetItemBadge("PLANILLA", 7);
+    barra->SetItemAttention("PLANILLA", true);
+    EXPECT_FALSE(l.texto.visible);
+    EXPECT_FALSE(l.insignia.visible);
+    EXPECT_FALSE(l.caja.visible);
+    barra->SetItemVisible("PLANILLA", true);
+    EXPECT_TRUE(l.insignia.visible);
+    EXPECT_EQ(l.insignia.texto, "7");
+    EXPECT_EQ(l.insignia.fondo, 0x4040DC);
+}
+
+TEST_F(GrabBarra, MouseSobreFichasYPerdidaDeFoco)
+{
+    barra->SoloTitulo(true);
+    const auto& e = barra->Estado();
+    const QRect ficha1 = Px(e.lugares[1].texto.r);
+    const QPoint esquina1 = ficha1.bottomLeft() + QPoint(1, -1);
+    EXPECT_EQ(Pixel(Grab(), esquina1), QColor(42, 42, 42));
+    QTest::mouseMove(barra.get(), ficha1.center());
+    EXPECT_EQ(e.mHover, 1);
+    EXPECT_EQ(Pixel(Grab(), esquina1), QColor(59, 59, 59));
+    QTest::mouseMove(barra.get(), Px(e.lugares[2].texto.r).center());
+    EXPECT_EQ(e.mHover, 2);
+    EXPECT_EQ(Pixel(Grab(), esquina1), QColor(42, 42, 42));
+    QTest::mouseMove(barra.get(), QPoint(barra->width() - 2, barra->height() - 2));
+    EXPECT_EQ(e.mHover, -1);
+
+    barra->SetActive("BORRAR");
+    EXPECT_EQ(e.mActive, 1);
+    QFocusEvent salida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(barra.get(), &salida);
+    EXPECT_EQ(e.mActive, -1);
+    EXPECT_EQ(e.mHover, -1);
 }
