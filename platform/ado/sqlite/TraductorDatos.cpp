@@ -90,6 +90,7 @@ Ambito Traductor::AmbitoDeFrom(const Tokens& t, int desde, int hasta, const Ambi
 
 QString Traductor::Consulta(const Tokens& t, const Ambito* padre, OpcionesConsulta* oc)
 {
+    const NivelAnidado nivel(e.profundidad);
     const int s = Sig(t, 0);
     if (s >= t.size())
         SintaxisFinal();

@@ -257,6 +257,7 @@ QString Traductor::Variable(const Token& k, Tipo* tipo) const
 
 Resultado Traductor::Region(const Tokens& t, const Ambito* amb)
 {
+    const NivelAnidado nivel(e.profundidad);
     QList<Nodo> nodos;
     for (int i = 0; i < t.size(); ++i) {
         const Token& k = t[i];

@@ -34,6 +34,36 @@ namespace ado::sqlite::traduccion {
     Fallar(QStringLiteral("Sintaxis incorrecta cerca del final de la sentencia."));
 }
 
+namespace {
+
+[[noreturn]] void DemasiadoAnidado()
+{
+    Fallar(QStringLiteral("Alguna parte de la instrucción SQL está anidada a demasiada profundidad. "
+                          "Vuelva a escribir la consulta o divídala en consultas más pequeñas."));
+}
+
+} // namespace
+
+NivelAnidado::NivelAnidado(int& profundidad) : m_profundidad(profundidad)
+{
+    if (profundidad >= kProfundidadMaxima)
+        DemasiadoAnidado();
+    ++m_profundidad;
+}
+
+void ComprobarAnidamiento(const Tokens& t)
+{
+    int nivel = 0;
+    for (const Token& k : t) {
+        if (k.tipo == TipoToken::Abre || EsPalabra(k, "CASE")) {
+            if (++nivel > kProfundidadMaxima)
+                DemasiadoAnidado();
+        } else if ((k.tipo == TipoToken::Cierra || EsPalabra(k, "END")) && nivel > 0) {
+            --nivel;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- palabras
 
 const QSet<QString>& Reservadas()

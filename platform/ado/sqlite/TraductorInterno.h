@@ -35,6 +35,28 @@ struct ErrorTraduccion
 [[noreturn]] void SintaxisCerca(const QString& texto);
 [[noreturn]] void SintaxisFinal();
 
+// Anidamiento que admite la traducción (paréntesis, funciones, CASE, subconsultas, IF y
+// BEGIN ... END): cada nivel es una llamada más, y se traduce también en hilos secundarios
+// de pila corta. Más hondo, la sentencia falla como en el servidor (error 191).
+inline constexpr int kProfundidadMaxima = 100;
+
+// Falla si los paréntesis o los CASE de `t` pasan el máximo: de una pasada, antes de
+// traducir nivel por nivel.
+void ComprobarAnidamiento(const Tokens& t);
+
+// Un nivel más de anidamiento mientras vive; pasado el máximo, error de traducción.
+class NivelAnidado
+{
+public:
+    explicit NivelAnidado(int& profundidad);
+    ~NivelAnidado() { --m_profundidad; }
+    NivelAnidado(const NivelAnidado&) = delete;
+    NivelAnidado& operator=(const NivelAnidado&) = delete;
+
+private:
+    int& m_profundidad;
+};
+
 // ---------------------------------------------------------------- palabras
 
 const QSet<QString>& Reservadas();
@@ -190,6 +212,7 @@ struct Estado
     int primerDia = 0;
     QHash<QString, QString> variables; // nombre sin @ en minúsculas -> tipo declarado
     int contadorSi = 0;
+    int profundidad = 0; // de las expresiones y consultas que se traducen
 };
 
 // Lectura de una @variable (o de la marca de un IF) en la tabla de variables.
@@ -258,7 +281,11 @@ public:
     explicit TraductorSentencias(Estado& estado) : e(estado), tr(estado) {}
 
     Salida Traducir(const Tokens& t, const QString& predicado);
-    QString Condicion(const Tokens& t) { return tr.Region(t, nullptr).texto.trimmed(); }
+    QString Condicion(const Tokens& t)
+    {
+        ComprobarAnidamiento(t);
+        return tr.Region(t, nullptr).texto.trimmed();
+    }
     QString InsertarVariable(const QString& clave, const QString& valor) const
     {
         return QStringLiteral("INSERT OR REPLACE INTO %1 (nombre, valor) VALUES (%2, %3)")

@@ -36,6 +36,7 @@ Salida TraductorSentencias::Traducir(const Tokens& t, const QString& pred)
             Fallar(QStringLiteral("Falta la marca de fin de comentario '*/'."));
         Fallar(QStringLiteral("Falta el delimitador de cierre del nombre %1.").arg(k.texto));
     }
+    ComprobarAnidamiento(t);
     const int s = Sig(t, 0);
     const QString u = t[s].tipo == TipoToken::Abre ? QStringLiteral("SELECT") : Mayus(t[s]);
     if (u == u"SELECT" || u == u"WITH")
@@ -114,7 +115,18 @@ public:
             i = Separadores(i);
             if (i >= n)
                 break;
-            Instruccion(i, QString());
+            // Un anidamiento demasiado hondo deja sin corte seguro lo que sigue: el resto
+            // del lote es una sola sentencia con error y no queda nada traducido a medias.
+            const int inicio = i;
+            const qsizetype antes = salida.size();
+            try {
+                Instruccion(i, QString());
+            } catch (const ErrorTraduccion& err) {
+                salida.resize(antes);
+                inicioOriginal = -1;
+                Error(inicio, n, err.mensaje);
+                i = n;
+            }
         }
         return salida;
     }
@@ -126,6 +138,7 @@ private:
     TraductorSentencias ts;
     QList<SentenciaTraducida> salida;
     int inicioOriginal = -1; // un IF de una sola sentencia: el original empieza en el IF
+    mutable int profundidad = 0; // de IF y BEGIN ... END
 
     int Separadores(int i) const
     {
@@ -323,6 +336,7 @@ private:
     {
         if (i >= n)
             return n;
+        const NivelAnidado nivel(profundidad);
         const QString u = t[i].tipo == TipoToken::Abre ? QString() : Mayus(t[i]);
         if (u == u"IF" || u == u"WHILE") {
             const int c = FinCondicion(Sig(t, i + 1));
@@ -385,6 +399,7 @@ private:
 
     void Instruccion(int& i, const QString& pred)
     {
+        const NivelAnidado nivel(profundidad);
         const QString u = t[i].tipo == TipoToken::Abre ? QString() : Mayus(t[i]);
         if (u == u"IF") {
             Si(i, pred);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QThread>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -483,6 +486,70 @@ TEST(TraductorSQL, LoQueNoSePuedeTraducirVuelveConError)
     // El error es de esa sentencia: las demás del lote se traducen.
     const auto l = TraducirLote("UPDATE T SET A = 1\rMERGE T USING X ON 1 = 1 WHEN MATCHED THEN DELETE;\rUPDATE T SET B = 2");
     EXPECT_TXT(Sqls(l), QStringList({"UPDATE T SET A = 1", "<error: La base embebida no admite MERGE.>", "UPDATE T SET B = 2"}));
+}
+
+QString Repetir(const char* pieza, int veces)
+{
+    return QString::fromUtf8(pieza).repeated(veces);
+}
+
+// Un anidamiento sin fin no agota la pila: pasado el máximo, la sentencia (y lo que sigue
+// del lote, que ya no se puede cortar) falla como en el servidor; por debajo se traduce,
+// también en un hilo secundario de pila corta.
+TEST(TraductorSQL, ElAnidamientoTieneUnMaximoYFallaComoElServidor)
+{
+    const QString demasiado = QStringLiteral("Alguna parte de la instrucción SQL está anidada a demasiada profundidad. "
+                                             "Vuelva a escribir la consulta o divídala en consultas más pequeñas.");
+    struct Anidado
+    {
+        const char* nombre;
+        std::function<QString(int)> armar;
+        std::function<QString(int)> traducido; // vacío: no se compara el texto
+        bool cortaElLote;                      // IF y BEGIN: lo que sigue ya no se puede cortar
+        int admitido = 95;                     // niveles que se traducen
+    };
+    const Anidado casos[] = {
+        {"paréntesis", [](int n) { return "SELECT " + Repetir("(", n) + "1" + Repetir(")", n); },
+         [](int n) { return "SELECT " + Repetir("(", n) + "1" + Repetir(")", n); }, false},
+        {"ISNULL", [](int n) { return "SELECT " + Repetir("ISNULL(", n) + "1" + Repetir(", 0)", n); },
+         [](int n) { return "SELECT " + Repetir("IFNULL(", n) + "1" + Repetir(", 0)", n); }, false},
+        {"CASE", [](int n) { return "SELECT " + Repetir("CASE WHEN 1 = 1 THEN ", n) + "1" + Repetir(" END", n); }, {}, false},
+        {"subconsultas", [](int n) { return "SELECT " + Repetir("(SELECT ", n) + "1" + Repetir(")", n); },
+         [](int n) { return "SELECT " + Repetir("(SELECT ", n) + "1" + Repetir(")", n); }, false, 47},
+        {"IF", [](int n) { return Repetir("IF 1 = 1 ", n) + "SELECT 1"; }, {}, true},
+        {"BEGIN", [](int n) { return Repetir("BEGIN ", n) + "SELECT 1 " + Repetir("END ", n); }, {}, true},
+    };
+    for (const Anidado& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (int n : {3000, 2000}) {
+            const auto l = TraducirLote(c.armar(n));
+            ASSERT_EQ(l.size(), 1);
+            EXPECT_TXT(l[0].error, demasiado);
+            EXPECT_TRUE(l[0].sql.isEmpty());
+        }
+        // Lo anterior del lote queda; tras un IF o un BEGIN demasiado hondos, lo que sigue es
+        // parte del error.
+        const auto l = TraducirLote("SELECT 1\n" + c.armar(3000) + "\nSELECT 2");
+        ASSERT_EQ(l.size(), c.cortaElLote ? 2 : 3);
+        EXPECT_TXT(l[0].sql, "SELECT 1");
+        EXPECT_TXT(l[1].error, demasiado);
+        if (!c.cortaElLote) {
+            EXPECT_TXT(l[2].sql, "SELECT 2");
+        }
+        // Casi el máximo se traduce en un hilo de 512 KB de pila.
+        QList<SentenciaTraducida> hondo;
+        QThread* hilo = QThread::create([&] { hondo = TraducirLote(c.armar(c.admitido)); });
+        hilo->setStackSize(512 * 1024);
+        hilo->start();
+        ASSERT_TRUE(hilo->wait(60000));
+        delete hilo;
+        ASSERT_FALSE(hondo.isEmpty());
+        for (const SentenciaTraducida& s : hondo)
+            EXPECT_TRUE(s.error.isEmpty()) << s.error.toStdString();
+        if (c.traducido) {
+            EXPECT_TXT(hondo[0].sql, c.traducido(c.admitido));
+        }
+    }
 }
 
 TEST(TraductorSQL, TraducirSentenciaEsperaUnaSola)
