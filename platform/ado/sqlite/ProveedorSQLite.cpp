@@ -292,8 +292,8 @@ inline vb::Variant LeerValor(sqlite3_stmt* st, int i, const InfoTipo& t)
         return vb::Variant(sqlite3_column_int64(st, i) != 0);
     case ClaseValor::Moneda:
         if (almacen == SQLITE_INTEGER)
-            return vb::Variant::FromCurrency(sqlite3_column_int64(st, i) * 10000);
-        return vb::Variant::FromCurrency(std::llround(sqlite3_column_double(st, i) * 10000.0));
+            return MonedaDeEntero(sqlite3_column_int64(st, i));
+        return MonedaDeReal(sqlite3_column_double(st, i));
     case ClaseValor::Real:
     case ClaseValor::Decimal:
         return vb::Variant(sqlite3_column_double(st, i));
@@ -303,12 +303,12 @@ inline vb::Variant LeerValor(sqlite3_stmt* st, int i, const InfoTipo& t)
         if (almacen == SQLITE_TEXT) {
             double ole;
             if (FechaIsoAOle(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i), ole))
-                return vb::Variant::FromDate(ole);
+                return FechaDeOle(ole);
             return TextoDeColumna(st, i);
         }
         if (almacen == SQLITE_FLOAT)
-            return vb::Variant::FromDate(sqlite3_column_double(st, i) - 2415018.5); // día juliano
-        return vb::Variant::FromDate(double(sqlite3_column_int64(st, i)) / 86400.0 + 25569.0); // segundos Unix
+            return FechaDeOle(sqlite3_column_double(st, i) - 2415018.5); // día juliano
+        return FechaDeOle(double(sqlite3_column_int64(st, i)) / 86400.0 + 25569.0); // segundos Unix
     }
     case ClaseValor::Texto:
         return TextoDeColumna(st, i);
@@ -624,8 +624,8 @@ public:
             return vb::Variant(ComoEntero(celda, texto) != 0);
         case ClaseValor::Moneda:
             if (celda.clase == cEntero)
-                return vb::Variant::FromCurrency(celda.i * 10000);
-            return vb::Variant::FromCurrency(std::llround(ComoReal(celda, texto) * 10000.0));
+                return MonedaDeEntero(celda.i);
+            return MonedaDeReal(ComoReal(celda, texto));
         case ClaseValor::Real:
         case ClaseValor::Decimal:
             return vb::Variant(ComoReal(celda, texto));
@@ -758,12 +758,12 @@ private:
         if (c.clase == cTexto) {
             double ole;
             if (FechaIsoAOle(texto, int(c.largo), ole))
-                return vb::Variant::FromDate(ole);
+                return FechaDeOle(ole);
             return vb::Variant(QString::fromUtf8(texto, int(c.largo)));
         }
         if (c.clase == cReal)
-            return vb::Variant::FromDate(ComoReal(c, texto) - 2415018.5); // día juliano
-        return vb::Variant::FromDate(double(c.i) / 86400.0 + 25569.0);    // segundos Unix
+            return FechaDeOle(ComoReal(c, texto) - 2415018.5); // día juliano
+        return FechaDeOle(double(c.i) / 86400.0 + 25569.0);    // segundos Unix
     }
 
     std::vector<InfoTipo> m_tipos;

@@ -1,5 +1,7 @@
 #include "platform/ado/sqlite/TiposSQLite.h"
 
+#include "platform/vb/VbError.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -39,6 +41,17 @@ void CivilDesdeDias(long long z, int& y, int& m, int& d)
 }
 
 const long long kDiasOle = DiasDesdeCivil(1899, 12, 30);
+
+// Fecha OLE dentro del calendario de VB: 01/01/100 a 31/12/9999 23:59:59 (falso para NaN).
+bool EnRangoOle(double ole)
+{
+    return ole >= -657434.0 && ole < 2958466.0;
+}
+
+[[noreturn]] void Desbordamiento()
+{
+    throw vb::VbError::Estandar(vb::vbErrDesbordamiento);
+}
 
 bool Digitos(const char* s, int n, int& valor)
 {
@@ -405,6 +418,8 @@ bool FechaIsoAOle(const char* s, int n, double& ole)
 
 QString OleAFechaIso(double ole, bool soloFecha)
 {
+    if (!EnRangoOle(ole))
+        Desbordamiento();
     double entero = std::floor(ole);
     long long ms = std::llround((ole - entero) * 86400000.0);
     if (ms >= 86400000) {
@@ -427,6 +442,30 @@ QString OleAFechaIso(double ole, bool soloFecha)
                           (seg / 60) % 60, seg % 60);
     }
     return QString::fromLatin1(buf);
+}
+
+vb::Variant MonedaDeEntero(long long unidades)
+{
+    constexpr long long kMaximo = 922337203685477; // 922.337.203.685.477,5807
+    if (unidades > kMaximo || unidades < -kMaximo)
+        Desbordamiento();
+    return vb::Variant::FromCurrency(unidades * 10000);
+}
+
+vb::Variant MonedaDeReal(double valor)
+{
+    const double diezmilesimos = std::round(valor * 10000.0);
+    // 2^63: el primer valor que no cabe (también falso para NaN).
+    if (!(diezmilesimos >= -9223372036854775808.0 && diezmilesimos < 9223372036854775808.0))
+        Desbordamiento();
+    return vb::Variant::FromCurrency(std::llround(valor * 10000.0));
+}
+
+vb::Variant FechaDeOle(double ole)
+{
+    if (!EnRangoOle(ole))
+        Desbordamiento();
+    return vb::Variant::FromDate(ole);
 }
 
 } // namespace ado::sqlite

@@ -2,6 +2,7 @@
 // Tipos declarados al estilo de SQL Server ("VARCHAR(25)", "NUMERIC(18,4)", "BIT") y su
 // equivalente de ADO / OLE DB.
 #include "platform/ado/Constantes.h"
+#include "platform/vb/Variant.h"
 
 #include <QString>
 
@@ -57,7 +58,17 @@ InfoTipo InterpretarTipo(const QString& declarado);
 
 // Fecha ISO ("yyyy-mm-dd[ hh:mm[:ss[.fff]]]", también con "T") a fecha OLE.
 bool FechaIsoAOle(const char* texto, int largo, double& ole);
-// Fecha OLE a texto ISO ("yyyy-mm-dd hh:mm:ss", o "yyyy-mm-dd" con soloFecha).
+// Fecha OLE a texto ISO ("yyyy-mm-dd hh:mm:ss", o "yyyy-mm-dd" con soloFecha); fuera del
+// calendario de VB, error 6.
 QString OleAFechaIso(double ole, bool soloFecha = false);
+
+// Valores guardados leídos como los de ADO, dentro del rango de VB; fuera de él, error 6
+// (desbordamiento), nunca un número que dio la vuelta.
+//   MonedaDeEntero: un entero de una columna MONEY (unidades, no diezmilésimos).
+//   MonedaDeReal:   un real de una columna MONEY.
+//   FechaDeOle:     una fecha OLE (del 01/01/100 al 31/12/9999).
+vb::Variant MonedaDeEntero(long long unidades);
+vb::Variant MonedaDeReal(double valor);
+vb::Variant FechaDeOle(double ole);
 
 } // namespace ado::sqlite

@@ -140,6 +140,52 @@ TEST_F(TiposAdo, LosCamposSeBuscanPorNombreSinDistinguirMayusculasYPorPosicion)
     EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields[2]; }), 3265);
 }
 
+// Un valor guardado fuera del rango de VB no llega como un número que dio la vuelta: leerlo
+// es el error 6 (desbordamiento); los valores en el límite se leen.
+TEST_F(TiposAdo, LosValoresFueraDeRangoDesbordanAlLeerlos)
+{
+    Crear("CREATE TABLE EXTREMOS (N INTEGER, C_MONEY MONEY, C_DATETIME DATETIME, C_DATE DATE);"
+          "INSERT INTO EXTREMOS VALUES (1, 9223372036854775807, 1e300, -1e300);"
+          "INSERT INTO EXTREMOS VALUES (2, -9223372036854775808, -1e300, 1e300);"
+          "INSERT INTO EXTREMOS VALUES (3, 1e300, 9223372036854775807, 'nan');"
+          "INSERT INTO EXTREMOS VALUES (4, 922337203685477, '9999-12-31 23:59:59', '0100-01-01');"
+          "INSERT INTO EXTREMOS VALUES (5, -123456789.1234, 2415018.5, '2024-02-29');");
+    struct Caso
+    {
+        int fila;
+        const char* campo;
+        long error; // 0: se lee
+    };
+    const Caso casos[] = {
+        {1, "C_MONEY", 6}, {1, "C_DATETIME", 6}, {1, "C_DATE", 6},
+        {2, "C_MONEY", 6}, {2, "C_DATETIME", 6}, {2, "C_DATE", 6},
+        {3, "C_MONEY", 6}, {3, "C_DATETIME", 6},
+        {4, "C_MONEY", 0}, {4, "C_DATETIME", 0}, {4, "C_DATE", 0},
+        {5, "C_MONEY", 0}, {5, "C_DATETIME", 0}, {5, "C_DATE", 0},
+    };
+    for (const bool cursorCliente : {false, true}) {
+        auto cn = Abrir();
+        ado::Recordset rs;
+        if (cursorCliente)
+            rs.CursorLocation(ado::adUseClient);
+        rs.Open("SELECT * FROM EXTREMOS ORDER BY N", cn, ado::adOpenStatic, ado::adLockReadOnly);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(c.fila) + " " + c.campo + (cursorCliente ? " cliente" : " servidor"));
+            rs.MoveFirst();
+            rs.Move(c.fila - 1);
+            EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields[c.campo].Value(); }), c.error);
+        }
+        rs.MoveFirst();
+        rs.Move(3);
+        EXPECT_EQ(rs.Fields["C_MONEY"].Value().currencyRaw(), 9223372036854770000LL);
+        EXPECT_EQ(rs.Fields["C_DATETIME"].Value().toDateTime(), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        EXPECT_EQ(rs.Fields["C_DATE"].Value().toDateTime(), QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+        rs.MoveNext();
+        EXPECT_EQ(rs.Fields["C_MONEY"].Value().currencyRaw(), -1234567891234LL);
+        EXPECT_EQ(rs.Fields["C_DATETIME"].Value().toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    }
+}
+
 // Un solo lector de tipos declarados para el esquema, CONVERT y el traductor.
 TEST(TipoDeclarado, SeLeeUnaVezConSusArgumentosYSuFamilia)
 {
