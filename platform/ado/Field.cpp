@@ -84,23 +84,23 @@ Field& Fields::Item(long indice)
     return m_d->campos[size_t(indice)];
 }
 
-Field& Fields::Item(const QString& nombre)
+Field& Fields::PorNombre(QAnyStringView nombre)
 {
     if (!m_d || m_d->estado == adStateClosed)
         LanzarErrorAdo(adErrObjectClosed, "ADODB.Fields");
-    const int indice = Buscar(nombre);
+    const int indice = BuscarVista(nombre);
     if (indice < 0)
         LanzarErrorAdo(adErrItemNotFound, "ADODB.Fields");
     return m_d->campos[size_t(indice)];
 }
 
-int Fields::Buscar(const QString& nombre) const
+int Fields::BuscarVista(QAnyStringView nombre) const
 {
     if (!m_d)
         return -1;
     const auto& columnas = m_d->resultado.columnas;
     for (size_t i = 0; i < columnas.size(); ++i)
-        if (columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(columnas[i].nombre, nombre, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

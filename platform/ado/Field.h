@@ -3,6 +3,7 @@
 #include "platform/ado/Constantes.h"
 #include "platform/vb/Variant.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <vector>
 
@@ -54,15 +55,16 @@ public:
     long Count() const;
     // Por posición (desde 0) o por nombre sin distinguir mayúsculas; si no existe: error 3265.
     Field& Item(long indice);
-    Field& Item(const QString& nombre);
+    Field& Item(const QString& nombre) { return PorNombre(nombre); }
     Field& operator[](long indice) { return Item(indice); }
     Field& operator[](int indice) { return Item(long(indice)); }
-    Field& operator[](const QString& nombre) { return Item(nombre); }
-    Field& operator[](const char* nombre) { return Item(QString::fromUtf8(nombre)); }
+    Field& operator[](const QString& nombre) { return PorNombre(nombre); }
+    Field& operator[](const char* nombre) { return PorNombre(QUtf8StringView(nombre)); }
     Field& operator()(long indice) { return Item(indice); }
-    Field& operator()(const QString& nombre) { return Item(nombre); }
+    Field& operator()(const QString& nombre) { return PorNombre(nombre); }
+    Field& operator()(const char* nombre) { return PorNombre(QUtf8StringView(nombre)); }
     // Índice del campo con ese nombre (sin distinguir mayúsculas), -1 si no existe.
-    int Buscar(const QString& nombre) const;
+    int Buscar(const QString& nombre) const { return BuscarVista(nombre); }
 
     std::vector<Field>::iterator begin();
     std::vector<Field>::iterator end();
@@ -70,6 +72,10 @@ public:
     void FijarDatos(DatosRecordset* datos) { m_d = datos; }
 
 private:
+    // El nombre se compara tal como llega (un literal no se convierte a QString en cada fila).
+    Field& PorNombre(QAnyStringView nombre);
+    int BuscarVista(QAnyStringView nombre) const;
+
     DatosRecordset* m_d;
 };
 

@@ -138,6 +138,14 @@ TEST_F(TiposAdo, LosCamposSeBuscanPorNombreSinDistinguirMayusculasYPorPosicion)
     EXPECT_EQ(rs.Fields("c_int").Value().toInt(), 70000);
     EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields["NO_EXISTE"]; }), 3265);
     EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields[2]; }), 3265);
+    rs.Close();
+
+    // Un nombre fuera de ASCII se encuentra igual como literal UTF-8 que como QString.
+    rs.Open("SELECT C_INT AS [Año Ñandú] FROM TIPOS", cn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    EXPECT_EQ(rs.Fields["AÑO ñANDÚ"].Value().toInt(), 70000);
+    EXPECT_EQ(rs.Fields("año ñandú").Name(), QString::fromUtf8("Año Ñandú"));
+    EXPECT_EQ(rs.Fields.Buscar(QString::fromUtf8("AÑO ÑANDÚ")), 0);
+    EXPECT_EQ(prueba::ErrorDe([&] { rs.Fields["Año Ñandu"]; }), 3265);
 }
 
 // Un valor guardado fuera del rango de VB no llega como un número que dio la vuelta: leerlo
