@@ -2,6 +2,7 @@
 
 #include "uikit/ModUtilVexBar.h"
 #include "platform/vb/App.h"
+#include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -179,32 +180,43 @@ void LoadItemIcon(UtilVexEstado& e, int i)
         it.mHasFileIcon = false;
         UseBuiltinIcon(e, i);
     };
-    if (f.isEmpty()) {
-        base();
-        DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" sin PNG. Se usa icono base."));
-        return;
-    }
-    if (!QFileInfo(f).isFile()) {
-        base();
-        DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" PNG inexistente: ") + f + QStringLiteral(" | Se usa icono base."));
-        return;
-    }
-    if (!f.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        const QImage imagen = LoadPictureFile(f);
-        if (imagen.isNull()) {
+    try {
+        if (f.isEmpty()) {
             base();
-            DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" ERROR al cargar PNG: ") + f + QStringLiteral(" | Se usa icono base."));
-        } else {
-            it.mFilePicture = imagen;
-            it.mHasFileIcon = true;
-            DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" cargado: ") + f);
+            DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" sin PNG. Se usa icono base."));
+            return;
         }
-        return;
+        if (!QFileInfo(f).isFile()) {
+            base();
+            DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" PNG inexistente: ") + f + QStringLiteral(" | Se usa icono base."));
+            return;
+        }
+        if (!f.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+            const QImage imagen = LoadPictureFile(f);
+            if (imagen.isNull()) {
+                base();
+                DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" ERROR al cargar PNG: ") + f + QStringLiteral(" | Se usa icono base."));
+            } else {
+                it.mFilePicture = imagen;
+                it.mHasFileIcon = true;
+                DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" cargado: ") + f);
+            }
+            return;
+        }
+        // El PNG se decodifica al dibujarlo.
+        it.mHasFileIcon = true;
+        it.mFilePicture = QImage();
+        DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" PNG cargado: ") + f);
+    } catch (const vb::VbError& error) {
+        base();
+        DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" ERROR al cargar PNG: ") + f + QStringLiteral(" | ")
+                 + QString::number(error.Number()) + QStringLiteral(" - ") + error.Description() + QStringLiteral(" | Se usa icono base."));
+    } catch (const std::exception& error) {
+        base();
+        DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" ERROR al cargar PNG: ") + f + QStringLiteral(" | ")
+                 + QString::number(vb::vbErrNoEspecificado) + QStringLiteral(" - ") + QString::fromLocal8Bit(error.what())
+                 + QStringLiteral(" | Se usa icono base."));
     }
-    // El PNG se decodifica al dibujarlo.
-    it.mHasFileIcon = true;
-    it.mFilePicture = QImage();
-    DebugLog(QStringLiteral("Tag=") + tag + QStringLiteral(" PNG cargado: ") + f);
 }
 
 void AsignarIconos(UtilVexEstado& e, int i, const QString& carpeta)
