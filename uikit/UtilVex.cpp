@@ -100,7 +100,7 @@ UtilVex::UtilVex(QWidget* parent) : QWidget(parent)
 
 void UtilVex::ActualizarSuperficie()
 {
-    e.superficie = QSizeF(ui::PixelesATwips(width()), ui::PixelesATwips(height()));
+    e.superficie = QSizeF(PixelsToTwips(width()), PixelsToTwips(height()));
 }
 
 void UtilVex::UserControl_Initialize()
@@ -530,7 +530,7 @@ void UtilVex::AplicarEstiloVSCode(bool MostrarTitulos, short)
     e.Horizontal = false;
     e.ShowCaptions = MostrarTitulos;
     e.IconPx = 42;
-    e.IconSize = ui::PixelesATwips(42);
+    e.IconSize = PixelsToTwips(42);
     e.ItemHeight = e.ShowCaptions ? 520 : 600;
     e.ItemGap = 0;
     e.NormalBackColor = kPaletaVSCode.Normal;

@@ -1,6 +1,8 @@
 #pragma once
 // Estado de la barra de comandos: almacén de ítems por clave, lugares de los
 // ítems (sus cinco superficies como rectángulos en twips) y propiedades.
+#include "platform/ui/Conversiones.h"
+
 #include <QFont>
 #include <QImage>
 #include <QLineF>
@@ -157,6 +159,10 @@ struct UtilVexEstado {
     long PaletteNormalColor() const;
     long PaletteActiveColor() const;
 };
+
+// Píxeles a twips con el factor de la pantalla, y twips a píxeles redondeando al par.
+inline double PixelsToTwips(double pixeles) { return ui::PixelesATwips(pixeles); }
+inline int TwipsToPixels(double twips) { return ui::TwipsAPixeles(twips); }
 
 // Número de imagen incorporada de la clave (0 a 18) o -1.
 int BuiltinIconIndex(const QString& clave);

@@ -31,7 +31,7 @@ QRect Px(const QRectF& r) { return ui::RectTwips(r.x(), r.y(), r.width(), r.heig
 
 double UtilVexPintor::AnchoTexto(const QFont& fuente, const QString& texto)
 {
-    return ui::PixelesATwips(QFontMetricsF(fuente).horizontalAdvance(texto));
+    return PixelsToTwips(QFontMetricsF(fuente).horizontalAdvance(texto));
 }
 
 QString UtilVexPintor::FitCaption(int i, const QString& texto, double ancho) const
@@ -306,7 +306,7 @@ void UtilVexPintor::PlaceItemParts(int i)
     const ItemVex& it = e.items[i];
     LugarVex& l = e.lugares[i];
     const double L = l.caja.r.x(), T = l.caja.r.y(), W = l.caja.r.width(), H = l.caja.r.height();
-    const double c = std::max(ui::PixelesATwips(QFontMetricsF(l.texto.fuente).size(Qt::TextSingleLine, QStringLiteral("Ag")).height()) + 45, 400.0);
+    const double c = std::max(PixelsToTwips(QFontMetricsF(l.texto.fuente).size(Qt::TextSingleLine, QStringLiteral("Ag")).height()) + 45, 400.0);
     if (!it.mHasFileIcon) {
         l.texto.r = QRectF(L, T, W, H);
         // Sobre la caja el fondo del título es el de la caja: sólo se dibuja el texto,
@@ -400,7 +400,7 @@ void UtilVexPintor::DrawFileIcon(int i)
     if (archivo.isEmpty())
         return;
     if (archivo.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        if (DrawPngWithGdiPlus(i, archivo, ui::PixelesATwips(s), ui::PixelesATwips(s)))
+        if (DrawPngWithGdiPlus(i, archivo, PixelsToTwips(s), PixelsToTwips(s)))
             return;
     }
     QImage imagen = LoadPictureFile(archivo);
@@ -409,11 +409,11 @@ void UtilVexPintor::DrawFileIcon(int i)
     if (imagen.isNull())
         return;
     SuperficieVex& sup = e.lugares[i].icono;
-    double pw = ui::PixelesATwips(imagen.width());
-    double ph = ui::PixelesATwips(imagen.height());
+    double pw = PixelsToTwips(imagen.width());
+    double ph = PixelsToTwips(imagen.height());
     if (pw <= 0 || ph <= 0)
         return;
-    double tw = ui::PixelesATwips(s);
+    double tw = PixelsToTwips(s);
     double th = tw;
     if (tw <= 0)
         tw = sup.r.width();
@@ -438,10 +438,10 @@ bool UtilVexPintor::DrawPngWithGdiPlus(int i, const QString& archivo, double anc
     if (imagen.isNull() || imagen.width() <= 0 || imagen.height() <= 0)
         return false;
     SuperficieVex& sup = e.lugares[i].icono;
-    const int sw = ui::TwipsAPixeles(sup.r.width());
-    const int sh = ui::TwipsAPixeles(sup.r.height());
-    int tw = ui::TwipsAPixeles(anchoTw);
-    int th = ui::TwipsAPixeles(altoTw);
+    const int sw = TwipsToPixels(sup.r.width());
+    const int sh = TwipsToPixels(sup.r.height());
+    int tw = TwipsToPixels(anchoTw);
+    int th = TwipsToPixels(altoTw);
     if (tw < 1)
         tw = sw;
     if (th < 1)
@@ -480,23 +480,23 @@ void UtilVexPintor::Renderizar(QPainter& p) const
                 p.setRenderHint(QPainter::Antialiasing, false);
                 p.setPen(QPen(color, 1));
                 p.setBrush(Qt::NoBrush);
-                const QPoint a(ui::TwipsAPixeles(t.rect.left()), ui::TwipsAPixeles(t.rect.top()));
-                const QPoint b(ui::TwipsAPixeles(t.rect.right()), ui::TwipsAPixeles(t.rect.bottom()));
+                const QPoint a(TwipsToPixels(t.rect.left()), TwipsToPixels(t.rect.top()));
+                const QPoint b(TwipsToPixels(t.rect.right()), TwipsToPixels(t.rect.bottom()));
                 p.drawRect(QRect(a + origen, QSize(b.x() - a.x(), b.y() - a.y())));
                 break;
             }
             case TrazoVex::Linea:
                 p.setRenderHint(QPainter::Antialiasing, false);
                 p.setPen(QPen(color, 1));
-                p.drawLine(QPoint(ui::TwipsAPixeles(t.linea.x1()), ui::TwipsAPixeles(t.linea.y1())) + origen,
-                           QPoint(ui::TwipsAPixeles(t.linea.x2()), ui::TwipsAPixeles(t.linea.y2())) + origen);
+                p.drawLine(QPoint(TwipsToPixels(t.linea.x1()), TwipsToPixels(t.linea.y1())) + origen,
+                           QPoint(TwipsToPixels(t.linea.x2()), TwipsToPixels(t.linea.y2())) + origen);
                 break;
             case TrazoVex::Circulo: {
                 p.setRenderHint(QPainter::Antialiasing, true);
                 p.setPen(QPen(color, 1));
                 p.setBrush(color);
-                const QPointF centro(origen.x() + ui::TwipsAPixeles(t.rect.center().x()),
-                                     origen.y() + ui::TwipsAPixeles(t.rect.center().y()));
+                const QPointF centro(origen.x() + TwipsToPixels(t.rect.center().x()),
+                                     origen.y() + TwipsToPixels(t.rect.center().y()));
                 const double radio = t.rect.width() / 2 / ui::TwipsPorPixel;
                 p.drawEllipse(centro, radio, radio);
                 break;

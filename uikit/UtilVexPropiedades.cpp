@@ -28,10 +28,6 @@ const NombreClave kNombresItems[] = {
     {"Change", "CHANGE"},       {"Caus", "CAUS"},
 };
 
-// Píxeles a twips con el factor de la pantalla; twips a píxeles redondeando al par.
-double PixelsToTwips(double px) { return ui::PixelesATwips(px); }
-int TwipsToPixels(double tw) { return ui::TwipsAPixeles(tw); }
-
 } // namespace
 
 // ---- Pares por clave ----
