@@ -4,6 +4,7 @@
 #include "core/ModGlobal.h"
 #include "core/ModInicio.h"
 #include "platform/ado/Constantes.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/App.h"
 
 #include <QApplication>

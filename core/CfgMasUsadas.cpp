@@ -2,7 +2,9 @@
 
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/ado/Constantes.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"

@@ -4,6 +4,8 @@
 #include "core/ModGlobal.h"
 #include "core/ModKiroCore.h"
 #include "core/TratamientoErroresGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"

@@ -4,6 +4,7 @@
 #include "core/BarraEstado.h"
 #include "core/ModCaja.h"
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 

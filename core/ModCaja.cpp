@@ -2,6 +2,8 @@
 #include "core/ModCaja.h"
 
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 

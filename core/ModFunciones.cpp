@@ -2,7 +2,10 @@
 
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/ado/Constantes.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Cadenas.h"

@@ -1,6 +1,15 @@
 #include "core/ModGlobal.h"
 #include "core/ModConfiguracion.h"
+#include "database/DB_Dll.h"
 #include "database/ModCamposValores.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/kirovex2/ArchivoIni.h"
+#include "platform/kirovex2/AyudaControles.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
+#include "platform/kirovex2/VistaPlanilla.h"
+#include "platform/reportes/EjecutorReportes.h"
+#include "uikit/Dll_Display.h"
 
 void ReiniciarGlobalesParaPruebas()
 {

@@ -4,18 +4,24 @@
 // Cada objeto compartido se crea la primera vez que se usa (gDBPrincipal(),
 // gDBPrincipal->...) y vive hasta el fin del proceso: nadie lo libera ni lo reemplaza.
 // Los valores de la sesión se leen y escriben directamente por su nombre.
-#include "database/DB_Dll.h"
-#include "lookup/Lib_ClsCons3.h"
-#include "platform/kirovex2/ArchivoIni.h"
-#include "platform/kirovex2/AyudaControles.h"
-#include "platform/kirovex2/Funciones.h"
-#include "platform/kirovex2/InfoSistema.h"
-#include "platform/kirovex2/VistaPlanilla.h"
-#include "platform/reportes/EjecutorReportes.h"
-#include "uikit/Dll_Display.h"
+#include "platform/vb/Variant.h"
 
 #include <QString>
 #include <cstdint>
+
+// Los objetos compartidos se declaran con sus clases sin definir: quien los usa incluye
+// la cabecera de la clase.
+class DB_Dll;
+class Dll_Display;
+class EjecutorReportes;
+class Lib_ClsCons3;
+namespace kirovex2 {
+class ArchivoIni;
+class AyudaControles;
+class Funciones;
+class InfoSistema;
+class VistaPlanilla;
+} // namespace kirovex2
 
 // Un objeto del proceso que nace en su primer uso.
 template <class T>

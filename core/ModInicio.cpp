@@ -9,15 +9,22 @@
 #include "core/ModLogin.h"
 #include "core/ModSesion.h"
 #include "core/frmAcceso.h"
+#include "database/DB_Dll.h"
 #include "database/LoginSQL.h"
 #include "lookup/ArchivoConsultas.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Constantes.h"
+#include "platform/kirovex2/ArchivoIni.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
+#include "platform/reportes/EjecutorReportes.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
+#include "uikit/Dll_Display.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

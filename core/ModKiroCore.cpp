@@ -3,7 +3,10 @@
 
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/http/ClienteHttp.h"
+#include "platform/kirovex2/ArchivoIni.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"

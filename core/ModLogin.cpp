@@ -1,7 +1,9 @@
 #include "core/ModLogin.h"
 
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "database/ModAuditoria.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"

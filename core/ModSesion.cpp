@@ -1,10 +1,13 @@
 #include "core/ModSesion.h"
 
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "database/LoginSQL.h"
 #include "database/ModAuditoria.h"
 #include "database/ModCamposValores.h"
 #include "database/ModLoteSQL.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"

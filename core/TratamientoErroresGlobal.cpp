@@ -2,6 +2,8 @@
 
 #include "core/ModGlobal.h"
 #include "database/CajaErrores.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 

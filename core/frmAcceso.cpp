@@ -2,6 +2,7 @@
 
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/ui/AccesoDirecto.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/Interaccion.h"

@@ -4,6 +4,7 @@
 #include "database/ModOracle.h"
 
 #include "core/ModGlobal.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Formato.h"

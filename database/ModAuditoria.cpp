@@ -2,7 +2,10 @@
 
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "database/ModCamposValores.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"

@@ -1,6 +1,8 @@
 #include "database/ModCamposValores.h"
 
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"

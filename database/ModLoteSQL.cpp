@@ -2,6 +2,7 @@
 
 #include "core/ModGlobal.h"
 #include "core/TratamientoErroresGlobal.h"
+#include "database/DB_Dll.h"
 #include "database/ModAuditoria.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Interaccion.h"

@@ -4,6 +4,7 @@
 #include "core/ModInicio.h"
 #include "core/frmAcceso.h"
 #include "platform/ado/CadenaConexion.h"
+#include "platform/reportes/EjecutorReportes.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"

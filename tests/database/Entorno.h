@@ -2,9 +2,13 @@
 // Entorno común de las pruebas del objeto de datos: carpeta del programa propia,
 // valores y objetos del proceso recién creados, perfil regional fijo.
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "demo/BaseDemo.h"
 #include "demo/BaseTemporal.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Ado.h"
+#include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Regional.h"

@@ -1,6 +1,7 @@
 // La ventana de progreso del proceso (gCartel) informa el aborto en gCancelado.
 #include "core/ModGlobal.h"
 #include "platform/ui/InteraccionGuionada.h"
+#include "uikit/Dll_Display.h"
 #include "uikit/Lbf_CtrlDisplay.h"
 
 #include <QApplication>
