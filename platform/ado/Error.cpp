@@ -27,43 +27,4 @@ void Errors::Agregar(const Diagnosticos& lista)
         Agregar(d);
 }
 
-QString DescripcionErrorAdo(long numero)
-{
-    switch (numero) {
-    case adErrNoCurrentRecord:
-        return QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual.");
-    case adErrInvalidArgument:
-        return QStringLiteral("Los argumentos son incorrectos, están fuera del intervalo permitido o están en conflicto con otros.");
-    case adErrIllegalOperation:
-        return QStringLiteral("No se permite la operación en este contexto.");
-    case adErrCantChangeProvider:
-        return QStringLiteral("El proveedor proporcionado es distinto del que ya se está usando.");
-    case adErrFeatureNotAvailable:
-        return QStringLiteral("El conjunto de registros actual no admite actualizaciones. Puede que se trate de una limitación del proveedor o del tipo de bloqueo seleccionado.");
-    case adErrItemNotFound:
-        return QStringLiteral("No se encontró el elemento en la colección que corresponde con el nombre o el ordinal pedido.");
-    case adErrDataConversion:
-        return QStringLiteral("La aplicación usa un valor de tipo incorrecto para la operación actual.");
-    case adErrObjectClosed:
-        return QStringLiteral("No se permite la operación si el objeto está cerrado.");
-    case adErrObjectOpen:
-        return QStringLiteral("No se permite la operación si el objeto está abierto.");
-    case adErrProviderNotFound:
-        return QStringLiteral("No se puede encontrar el proveedor. Es posible que no esté instalado correctamente.");
-    case adErrInvalidParamInfo:
-        return QStringLiteral("La información del parámetro no está bien definida.");
-    case adErrInvalidConnection:
-        return QStringLiteral("La conexión no se puede usar para realizar esta operación. Está cerrada o no es válida en este contexto.");
-    case adErrInvalidTransaction:
-        return QStringLiteral("No hay ninguna transacción activa.");
-    default:
-        return QStringLiteral("Error de ADO %1.").arg(numero);
-    }
-}
-
-void LanzarErrorAdo(long numero, const QString& origen)
-{
-    throw vb::VbError(numero, DescripcionErrorAdo(numero), origen);
-}
-
 } // namespace ado

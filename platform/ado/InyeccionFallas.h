@@ -1,8 +1,11 @@
 #pragma once
-// Fallas provocadas por las pruebas en el proveedor de la base incrustada:
-// enlace perdido, aperturas que fallan y sentencias que fallan.
+// Fallas provocadas por las pruebas en los proveedores: enlace perdido, aperturas que
+// fallan y sentencias que fallan con un número nativo de SQL Server.
 #include <QList>
 #include <QString>
+
+#include <initializer_list>
+#include <optional>
 
 namespace ado {
 
@@ -39,5 +42,14 @@ struct InyeccionFallas
 
 // Fallas que valen para toda conexión de la base incrustada (además de las de cada conexión).
 InyeccionFallas& FallasGlobales();
+
+// Verdadero cuando alguna de las fuentes (las nulas no cuentan) tiene el enlace perdido.
+bool EnlacePerdido(std::initializer_list<InyeccionFallas*> fuentes);
+// Consume una apertura fallida de la primera fuente que tenga alguna: true si esta apertura falla.
+bool ConsumirAperturaFallida(std::initializer_list<InyeccionFallas*> fuentes);
+// La primera falla de sentencia de las fuentes, en orden, cuyo fragmento está en el texto;
+// cuenta una vez de las suyas.
+std::optional<InyeccionFallas::FallaSentencia> TomarFallaSentencia(std::initializer_list<InyeccionFallas*> fuentes,
+                                                                   const QString& texto);
 
 } // namespace ado

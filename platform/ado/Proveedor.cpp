@@ -1,6 +1,5 @@
 #include "platform/ado/Proveedor.h"
 
-#include "platform/ado/InyeccionFallas.h"
 #include "platform/ado/sqlite/ProveedorSQLite.h"
 
 #include <algorithm>
@@ -89,12 +88,6 @@ std::unique_ptr<Proveedor> CrearProveedorPorNombre(const QString& nombre)
         return CrearProveedorOdbc();
 #endif
     return nullptr;
-}
-
-InyeccionFallas& FallasGlobales()
-{
-    static InyeccionFallas fallas;
-    return fallas;
 }
 
 } // namespace ado

@@ -1,0 +1,274 @@
+#include "platform/ado/sqlite/ProveedorSQLiteInterno.h"
+
+namespace ado::sqlite::proveedor {
+
+bool EsBlanco(const char* p)
+{
+    while (p && *p) {
+        if (*p == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+            continue;
+        }
+        if (*p == '/' && p[1] == '*') {
+            const char* fin = strstr(p + 2, "*/");
+            if (!fin)
+                return true;
+            p = fin + 2;
+            continue;
+        }
+        if (!isspace((unsigned char)*p) && *p != ';')
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+bool ProveedorSQLite::EjecutarLote(const QString& texto, ResultadoLote& salida, Diagnosticos& errores)
+{
+    if (EnlaceCaido(errores))
+        return false;
+    return EjecutarTraducidas(Traducir(texto), salida, errores, nullptr);
+}
+
+bool ProveedorSQLite::Consultar(const QString& texto, bool paraEscritura, Resultado& salida, Diagnosticos& errores)
+{
+    if (EnlaceCaido(errores))
+        return false;
+    QList<SentenciaTraducida> lista = Traducir(texto);
+    QList<SentenciaTraducida> utiles;
+    for (const auto& s : lista)
+        if (s.clase != SentenciaTraducida::Clase::Omitida || !s.error.isEmpty())
+            utiles.append(s);
+    if (utiles.size() == 1 && utiles[0].clase == SentenciaTraducida::Clase::Normal && utiles[0].error.isEmpty()
+        && !utiles[0].sql.trimmed().isEmpty()) {
+        const SentenciaTraducida& s = utiles[0];
+        if (FallaInyectada(s.original, errores))
+            return false;
+        int resultado = ConsultaUnica(s.sql, paraEscritura, salida, errores);
+        if (resultado >= 0)
+            return resultado == 1;
+    }
+    ResultadoLote lote;
+    const bool ok = EjecutarTraducidas(lista, lote, errores, nullptr);
+    if (!lote.conjuntos.empty())
+        salida = std::move(lote.conjuntos.front());
+    return ok;
+}
+
+bool ProveedorSQLite::EjecutarComando(const QString& texto, CommandTypeEnum tipo, const QList<ParametroComando>& parametros,
+                     ResultadoLote& salida, Diagnosticos& errores)
+{
+    if (EnlaceCaido(errores))
+        return false;
+    QString cuerpo = texto;
+    if (tipo == adCmdStoredProc) {
+        if (FallaInyectada(texto, errores))
+            return false;
+        if (!CuerpoProcedimiento(texto, cuerpo, errores))
+            return false;
+    }
+    int posicional = 0;
+    Enlazador enlazar = [&](sqlite3_stmt* st) {
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n; ++i) {
+            const char* nombre = sqlite3_bind_parameter_name(st, i);
+            const ParametroComando* p = nullptr;
+            if (!nombre || nombre[0] == '?') {
+                if (posicional < parametros.size())
+                    p = &parametros[posicional++];
+            } else {
+                const QString buscado = QString::fromUtf8(nombre + 1);
+                for (const auto& q : parametros) {
+                    QString n2 = q.nombre;
+                    if (n2.startsWith('@') || n2.startsWith(':') || n2.startsWith('$'))
+                        n2 = n2.mid(1);
+                    if (n2.compare(buscado, Qt::CaseInsensitive) == 0) {
+                        p = &q;
+                        break;
+                    }
+                }
+            }
+            if (!p) {
+                sqlite3_bind_null(st, i);
+                continue;
+            }
+            vb::Variant v = p->valor;
+            // Un parámetro de largo fijo se compara sin sus blancos finales, como en el servidor.
+            if ((p->tipo == adChar || p->tipo == adWChar) && v.type() == vb::vbString) {
+                QString t = v.toString();
+                while (t.endsWith(' '))
+                    t.chop(1);
+                v = vb::Variant(t);
+            }
+            Enlazar(st, i, v);
+        }
+    };
+    QList<SentenciaTraducida> lista;
+    if (tipo == adCmdStoredProc) {
+        // Los parámetros del procedimiento son las @variables del lote.
+        lista = Traducir(PrefijoParametros(parametros) + cuerpo);
+    } else {
+        lista = Traducir(cuerpo);
+    }
+    return EjecutarTraducidas(lista, salida, errores, &enlazar);
+}
+
+// Traducción con los tipos declarados de las columnas a mano.
+QList<SentenciaTraducida> ProveedorSQLite::Traducir(const QString& texto)
+{
+    OpcionesTraduccion opciones;
+    opciones.tipoColumna = [this](const QString& tabla, const QString& columna) -> QString {
+        const char* declarado = nullptr;
+        const QByteArray t = tabla.toUtf8();
+        const QByteArray c = columna.toUtf8();
+        if (sqlite3_table_column_metadata(m_db, "main", t.constData(), c.constData(), &declarado, nullptr, nullptr,
+                                          nullptr, nullptr)
+                != SQLITE_OK
+            || !declarado)
+            return {};
+        return QString::fromUtf8(declarado);
+    };
+    return TraducirLote(texto, opciones);
+}
+
+// ---- Fallas provocadas ----
+
+bool ProveedorSQLite::EnlaceCaido(Diagnosticos& errores) const
+{
+    if (EnlacePerdido({m_fallas, &FallasGlobales()})) {
+        errores.append(Diagnostico(nativoRed));
+        return true;
+    }
+    return false;
+}
+
+bool ProveedorSQLite::FallaInyectada(const QString& texto, Diagnosticos& errores) const
+{
+    const auto falla = TomarFallaSentencia({m_fallas, &FallasGlobales()}, texto);
+    if (!falla)
+        return false;
+    errores.append(Diagnostico(falla->nativo, falla->descripcion));
+    return true;
+}
+
+bool ProveedorSQLite::Exec(const char* sql, Diagnosticos& errores)
+{
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        errores.append(TraducirError(m_db, rc, QString::fromUtf8(sql)));
+        return false;
+    }
+    return true;
+}
+
+bool ProveedorSQLite::Preparar(const QString& sql, Sentencia& s, Diagnosticos& errores)
+{
+    const QByteArray texto = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, texto.constData(), int(texto.size()), &s.st, nullptr);
+    if (rc != SQLITE_OK) {
+        errores.append(TraducirError(m_db, rc, sql));
+        return false;
+    }
+    return true;
+}
+
+bool ProveedorSQLite::Paso(Sentencia& s, const QString& sql, Diagnosticos& errores)
+{
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        errores.append(TraducirError(m_db, rc, sql));
+        SincronizarNivel();
+        return false;
+    }
+    return true;
+}
+
+// Corre las sentencias traducidas: un error de una queda en `errores` y el resto sigue.
+bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista, ResultadoLote& salida, Diagnosticos& errores,
+                        const Enlazador* enlazar)
+{
+    const qsizetype antes = errores.size();
+    for (const auto& s : lista) {
+        if (EnlaceCaido(errores))
+            break;
+        if (FallaInyectada(s.original, errores))
+            continue;
+        if (!s.error.isEmpty()) {
+            errores.append(Diagnostico(nativoSintaxis, s.error));
+            continue;
+        }
+        switch (s.clase) {
+        case SentenciaTraducida::Clase::Omitida:
+            break;
+        case SentenciaTraducida::Clase::IniciarTransaccion:
+            Iniciar(errores);
+            break;
+        case SentenciaTraducida::Clase::ConfirmarTransaccion:
+            if (m_nivel == 0)
+                errores.append(Diagnostico(nativoCommitSinBegin,
+                                           QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+            else
+                Confirmar(errores);
+            break;
+        case SentenciaTraducida::Clase::DeshacerTransaccion:
+            if (m_nivel == 0)
+                errores.append(Diagnostico(nativoRollbackSinBegin,
+                                           QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+            else
+                Deshacer(errores);
+            break;
+        case SentenciaTraducida::Clase::Normal:
+            if (!s.sql.trimmed().isEmpty())
+                EjecutarTexto(s.sql, salida, errores, enlazar, s.cuentaFilas);
+            break;
+        }
+    }
+    return errores.size() == antes;
+}
+
+// Uno o varios enunciados de SQLite (la traducción de una sentencia). Sin `cuentaFilas`
+// (variables del lote, marca de un IF, ALTER TABLE) no suma filas afectadas.
+void ProveedorSQLite::EjecutarTexto(const QString& sql, ResultadoLote& salida, Diagnosticos& errores, const Enlazador* enlazar,
+                   bool cuentaFilas)
+{
+    const QByteArray texto = sql.toUtf8();
+    const char* resto = texto.constData();
+    const char* fin = resto + texto.size();
+    while (resto < fin && !EsBlanco(resto)) {
+        Sentencia s;
+        const char* siguiente = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, resto, int(fin - resto), &s.st, &siguiente);
+        if (rc != SQLITE_OK) {
+            errores.append(TraducirError(m_db, rc, sql));
+            return;
+        }
+        resto = siguiente;
+        if (!s.st)
+            continue;
+        if (enlazar)
+            (*enlazar)(s.st);
+        if (sqlite3_column_count(s.st) > 0) {
+            Resultado r;
+            if (!Traer(s.st, r, -1, false, errores)) {
+                SincronizarNivel();
+                return;
+            }
+            salida.conjuntos.push_back(std::move(r));
+        } else {
+            const QString verbo = PrimeraPalabra(QString::fromUtf8(sqlite3_sql(s.st)));
+            if (!Paso(s, sql, errores))
+                return;
+            if (cuentaFilas && (verbo == "INSERT" || verbo == "UPDATE" || verbo == "DELETE" || verbo == "REPLACE")) {
+                if (salida.filasAfectadas < 0)
+                    salida.filasAfectadas = 0;
+                salida.filasAfectadas += sqlite3_changes64(m_db);
+            }
+        }
+        SincronizarNivel();
+    }
+}
+
+} // namespace ado::sqlite::proveedor
