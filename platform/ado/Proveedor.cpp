@@ -73,21 +73,4 @@ std::unique_ptr<Proveedor> CrearProveedor(const CadenaConexion& cadena)
 #endif
 }
 
-std::unique_ptr<Proveedor> CrearProveedorPorNombre(const QString& nombre)
-{
-    {
-        std::lock_guard<std::mutex> guarda(Cerrojo());
-        for (const auto& r : Registro())
-            if (r.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-                return r.fabrica();
-    }
-    if (nombre.compare("sqlite", Qt::CaseInsensitive) == 0)
-        return CrearProveedorSQLite();
-#ifdef DERVOLA_ADO_CON_ODBC
-    if (nombre.compare("odbc", Qt::CaseInsensitive) == 0)
-        return CrearProveedorOdbc();
-#endif
-    return nullptr;
-}
-
 } // namespace ado

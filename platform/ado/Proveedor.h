@@ -235,8 +235,6 @@ using AceptaCadena = std::function<bool(const CadenaConexion&)>;
 void RegistrarProveedor(const QString& nombre, int prioridad, AceptaCadena acepta, FabricaProveedor fabrica);
 // nullptr cuando ningún proveedor registrado acepta la cadena.
 std::unique_ptr<Proveedor> CrearProveedor(const CadenaConexion& cadena);
-// Proveedor registrado con ese nombre (sin distinguir mayúsculas), o nullptr.
-std::unique_ptr<Proveedor> CrearProveedorPorNombre(const QString& nombre);
 
 // Proveedor ODBC (SQL Server con FreeTDS, Oracle): lo declara odbc/ProveedorOdbc.h y lo
 // define la carpeta odbc/. Se usa cuando la cadena no es de la base incrustada y ningún

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-struct sqlite3;
-
 namespace ado {
 
 std::unique_ptr<Proveedor> CrearProveedorSQLite();
@@ -23,9 +21,6 @@ inline constexpr const char* kTablaProcedimientos = "dervola_procedimientos";
 // que se busca como "<nombre>.db" en la carpeta del programa sin distinguir mayúsculas.
 // "" si no existe.
 QString ResolverArchivoBase(const QString& base);
-
-// La conexión SQLite de un proveedor abierto de la base incrustada (pruebas); nullptr si no lo es.
-sqlite3* ConexionNativa(Proveedor& proveedor);
 
 } // namespace sqlite
 } // namespace ado

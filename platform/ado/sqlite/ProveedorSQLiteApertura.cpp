@@ -205,12 +205,6 @@ QString ResolverArchivoBase(const QString& base)
     return {};
 }
 
-sqlite3* ConexionNativa(Proveedor& proveedor)
-{
-    auto* p = dynamic_cast<proveedor::ProveedorSQLite*>(&proveedor);
-    return p ? p->Nativa() : nullptr;
-}
-
 } // namespace sqlite
 
 std::unique_ptr<Proveedor> CrearProveedorSQLite() { return std::make_unique<sqlite::proveedor::ProveedorSQLite>(); }

@@ -79,8 +79,6 @@ class ProveedorSQLite final : public Proveedor
 public:
     ~ProveedorSQLite() override { Cerrar(); }
 
-    sqlite3* Nativa() const { return m_db; }
-
     QString Nombre() const override { return m_nombre; }
     bool Abrir(const CadenaConexion& cadena, const OpcionesConexion& opciones, Diagnosticos& errores) override;
     void Cerrar() override;
