@@ -21,6 +21,10 @@ std::function<void(const QString&)>& Receptor()
     return receptor;
 }
 
+// Un ícono más grande que esto no se decodifica; la memoria guarda a lo sumo tantas imágenes.
+constexpr int kLadoMaximo = 4096;
+constexpr qsizetype kImagenesGuardadas = 256;
+
 struct ImagenGuardada {
     QDateTime modificado;
     qint64 tamano = -1;
@@ -261,7 +265,7 @@ QImage ImagenDeArchivo(const QString& archivo)
         QImageReader lector(archivo);
         lector.setDecideFormatFromContent(true);
         const QSize tamano = lector.size();
-        if (tamano.isValid() && (tamano.width() > 8192 || tamano.height() > 8192))
+        if (tamano.isValid() && (tamano.width() > kLadoMaximo || tamano.height() > kLadoMaximo))
             return QImage();
         return lector.read();
     };
@@ -272,6 +276,8 @@ QImage ImagenDeArchivo(const QString& archivo)
     if (it != Memoria().end() && it->modificado == info.lastModified() && it->tamano == info.size())
         return it->imagen;
     ImagenGuardada guardada{info.lastModified(), info.size(), leer()};
+    if (Memoria().size() >= kImagenesGuardadas)
+        Memoria().clear();
     Memoria().insert(clave, guardada);
     return guardada.imagen;
 }

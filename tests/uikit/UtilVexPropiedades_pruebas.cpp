@@ -205,3 +205,12 @@ TEST_F(PropiedadesBarra, ImagenGuardadaSeRenuevaAlCambiarElArchivo)
     EXPECT_EQ(nueva.width(), 6);
     EXPECT_EQ(nueva.pixelColor(0, 0), QColor(Qt::blue));
 }
+
+TEST_F(PropiedadesBarra, ImagenDemasiadoGrandeNoSeDecodifica)
+{
+    EscribirPng("img/ancha.png", 5000, 1, Qt::red);
+    EscribirPng("img/justa.png", 4096, 1, Qt::red);
+    EXPECT_TRUE(utilvex::ImagenDeArchivo(Ruta("img/ancha.png")).isNull());
+    EXPECT_EQ(utilvex::ImagenDeArchivo(Ruta("img/justa.png")).width(), 4096);
+    EXPECT_TRUE(utilvex::ImagenDeArchivo(Ruta("img/falta.png")).isNull());
+}
