@@ -115,13 +115,10 @@ QString CadenaConexion::TextoSinClave() const
 
 QString CitarValorCadena(const QString& valor)
 {
-    qsizetype i = 0;
-    while (i < valor.size() && valor.at(i) == QLatin1Char(' '))
-        ++i;
-    const QChar primero = i < valor.size() ? valor.at(i) : QChar();
-    const bool citar = valor.contains(QLatin1Char(';')) || primero == QLatin1Char('"')
-        || primero == QLatin1Char('\'') || primero == QLatin1Char('{');
-    if (!citar)
+    // Tal cual sólo lo que la lectura de la cadena devuelve igual y como un solo atributo:
+    // sin ";", sin blancos ni tabuladores a los lados, sin comillas ni llave al empezar.
+    const QList<QPair<QString, QString>> leido = Separar(QStringLiteral("k=") + valor);
+    if (leido.size() == 1 && leido.front().second == valor)
         return valor;
     QString v = valor;
     v.replace(QLatin1String("\""), QLatin1String("\"\""));

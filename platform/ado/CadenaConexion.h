@@ -40,9 +40,10 @@ private:
     QList<QPair<QString, QString>> m_pares;
 };
 
-// Un valor para escribir en una cadena de conexión: uno con ";" (o que empieza con
-// comillas o llave) va entre comillas dobles, con las de adentro duplicadas, para que
-// no agregue atributos; los demás van tal cual.
+// Un valor para escribir en una cadena de conexión: va tal cual sólo cuando esta misma
+// lectura lo devuelve igual y sin agregar atributos; si no (un ";", blancos o tabuladores
+// a los lados, comillas o llave al empezar), entre comillas dobles con las de adentro
+// duplicadas.
 QString CitarValorCadena(const QString& valor);
 
 // Cadena de SQL Server por OLE DB, con cada valor citado:
