@@ -21,11 +21,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Errores del registro que sólo saltan el paso: objeto cerrado, servicio ya iniciado
 // (1056 y su forma de sistema 0x80070420), error de un objeto de automatización y 20480.
@@ -47,7 +46,37 @@ void CajaFallaRegistro(const vb::VbError& error)
                ui::vbOKOnly, vb::App::Title());
 }
 
+constexpr qsizetype kCamposPorLinea = 5;
+
 bool EsFinDeLinea(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// Nada más que blancos y tabuladores.
+bool EnBlanco(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+// Las líneas de un texto (fin de línea CR LF, CR o LF), sin las que están en blanco.
+QStringList LineasDeTexto(const QString& texto)
+{
+    QStringList lineas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        if (i < texto.size() && !EsFinDeLinea(texto.at(i)))
+            continue;
+        const QString linea = texto.mid(inicio, i - inicio);
+        if (!EnBlanco(linea))
+            lineas << linea;
+        if (i < texto.size() && texto.at(i) == QLatin1Char('\r') && i + 1 < texto.size()
+            && texto.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        inicio = i + 1;
+    }
+    return lineas;
+}
 
 bool ExisteArchivoBases(const QString& ruta)
 {
@@ -63,9 +92,18 @@ QString RutaArchivoBases()
 
 QList<LineaBase> LineasDeBases(const QString& texto)
 {
-    const QStringList campos = vb::CamposEntrada(texto);
+    // Línea por línea: una línea en blanco no es un campo, y unas comillas sin cerrar no
+    // pasan de su línea, que cuenta como una línea entera (los campos que falten, vacíos).
+    QStringList campos;
+    for (const QString& linea : LineasDeTexto(texto)) {
+        bool sinCerrar = false;
+        QStringList deLinea = vb::CamposEntrada(linea, &sinCerrar);
+        if (sinCerrar)
+            deLinea.resize(kCamposPorLinea);
+        campos << deLinea;
+    }
     QList<LineaBase> lineas;
-    for (qsizetype i = 0; i < campos.size(); i += 5) {
+    for (qsizetype i = 0; i < campos.size(); i += kCamposPorLinea) {
         auto campo = [&](qsizetype k) { return i + k < campos.size() ? campos.at(i + k) : QString(); };
         lineas.append({campo(0), campo(1), campo(2), campo(3), campo(4)});
     }
@@ -103,13 +141,13 @@ void RegistraBase(const QString& Nombre, const QString& BaseDeDatos, const QStri
             throw vb::VbError(vb::vbErrLlamadaNoValida,
                               QStringLiteral("Un dato de la conexion lleva comas, comillas o saltos de linea"));
 
-    // Si la última línea quedó sin terminar, la nueva empieza con un CR.
+    // Si la última línea quedó sin terminar (con algo más que blancos después del último
+    // fin de línea, sea CR LF, CR o LF), la nueva empieza con un CR: siempre en su propia línea.
     QString prefijo;
     if (vb::ArchivoTexto::Existe(gRutaBases)) {
         const QString texto = vb::ArchivoTexto::Leer(gRutaBases);
-        const qsizetype ultimoFin = texto.lastIndexOf(kCrLf);
-        const QString ultima = ultimoFin < 0 ? texto : texto.mid(ultimoFin + kCrLf.size());
-        if (!vb::Trim(ultima).isEmpty())
+        const qsizetype ultimoFin = std::max(texto.lastIndexOf(QLatin1Char('\r')), texto.lastIndexOf(QLatin1Char('\n')));
+        if (!EnBlanco(texto.mid(ultimoFin + 1)))
             prefijo = QStringLiteral("\r");
     }
     vb::ArchivoTexto::AgregarLinea(gRutaBases, prefijo + campos.join(QLatin1Char(',')), true);

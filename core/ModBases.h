@@ -48,7 +48,8 @@ struct EstadoBases
 QString RutaArchivoBases();
 
 // Las líneas de un texto de BASES.TXT, de cinco campos en cinco leídos como Input #
-// (vb::CamposEntrada; a la última le faltan los campos que no estén).
+// (vb::CamposEntrada; a la última le faltan los campos que no estén). Las líneas en
+// blanco no cuentan, y una con comillas sin cerrar vale como una línea entera.
 QList<LineaBase> LineasDeBases(const QString& texto);
 
 // Un valor que no se puede guardar en un campo sin correr los demás

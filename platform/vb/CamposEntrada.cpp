@@ -19,8 +19,10 @@ QString SinBlancosAlrededor(const QString& texto, qsizetype inicio, qsizetype fi
 
 } // namespace
 
-QStringList CamposEntrada(const QString& texto)
+QStringList CamposEntrada(const QString& texto, bool* comillasSinCerrar)
 {
+    if (comillasSinCerrar)
+        *comillasSinCerrar = false;
     QStringList campos;
     const qsizetype n = texto.size();
     qsizetype i = 0;
@@ -32,10 +34,15 @@ QStringList CamposEntrada(const QString& texto)
             break;
         QString campo;
         if (texto.at(i) == QLatin1Char('"')) {
-            const qsizetype cierre = texto.indexOf(QLatin1Char('"'), i + 1);
-            if (cierre < 0) {
-                campo = texto.mid(i + 1);
-                i = n;
+            // Las comillas se cierran en su misma línea; si no, el campo llega al fin de la línea.
+            qsizetype cierre = i + 1;
+            while (cierre < n && texto.at(cierre) != QLatin1Char('"') && !EsFinDeLinea(texto.at(cierre)))
+                ++cierre;
+            if (cierre >= n || texto.at(cierre) != QLatin1Char('"')) {
+                campo = texto.mid(i + 1, cierre - i - 1);
+                i = cierre;
+                if (comillasSinCerrar)
+                    *comillasSinCerrar = true;
             } else {
                 campo = texto.mid(i + 1, cierre - i - 1);
                 i = cierre + 1;

@@ -9,7 +9,8 @@ namespace vb {
 // de línea (CR LF, CR o LF); los blancos y tabuladores alrededor no cuentan; uno que
 // empieza con comillas llega hasta las comillas que lo cierran y lo que sigue hasta el
 // separador no cuenta. Una coma al final da un campo vacío más; una línea en blanco, un
-// campo vacío; un texto vacío, ninguno.
-QStringList CamposEntrada(const QString& texto);
+// campo vacío; un texto vacío, ninguno. Unas comillas sin cerrar en su línea llegan sólo
+// hasta el fin de esa línea (nunca se tragan las siguientes); comillasSinCerrar lo avisa.
+QStringList CamposEntrada(const QString& texto, bool* comillasSinCerrar = nullptr);
 
 } // namespace vb

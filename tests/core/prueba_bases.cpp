@@ -164,6 +164,46 @@ TEST_F(Bases, SiLaUltimaLineaNoTerminaLaNuevaEmpiezaConUnCR)
     EXPECT_EQ(f.lstBases->item(1)->text(), "N");
 }
 
+// Lo que quedó al final del archivo o una línea mala no corren ni esconden las demás líneas.
+TEST_F(Bases, UnaLineaNuevaOUnaMalaNoCorrenNiEsconden)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QByteArray antes;
+        QByteArray prefijo;
+        QStringList nombres;   // las líneas leídas después de registrar N
+        QStringList servidores;
+    };
+    const std::vector<Caso> casos = {
+        {"termina en LF solo", "A,B,C,D,E\n", "", {"A", "N"}, {"E", "S"}},
+        {"termina en CR solo", "A,B,C,D,E\r", "", {"A", "N"}, {"E", "S"}},
+        {"la ultima linea es un tabulador", "A,B,C,D,E\r\n\t", "", {"A", "N"}, {"E", "S"}},
+        {"LF y una linea sin terminar", "A,B,C,D,E\nF,G,H,I,J", "\r", {"A", "F", "N"}, {"E", "J", "S"}},
+        {"lineas en blanco en el medio", "A,B,C,D,E\r\n\r\n \t\r\nF,G,H,I,J\r\n", "", {"A", "F", "N"},
+         {"E", "J", "S"}},
+        {"comillas sin cerrar al empezar", "\"A,B,C,D,E\r\nF,G,H,I,J\r\n", "", {"A,B,C,D,E", "F", "N"},
+         {"", "J", "S"}},
+        {"comillas sin cerrar en un campo", "A,\"B,C,D,E\r\nF,G,H,I,J\r\n", "", {"A", "F", "N"}, {"", "J", "S"}},
+        {"comillas sin cerrar en la ultima linea", "A,B,C,D,\"E", "\r", {"A", "N"}, {"E", "S"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Escribir(caso.antes);
+        RegistraBase(QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("U"), QString(), QStringLiteral("S"),
+                     QString(), false);
+        const QByteArray escrito = Contenido(Archivo());
+        EXPECT_EQ(escrito, caso.antes + caso.prefijo + "N,B,U,,S\r\n");
+        QStringList nombres, servidores;
+        for (const LineaBase& linea : LineasDeBases(QString::fromLatin1(escrito))) {
+            nombres << linea.Nombre;
+            servidores << linea.Servidor;
+        }
+        EXPECT_EQ(nombres, caso.nombres);
+        EXPECT_EQ(servidores, caso.servidores);
+    }
+}
+
 TEST_F(Bases, RegistraBaseRechazaLoQueCorreriaLosCampos)
 {
     Escribir("A,B,C,D,E\r\n");

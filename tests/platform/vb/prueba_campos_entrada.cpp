@@ -18,6 +18,9 @@ void Comprobar(const std::vector<Caso>& casos)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         EXPECT_EQ(vb::CamposEntrada(caso.texto), caso.campos);
+        bool sinCerrar = true;
+        vb::CamposEntrada(caso.texto, &sinCerrar);
+        EXPECT_EQ(sinCerrar, QString(caso.nombre).contains(QLatin1String("sin cerrar")));
     }
 }
 
@@ -32,6 +35,7 @@ TEST(CamposEntrada, LosCamposSeLeenComoInputNumeral)
         {"blancos alrededor no cuentan", "  A B , C\t,D ", {"A B", "C", "D"}},
         {"entre comillas llega a las que cierran", "\"X, Y\" ,B\r\n\"Z\"", {"X, Y", "B", "Z"}},
         {"comillas sin cerrar llegan al final", "\"X,Y", {"X,Y"}},
+        {"comillas sin cerrar no pasan de su linea", "\"X,Y\r\nB,\"C\nD", {"X,Y", "B", "C", "D"}},
         {"campos vacios", "A,,\r\n,B", {"A", "", "", "", "B"}},
         {"una linea en blanco es un campo vacio", "A\r\n\r\nB", {"A", "", "B"}},
         {"archivo vacio", "", {}},
