@@ -1,8 +1,10 @@
 #include "platform/ado/sqlite/ProveedorSQLiteInterno.h"
 
+#include "platform/ado/ArenaFilas.h"
 #include "platform/ado/sqlite/TokenizadorSQL.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -61,13 +63,14 @@ bool CoincideSinMayusculas(const char* a, const QString& b)
 // ---- Almacén de filas sin convertir ----
 
 // Las celdas quedan como las da SQLite (entero, real, texto UTF-8, blob) en bloques de
-// filas; el Variant se arma al leer, según el tipo de la columna.
+// filas dentro de una arena; el Variant se arma al leer, según el tipo de la columna.
 class AlmacenSQLite final : public AlmacenFilas
 {
 public:
     explicit AlmacenSQLite(std::vector<InfoTipo> tipos)
-        : m_tipos(std::move(tipos)), m_n(int(m_tipos.size())), m_fechaDeTexto(m_tipos.size(), 0),
-          m_estadisticas(m_tipos.size())
+        : m_tipos(std::move(tipos)), m_n(int(m_tipos.size())),
+          m_filasPorBloque(std::max(1, int(kBytesBloque / (sizeof(long long) + 1) / size_t(std::max(1, m_n))))),
+          m_fechaDeTexto(m_tipos.size(), 0), m_estadisticas(m_tipos.size())
     {
         for (size_t i = 0; i < m_tipos.size(); ++i)
             if (m_tipos[i].clase == ClaseValor::SinTipo)
@@ -78,56 +81,43 @@ public:
 
     void AgregarFila(sqlite3_stmt* st, int desde)
     {
-        if (m_bloques.empty() || m_bloques.back().filas == kFilasPorBloque) {
-            Bloque b;
-            b.datos.reserve(size_t(kFilasPorBloque) * size_t(m_n));
-            b.clases.reserve(size_t(kFilasPorBloque) * size_t(m_n));
-            b.textos.reserve(m_largoTextos);
-            m_bloques.push_back(std::move(b));
-        }
-        Bloque& b = m_bloques.back();
+        if (m_libresEnBloque == 0)
+            NuevoBloque();
+        --m_libresEnBloque;
+        long long* datos = m_datos;
+        unsigned char* clases = m_clases;
+        m_datos += m_n;
+        m_clases += m_n;
         for (int c = 0; c < m_n; ++c) {
             const int i = c + desde;
-            long long dato = 0;
-            unsigned char clase = cNulo;
-            const int almacen = sqlite3_column_type(st, i);
-            switch (almacen) {
+            switch (sqlite3_column_type(st, i)) {
             case SQLITE_INTEGER:
-                clase = cEntero;
-                dato = sqlite3_column_int64(st, i);
+                clases[c] = cEntero;
+                datos[c] = sqlite3_column_int64(st, i);
                 break;
             case SQLITE_FLOAT: {
-                clase = cReal;
+                clases[c] = cReal;
                 const double d = sqlite3_column_double(st, i);
-                std::memcpy(&dato, &d, sizeof d);
+                std::memcpy(&datos[c], &d, sizeof d);
                 break;
             }
             case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool texto = almacen == SQLITE_TEXT;
-                const char* p = texto ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                      : static_cast<const char*>(sqlite3_column_blob(st, i));
-                const size_t largo = size_t(sqlite3_column_bytes(st, i));
-                clase = texto ? cTexto : cBlob;
-                // Desplazamiento y largo en 32 bits cada uno.
-                if (b.textos.size() + largo > 0xFFFFFFFFu)
-                    throw std::length_error("bloque de textos demasiado grande");
-                dato = (long long)b.textos.size() | ((long long)largo << 32);
-                b.textos.append(p ? p : "", largo);
+                clases[c] = cTexto;
+                datos[c] = GuardarTexto(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i));
                 break;
-            }
+            case SQLITE_BLOB:
+                clases[c] = cBlob;
+                datos[c] = GuardarTexto(sqlite3_column_blob(st, i), sqlite3_column_bytes(st, i));
+                break;
             default:
+                clases[c] = cNulo;
+                datos[c] = 0;
                 break;
             }
-            b.datos.push_back(dato);
-            b.clases.push_back(clase);
         }
-        ++b.filas;
         ++m_filas;
-        if (b.filas == kFilasPorBloque)
-            m_largoTextos = b.textos.size() + b.textos.size() / 8;
         for (int c : m_sinTipo)
-            Observar(c, LeerCelda(b, b.datos.size() - size_t(m_n) + size_t(c)), b.textos);
+            Observar(c, LeerCelda(datos, clases, size_t(c)));
     }
 
     // Tipo de las columnas sin tipo declarado, por sus valores.
@@ -167,15 +157,16 @@ public:
 
     vb::Variant Valor(long long fila, int columna) const override
     {
-        const Bloque& b = m_bloques[size_t(fila / kFilasPorBloque)];
-        const Celda celda = LeerCelda(b, size_t(fila % kFilasPorBloque) * size_t(m_n) + size_t(columna));
+        const Bloque& b = m_bloques[size_t(fila / m_filasPorBloque)];
+        const size_t k = size_t(fila % m_filasPorBloque) * size_t(m_n) + size_t(columna);
+        const Celda celda = LeerCelda(b.datos, b.clases, k);
         if (celda.clase == cNulo)
             return vb::Variant::Null();
         const InfoTipo& t = m_tipos[size_t(columna)];
-        const char* texto = b.textos.data() + celda.i;
+        const char* texto = celda.texto;
         switch (t.clase) {
         case ClaseValor::Entero:
-            return Entero(ComoEntero(celda, texto), t.tipoAdo);
+            return Entero(ComoEntero(celda), t.tipoAdo);
         case ClaseValor::Booleano:
             if (celda.clase == cTexto) {
                 const QByteArray v(texto, int(celda.largo));
@@ -184,22 +175,22 @@ public:
                 if (v.compare("false", Qt::CaseInsensitive) == 0)
                     return vb::Variant(false);
             }
-            return vb::Variant(ComoEntero(celda, texto) != 0);
+            return vb::Variant(ComoEntero(celda) != 0);
         case ClaseValor::Moneda:
             if (celda.clase == cEntero)
                 return MonedaDeEntero(celda.i);
-            return MonedaDeReal(ComoReal(celda, texto));
+            return MonedaDeReal(ComoReal(celda));
         case ClaseValor::Real:
         case ClaseValor::Decimal:
-            return vb::Variant(ComoReal(celda, texto));
+            return vb::Variant(ComoReal(celda));
         case ClaseValor::Simple:
-            return vb::Variant(float(ComoReal(celda, texto)));
+            return vb::Variant(float(ComoReal(celda)));
         case ClaseValor::Fecha:
-            return Fecha(celda, texto);
+            return Fecha(celda);
         case ClaseValor::Texto:
-            return vb::Variant(ComoTexto(celda, texto));
+            return vb::Variant(ComoTexto(celda));
         case ClaseValor::Binario:
-            return vb::Variant(QString::fromLatin1(texto, int(celda.largo)));
+            return vb::Variant(QString::fromLatin1(texto, qsizetype(celda.largo)));
         case ClaseValor::SinTipo:
             break;
         }
@@ -207,44 +198,70 @@ public:
         case cEntero:
             return Entero(celda.i, adInteger);
         case cReal:
-            return vb::Variant(ComoReal(celda, texto));
+            return vb::Variant(ComoReal(celda));
         case cBlob:
-            return vb::Variant(QString::fromLatin1(texto, int(celda.largo)));
+            return vb::Variant(QString::fromLatin1(texto, qsizetype(celda.largo)));
         default:
             if (m_fechaDeTexto[size_t(columna)])
-                return Fecha(celda, texto);
-            return vb::Variant(QString::fromUtf8(texto, int(celda.largo)));
+                return Fecha(celda);
+            return vb::Variant(QString::fromUtf8(texto, qsizetype(celda.largo)));
         }
     }
 
 private:
-    static constexpr int kFilasPorBloque = 4096;
+    // Celdas de un bloque: 8 bytes de dato y 1 de clase cada una, pocas decenas de KiB.
+    static constexpr size_t kBytesBloque = 32 * 1024;
     enum : unsigned char { cNulo, cEntero, cReal, cTexto, cBlob };
+
+    struct Bloque
+    {
+        long long* datos;       // entero, bits del real o dirección del texto
+        unsigned char* clases;
+    };
 
     struct Celda
     {
-        long long i = 0;          // entero, bits del real o desplazamiento del texto
-        unsigned largo = 0;       // bytes del texto
+        long long i = 0;
+        const char* texto = nullptr; // bytes del texto o blob
+        size_t largo = 0;
         unsigned char clase = cNulo;
     };
 
-    // Por celda: 8 bytes de dato y 1 de clase (un texto guarda desplazamiento y largo).
-    struct Bloque
+    void NuevoBloque()
     {
-        std::vector<long long> datos;
-        std::vector<unsigned char> clases;
-        std::string textos;
-        int filas = 0;
-    };
+        const size_t celdas = size_t(m_filasPorBloque) * size_t(m_n);
+        Bloque b;
+        b.datos = reinterpret_cast<long long*>(m_arena.Pedir(celdas * sizeof(long long) + celdas, alignof(long long)));
+        b.clases = reinterpret_cast<unsigned char*>(b.datos + celdas);
+        m_bloques.push_back(b);
+        m_datos = b.datos;
+        m_clases = b.clases;
+        m_libresEnBloque = m_filasPorBloque;
+    }
 
-    static Celda LeerCelda(const Bloque& b, size_t k)
+    // Un texto o blob se guarda en la arena con su largo delante (4 bytes); la celda guarda
+    // la dirección.
+    long long GuardarTexto(const void* p, int largo)
+    {
+        const uint32_t n = uint32_t(largo > 0 ? largo : 0);
+        char* destino = m_arena.Pedir(sizeof n + n);
+        std::memcpy(destino, &n, sizeof n);
+        if (n)
+            std::memcpy(destino + sizeof n, p, n);
+        return (long long)reinterpret_cast<intptr_t>(destino);
+    }
+
+    static Celda LeerCelda(const long long* datos, const unsigned char* clases, size_t k)
     {
         Celda c;
-        c.clase = b.clases[k];
-        c.i = b.datos[k];
+        c.clase = clases[k];
+        c.i = datos[k];
         if (c.clase == cTexto || c.clase == cBlob) {
-            c.largo = unsigned((unsigned long long)c.i >> 32);
-            c.i &= 0xFFFFFFFFll;
+            const char* p = reinterpret_cast<const char*>(static_cast<intptr_t>(c.i));
+            uint32_t n;
+            std::memcpy(&n, p, sizeof n);
+            c.largo = n;
+            c.texto = p + sizeof n;
         }
         return c;
     }
@@ -255,7 +272,7 @@ private:
         long largo = 0;
     };
 
-    void Observar(int c, const Celda& celda, const std::string& textos)
+    void Observar(int c, const Celda& celda)
     {
         Estadistica& e = m_estadisticas[size_t(c)];
         switch (celda.clase) {
@@ -270,9 +287,9 @@ private:
             break;
         case cTexto: {
             e.textos = true;
-            const char* p = textos.data() + celda.i;
+            const char* p = celda.texto;
             long caracteres = 0;
-            for (unsigned k = 0; k < celda.largo; ++k)
+            for (size_t k = 0; k < celda.largo; ++k)
                 if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80)
                     ++caracteres;
             e.largo = std::max(e.largo, caracteres);
@@ -286,16 +303,16 @@ private:
         }
     }
 
-    static long long ComoEntero(const Celda& c, const char* texto)
+    static long long ComoEntero(const Celda& c)
     {
         if (c.clase == cEntero)
             return c.i;
         if (c.clase == cReal)
-            return (long long)ComoReal(c, texto);
-        return std::strtoll(std::string(texto, c.largo).c_str(), nullptr, 10);
+            return (long long)ComoReal(c);
+        return std::strtoll(std::string(c.texto, c.largo).c_str(), nullptr, 10);
     }
 
-    static double ComoReal(const Celda& c, const char* texto)
+    static double ComoReal(const Celda& c)
     {
         if (c.clase == cReal) {
             double d;
@@ -304,39 +321,43 @@ private:
         }
         if (c.clase == cEntero)
             return double(c.i);
-        return std::strtod(std::string(texto, c.largo).c_str(), nullptr);
+        return std::strtod(std::string(c.texto, c.largo).c_str(), nullptr);
     }
 
-    static QString ComoTexto(const Celda& c, const char* texto)
+    static QString ComoTexto(const Celda& c)
     {
         if (c.clase == cEntero)
             return QString::number(c.i);
         if (c.clase == cReal)
-            return QString::number(ComoReal(c, texto), 'g', 15);
-        return QString::fromUtf8(texto, int(c.largo));
+            return QString::number(ComoReal(c), 'g', 15);
+        return QString::fromUtf8(c.texto, qsizetype(c.largo));
     }
 
-    static vb::Variant Fecha(const Celda& c, const char* texto)
+    static vb::Variant Fecha(const Celda& c)
     {
         if (c.clase == cTexto) {
             double ole;
-            if (FechaIsoAOle(texto, int(c.largo), ole))
+            if (FechaIsoAOle(c.texto, int(c.largo), ole))
                 return FechaDeOle(ole);
-            return vb::Variant(QString::fromUtf8(texto, int(c.largo)));
+            return vb::Variant(QString::fromUtf8(c.texto, qsizetype(c.largo)));
         }
         if (c.clase == cReal)
-            return FechaDeOle(ComoReal(c, texto) - 2415018.5); // día juliano
+            return FechaDeOle(ComoReal(c) - 2415018.5); // día juliano
         return FechaDeOle(double(c.i) / 86400.0 + 25569.0);    // segundos Unix
     }
 
     std::vector<InfoTipo> m_tipos;
     int m_n;
+    int m_filasPorBloque;
     std::vector<char> m_fechaDeTexto;
     std::vector<Estadistica> m_estadisticas;
     std::vector<int> m_sinTipo;
+    ArenaFilas m_arena;
     std::vector<Bloque> m_bloques;
+    long long* m_datos = nullptr;        // fila siguiente del bloque en curso
+    unsigned char* m_clases = nullptr;
+    int m_libresEnBloque = 0;
     long long m_filas = 0;
-    size_t m_largoTextos = 65536;
 };
 
 } // namespace
