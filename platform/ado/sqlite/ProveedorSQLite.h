@@ -21,6 +21,10 @@ inline constexpr const char* kTablaProcedimientos = "dervola_procedimientos";
 // que se busca como "<nombre>.db" en la carpeta del programa sin distinguir mayúsculas.
 // "" si no existe.
 QString ResolverArchivoBase(const QString& base);
+// Descripción del error de una base que no se encuentra: la del servidor, o, cuando en la
+// carpeta del programa hay un archivo con el nombre pero sin .db, cuál es la carpeta y
+// qué archivo falta.
+QString TextoBaseNoEncontrada(const QString& base);
 
 } // namespace sqlite
 } // namespace ado

@@ -4,6 +4,7 @@
 #include "platform/ado/sqlite/TokenizadorSQL.h"
 #include "platform/vb/App.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ado::sqlite::proveedor {
@@ -19,9 +20,7 @@ bool ProveedorSQLite::Abrir(const CadenaConexion& cadena, const OpcionesConexion
     const QString base = cadena.Base().trimmed();
     const QString archivo = ResolverArchivoBase(base);
     if (archivo.isEmpty()) {
-        errores.append(Diagnostico(nativoBaseNoDisponible,
-                                   QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-                                       .arg(base)));
+        errores.append(Diagnostico(nativoBaseNoDisponible, TextoBaseNoEncontrada(base)));
         return false;
     }
     int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &m_db,
@@ -181,6 +180,18 @@ namespace ado {
 
 namespace sqlite {
 
+namespace {
+
+bool EsNombreDeBase(const QString& b) { return !b.isEmpty() && b != ":memory:" && !b.contains('/') && !b.contains('\\'); }
+
+// El archivo de una base dada por nombre: "<nombre>.db" (o el nombre, si ya termina en .db).
+QString ArchivoDeNombre(const QString& b)
+{
+    return b.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ? b : b + QStringLiteral(".db");
+}
+
+} // namespace
+
 QString ResolverArchivoBase(const QString& base)
 {
     const QString b = base.trimmed();
@@ -188,7 +199,7 @@ QString ResolverArchivoBase(const QString& base)
         return {};
     if (b == ":memory:")
         return b;
-    if (b.contains('/') || b.contains('\\')) {
+    if (!EsNombreDeBase(b)) {
         QString ruta = b;
         ruta.replace('\\', '/');
         if (QFileInfo(ruta).isFile())
@@ -196,13 +207,21 @@ QString ResolverArchivoBase(const QString& base)
         const QString real = vb::ResolverRutaSinMayusculas(ruta);
         return QFileInfo(real).isFile() ? real : QString();
     }
+    // Solo "<nombre>.db": otro archivo con el mismo nombre (el ejecutable del programa) no es la base.
+    const QString ruta = vb::BuscarArchivoSinMayusculas(vb::App::Path(), ArchivoDeNombre(b));
+    return QFileInfo(ruta).isFile() ? ruta : QString();
+}
+
+QString TextoBaseNoEncontrada(const QString& base)
+{
+    const QString b = base.trimmed();
     const QString carpeta = vb::App::Path();
-    for (const QString& nombre : {b + ".db", b}) {
-        const QString ruta = vb::BuscarArchivoSinMayusculas(carpeta, nombre);
-        if (QFileInfo(ruta).isFile())
-            return ruta;
-    }
-    return {};
+    if (EsNombreDeBase(b) && QFileInfo(vb::BuscarArchivoSinMayusculas(carpeta, b)).exists())
+        return QStringLiteral("No se encuentra la base de datos \"%1\": en la carpeta %2 no está el archivo %3 "
+                              "(\"%4\" no es una base de datos).")
+            .arg(b, QDir::toNativeSeparators(carpeta), ArchivoDeNombre(b),
+                 QFileInfo(vb::BuscarArchivoSinMayusculas(carpeta, b)).fileName());
+    return QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(b);
 }
 
 } // namespace sqlite

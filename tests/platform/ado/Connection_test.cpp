@@ -75,6 +75,56 @@ TEST_F(ConexionAdo, ElNombreDeLaBaseSeBuscaComoArchivoDbEnLaCarpetaDelPrograma)
     qunsetenv("DERVOLA_HOME");
 }
 
+TEST_F(ConexionAdo, UnaBasePorNombreEsSoloElArchivoDbDeLaCarpetaDelPrograma)
+{
+    // Archivos de la carpeta del programa ("" = una base de prueba; otro texto = ese contenido).
+    struct Caso
+    {
+        QStringList archivos;
+        QString base;
+        QString descripcion; // "" = abre
+    };
+    const QString kEjecutable = QStringLiteral("\x7f" "ELF binario");
+    const QList<Caso> casos = {
+        {{"DERVOLA"}, "DERVOLA",
+         "No se encuentra la base de datos \"DERVOLA\": en la carpeta %1 no está el archivo DERVOLA.db "
+         "(\"DERVOLA\" no es una base de datos)."},
+        {{"dervola"}, "DERVOLA",
+         "No se encuentra la base de datos \"DERVOLA\": en la carpeta %1 no está el archivo DERVOLA.db "
+         "(\"dervola\" no es una base de datos)."},
+        {{"dervola", "Dervola.DB"}, "DERVOLA", ""},
+        {{"Demo.db"}, "demo.DB", ""},
+        {{"OTRA.db"}, "DERVOLA", "Cannot open database \"DERVOLA\" requested by the login. The login failed."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivos.join(',').toStdString() + " / " + c.base.toStdString());
+        QTemporaryDir carpeta;
+        for (const QString& nombre : c.archivos) {
+            if (nombre.endsWith(".db", Qt::CaseInsensitive)) {
+                ASSERT_TRUE(QFile::copy(m_ruta, carpeta.filePath(nombre)));
+            } else {
+                QFile f(carpeta.filePath(nombre));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(kEjecutable.toLatin1());
+            }
+        }
+        qputenv("DERVOLA_HOME", carpeta.path().toUtf8());
+        auto cn = ado::Connection::Crear();
+        const QString cadena = "Provider=SQLOLEDB;Server=sqlite;Database=" + c.base + ";UId=sa;Pwd=;";
+        if (c.descripcion.isEmpty()) {
+            cn->Open(cadena);
+            EXPECT_EQ(cn->Execute("SELECT count(*) FROM MA_CUENTAS").Fields[0].Value().toInt(), 1);
+        } else {
+            EXPECT_EQ(ErrorDe([&] { cn->Open(cadena); }), ado::hrErrorNoEspecificado);
+            ASSERT_EQ(cn->Errors.Count(), 1);
+            EXPECT_EQ(cn->Errors[0].NativeError(), 4060);
+            EXPECT_EQ(cn->Errors[0].Description(), c.descripcion.arg(carpeta.path()));
+            EXPECT_EQ(cn->State(), ado::adStateClosed);
+        }
+        qunsetenv("DERVOLA_HOME");
+    }
+}
+
 TEST_F(ConexionAdo, LaCadenaSeLeeSinDistinguirMayusculasNiBlancosEnLasClaves)
 {
     const ado::CadenaConexion c("PROVIDER=SQLOLEDB;Server=sqlite;Database =C:\\datos;UId=sa;Pwd={a;b}};c};"
