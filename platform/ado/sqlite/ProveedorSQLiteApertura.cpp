@@ -65,8 +65,32 @@ void ProveedorSQLite::Cerrar()
 void ProveedorSQLite::FijarTiempoComando(int segundos)
 {
     m_tiempoComando = segundos;
-    if (m_db)
-        sqlite3_busy_timeout(m_db, segundos <= 0 ? INT_MAX : (segundos > INT_MAX / 1000 ? INT_MAX : segundos * 1000));
+    if (!m_db)
+        return;
+    sqlite3_busy_timeout(m_db, segundos <= 0 ? INT_MAX : (segundos > INT_MAX / 1000 ? INT_MAX : segundos * 1000));
+    // Una sentencia que pasa del tiempo del comando se interrumpe (cada tantas instrucciones de SQLite).
+    sqlite3_progress_handler(m_db, segundos > 0 ? 4096 : 0, segundos > 0 ? &ProveedorSQLite::Progreso : nullptr, this);
+}
+
+int ProveedorSQLite::Progreso(void* proveedor)
+{
+    const auto* p = static_cast<const ProveedorSQLite*>(proveedor);
+    return p->m_plazo.activo && std::chrono::steady_clock::now() > p->m_plazo.limite ? 1 : 0;
+}
+
+ProveedorSQLite::Plazo::Plazo(ProveedorSQLite& p) : m_p(p)
+{
+    if (p.m_plazo.activo || p.m_tiempoComando <= 0)
+        return;
+    m_propio = true;
+    p.m_plazo.activo = true;
+    p.m_plazo.limite = std::chrono::steady_clock::now() + std::chrono::seconds(p.m_tiempoComando);
+}
+
+ProveedorSQLite::Plazo::~Plazo()
+{
+    if (m_propio)
+        m_p.m_plazo.activo = false;
 }
 
 void ProveedorSQLite::FijarNivelAislamiento(long nivel)

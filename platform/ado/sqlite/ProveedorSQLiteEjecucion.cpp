@@ -26,6 +26,7 @@ bool EsBlanco(const char* p)
 
 bool ProveedorSQLite::EjecutarLote(const QString& texto, ResultadoLote& salida, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     return EjecutarTraducidas(Traducir(texto), salida, errores, nullptr);
@@ -33,6 +34,7 @@ bool ProveedorSQLite::EjecutarLote(const QString& texto, ResultadoLote& salida, 
 
 bool ProveedorSQLite::Consultar(const QString& texto, bool paraEscritura, Resultado& salida, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     QList<SentenciaTraducida> lista = Traducir(texto);
@@ -59,6 +61,7 @@ bool ProveedorSQLite::Consultar(const QString& texto, bool paraEscritura, Result
 bool ProveedorSQLite::EjecutarComando(const QString& texto, CommandTypeEnum tipo, const QList<ParametroComando>& parametros,
                      ResultadoLote& salida, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     QString cuerpo = texto;

@@ -107,7 +107,10 @@ DiagnosticoProveedor TraducirError(sqlite3* db, int rc, const QString& sql)
     if ((extendido & 0xff) == SQLITE_CONSTRAINT)
         return Diagnostico(nativoRestriccion, QStringLiteral("The %1 statement conflicted with a constraint: %2.").arg(sentencia, mensaje));
     if ((extendido & 0xff) == SQLITE_BUSY || (extendido & 0xff) == SQLITE_LOCKED || rc == SQLITE_INTERRUPT) {
-        DiagnosticoProveedor d = Diagnostico(0, QStringLiteral("Timeout expired"), hrTiempoAgotado);
+        // Interrumpida: pasó el tiempo del comando; ocupada: pasó la espera de un bloqueo.
+        DiagnosticoProveedor d = Diagnostico(0, rc == SQLITE_INTERRUPT ? QStringLiteral("Query timeout expired")
+                                                                      : QStringLiteral("Timeout expired"),
+                                             hrTiempoAgotado);
         d.sqlState = QStringLiteral("HYT00");
         return d;
     }

@@ -4,6 +4,7 @@ namespace ado::sqlite::proveedor {
 
 bool ProveedorSQLite::AplicarCambio(const CambioFila& cambio, FilaGuardada& guardada, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     const Resultado& r = *cambio.origen;

@@ -4,6 +4,7 @@ namespace ado::sqlite::proveedor {
 
 bool ProveedorSQLite::ListarTablas(QList<TablaEsquema>& salida, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     Sentencia s;
@@ -27,6 +28,7 @@ bool ProveedorSQLite::ListarTablas(QList<TablaEsquema>& salida, Diagnosticos& er
 
 bool ProveedorSQLite::ListarColumnas(const RestriccionColumnas& r, QList<ColumnaEsquema>& salida, Diagnosticos& errores)
 {
+    const Plazo plazo(*this);
     if (EnlaceCaido(errores))
         return false;
     if (!r.catalogo.isEmpty() && !EsCatalogo(r.catalogo))

@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 
@@ -111,6 +112,27 @@ private:
     QString m_catalogo;
     QString m_baseDefecto;
     QString m_nombre = QStringLiteral("SQLOLEDB");
+
+    // Tiempo del comando en curso: pasado el límite, SQLite interrumpe la sentencia.
+    struct
+    {
+        bool activo = false;
+        std::chrono::steady_clock::time_point limite;
+    } m_plazo;
+    // Cuenta el tiempo del comando mientras vive (el de más afuera, si se anidan).
+    class Plazo
+    {
+    public:
+        explicit Plazo(ProveedorSQLite& p);
+        ~Plazo();
+        Plazo(const Plazo&) = delete;
+        Plazo& operator=(const Plazo&) = delete;
+
+    private:
+        ProveedorSQLite& m_p;
+        bool m_propio = false;
+    };
+    static int Progreso(void* proveedor);
 
     // ---- Apertura ----
     bool EsCatalogo(const QString& nombre) const;

@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -122,6 +123,46 @@ TEST_F(ConexionAdo, UnaBasePorNombreEsSoloElArchivoDbDeLaCarpetaDelPrograma)
             EXPECT_EQ(cn->State(), ado::adStateClosed);
         }
         qunsetenv("DERVOLA_HOME");
+    }
+}
+
+TEST_F(ConexionAdo, UnaSentenciaQuePasaDelTiempoDelComandoSeInterrumpe)
+{
+    // Consultas sin fin, por Execute y por Recordset.Open.
+    struct Caso
+    {
+        const char* sentencia;
+        bool recordset;
+    };
+    const Caso casos[] = {
+        {"WITH c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c", false},
+        {"WITH c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c", true},
+        {"BEGIN TRANSACTION\rUPDATE MA_CUENTAS SET SALDO = (WITH c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+         "SELECT count(*) FROM c)\rCOMMIT TRANSACTION", false},
+    };
+    auto cn = Abrir();
+    cn->CommandTimeout(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        QElapsedTimer reloj;
+        reloj.start();
+        const long numero = ErrorDe([&] {
+            if (c.recordset) {
+                ado::Recordset rs;
+                rs.Open(c.sentencia, cn);
+            } else {
+                cn->Execute(c.sentencia);
+            }
+        });
+        EXPECT_LT(reloj.elapsed(), 5000);
+        EXPECT_GE(reloj.elapsed(), 900);
+        EXPECT_EQ(numero, ado::hrTiempoAgotado);
+        ASSERT_GE(cn->Errors.Count(), 1);
+        EXPECT_EQ(cn->Errors[0].Number(), ado::hrTiempoAgotado);
+        EXPECT_EQ(cn->Errors[0].Description(), "Query timeout expired");
+        EXPECT_EQ(cn->Errors[0].SQLState(), "HYT00");
+        // La conexión sigue: una consulta normal corre y nada quedó a medias.
+        EXPECT_EQ(cn->Execute("SELECT count(*) FROM MA_CUENTAS WHERE SALDO IS NULL").Fields[0].Value().toInt(), 1);
     }
 }
 
