@@ -16,6 +16,9 @@ namespace {
 
 // vbObjectError + 1: no hay conexión abierta.
 constexpr long kErrorSinConexion = -2147221503;
+// Reaperturas calladas de la conexión que no curan una sentencia: pasadas estas, el
+// error sigue su camino (la caja de error) en lugar de reabrir otra vez.
+constexpr short kReaperturasPorSentencia = 3;
 
 const QString kAvisoOperador = QStringLiteral("Aviso al Operador");
 
@@ -113,15 +116,25 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS,
     };
     pasos << [] { ui::DoEvents(); };
 
+    // Cada reapertura que no curó la sentencia cuenta; Reintentar en la caja da otra tanda.
+    short reaperturas = 0;
     pasos.FijarManejador([&](const vb::VbError& error, int) -> int {
         const QString rutina = QStringLiteral("AbrirRecordset");
-        switch (ManejaPerdidaConexion(error.Number(), m_reintentosAbrirRecordset, rutina)) {
+        const long atendido = reaperturas < kReaperturasPorSentencia
+            ? ManejaPerdidaConexion(error.Number(), m_reintentosAbrirRecordset, rutina)
+            : 0;
+        switch (atendido) {
         case 1:
+            ++reaperturas;
             return vb::Pasos::Reintentar;
         case 2:
             ui::Terminar();
-        default:
-            return m_util.DialogoError(error, kirovex2::Funciones::BotonesError, rutina);
+        default: {
+            const int respuesta = m_util.DialogoError(error, kirovex2::Funciones::BotonesError, rutina);
+            if (respuesta == vb::Pasos::Reintentar)
+                reaperturas = 0;
+            return respuesta;
+        }
         }
     });
     pasos.Ejecutar();

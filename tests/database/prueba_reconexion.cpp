@@ -7,6 +7,7 @@
 #include "platform/ado/Proveedor.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Terminar.h"
+#include "platform/vb/Conversiones.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -359,6 +360,47 @@ TEST_F(Reconexion, AsegurarConexionAbreOTermina)
     Fallas().FallarAperturas(kMuchas);
     EsperarPreguntaPerdida(ui::vbNo);
     EXPECT_THROW(db().AsegurarConexion(), ui::ProgramaTerminado);
+}
+
+// Una lectura que sigue fallando con -2147467259 aunque cada reapertura callada funcione:
+// tras tres reaperturas el error va a la caja de error y la lectura vuelve con él.
+TEST_F(Reconexion, UnaLecturaQueLasReaperturasNoCuranVuelveConElError)
+{
+    Fallas().FallarSentencia(QStringLiteral("FROM TA_USUARIOS"), 50000, QStringLiteral("Falla de lectura"), kMuchas);
+    auto lecturas = [this] { return kMuchas - Fallas().sentencias.front().veces; };
+    const QString texto = QStringLiteral("Se produjo el error -2147467259 en AbrirRecordset.\r\n\r\nFalla de lectura");
+    struct Caso
+    {
+        const char* nombre;
+        std::vector<int> respuestas;
+        int lecturas;
+    };
+    const std::vector<Caso> casos = {
+        {"Anular", {ui::vbAbort}, 1 + 3},
+        {"Reintentar da otra tanda de tres", {ui::vbRetry, ui::vbAbort}, (1 + 3) * 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Fallas().sentencias.front().veces = kMuchas;
+        for (int respuesta : c.respuestas)
+            Guion().EsperarMsgBox(respuesta).Texto(texto).Titulo(QStringLiteral("Error")).Estilo(
+                ui::vbAbortRetryIgnore | ui::vbCritical);
+        const vb::Variant valor = db().DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"),
+                                                  QStringLiteral("Nombre"), QStringLiteral("Nombre"),
+                                                  vb::Variant(short(8)), QString(), true, true);
+        EXPECT_EQ(lecturas(), c.lecturas);
+        EXPECT_EQ(vb::CStr(valor), "");
+        EXPECT_TRUE(db().gOpenFlag);
+        EXPECT_EQ(db().gCnn->State(), ado::adStateOpen);
+    }
+    EXPECT_EQ(Guion().Cajas().size(), 3u);
+    EXPECT_TRUE(Guion().Mostrados().isEmpty());
+
+    // Curada la sentencia, la misma lectura vuelve con su valor.
+    Fallas().sentencias.clear();
+    EXPECT_EQ(vb::CStr(db().DatosTabla(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMIN"), QStringLiteral("Nombre"),
+                                       QStringLiteral("Nombre"), vb::Variant(short(8)), QString(), true, true)),
+              "ADMIN");
 }
 
 TEST_F(Reconexion, AsegurarConexionConOtroErrorMuestraElDialogoDeError)
