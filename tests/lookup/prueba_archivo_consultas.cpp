@@ -159,6 +159,60 @@ TEST_F(ArchivoConsultasPrueba, BuscaLaTablaSinMayusculasNiRelleno)
     EXPECT_EQ(BuscarConsultaTabla(Ruta("OTRO.CVX"), "MA_CUENTAS", r), 0);
 }
 
+// Comillas, comas y saltos de línea dentro de los campos no mueven los límites de los
+// registros: cada registro se lee dentro de sus 1202 bytes.
+TEST_F(ArchivoConsultasPrueba, LasComillasDeUnRegistroNoAlcanzanAOtro)
+{
+    const QByteArray registros = Registro("\"UNO", "\"T1", "|\"C1|,\"", "X = \"a,b\r\nT2")
+        + Registro("DOS\"", "T2", "|C2|", "Y = '\"'")
+        + Registro("\"TRES\"", "\"T3\"", "\"|C3|\"", "\"")
+        + Campo("CUATRO", 100) + Campo("T4\"", 100) + "|C4"; // incompleto al final
+    Escribir(Ruta("CONSULTAS.CVX"), registros);
+
+    struct Caso
+    {
+        QString tabla;
+        long numero;
+        QString titulo;
+        QString campos;
+        QString condicion;
+    };
+    const Caso casos[] = {
+        {"\"T1", 1, "\"UNO", "|\"C1|,\"", "X = \"a,b\r\nT2"},
+        {"T1", 0, "", "", ""},
+        {"T2", 2, "DOS\"", "|C2|", "Y = '\"'"},
+        {"\"T3\"", 3, "\"TRES\"", "\"|C3|\"", "\""},
+        {"T3", 0, "", "", ""},
+        {"T4\"", 4, "CUATRO", "|C4", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla.toStdString());
+        RegistroConsulta r;
+        const long numero = BuscarConsultaTabla(Ruta("CONSULTAS.CVX"), c.tabla, r);
+        EXPECT_EQ(numero, c.numero);
+        if (!numero)
+            continue;
+        EXPECT_EQ(CampoLimpio(r.Titulo), c.titulo);
+        EXPECT_EQ(r.TablaLimpia(), c.tabla);
+        EXPECT_EQ(CampoLimpio(r.Campos), c.campos);
+        EXPECT_EQ(r.CondicionLimpia(), c.condicion);
+    }
+}
+
+// En el archivo de anchos cada línea es de una tabla: unas comillas sin cerrar no toman
+// la línea siguiente.
+TEST_F(ArchivoConsultasPrueba, LasComillasDeUnaLineaDeAnchosNoAlcanzanALaSiguiente)
+{
+    Escribir(Ruta("CONSULTASLEN.CVX"), "\"A,\"1|\r\n\"B\",\"2|\r\n\"C\",\"3|\"\r\n");
+    const QList<LineaAnchos> lineas = LeerArchivoAnchos(Ruta("CONSULTASLEN.CVX"));
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0].Tabla, "A,");
+    EXPECT_EQ(lineas[0].Anchos, ""); // lo que sigue a las comillas hasta la coma no cuenta
+    EXPECT_EQ(lineas[1].Tabla, "B");
+    EXPECT_EQ(lineas[1].Anchos, "2|");
+    EXPECT_EQ(AnchosConsulta("C"), QStringList{"3|"});
+}
+
 TEST_F(ArchivoConsultasPrueba, RegistroEnWindows1252DeLargoFijo)
 {
     RegistroConsulta r;
