@@ -205,6 +205,7 @@ enum NativoSqlServer : long {
     nativoRollbackSinBegin = 3903,
     nativoBaseNoDisponible = 4060,
     nativoDatosTruncados = 8152,
+    nativoDivisionPorCero = 8134,
     nativoConversionTexto = 245,
     nativoProcedimientoInexistente = 2812,
     nativoGeneral = 50000

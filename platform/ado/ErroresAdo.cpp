@@ -65,6 +65,7 @@ long NumeroAdoDeNativo(long nativo)
     case nativoNuloNoPermitido:
         return hrIntegridad;
     case nativoDatosTruncados:
+    case nativoDivisionPorCero:
         return hrDatosDesbordados;
     case nativoConversion:
     case nativoConversionTexto:
@@ -92,6 +93,8 @@ QString EstadoDeNativo(long nativo)
         return QStringLiteral("23000");
     case nativoDatosTruncados:
         return QStringLiteral("22001");
+    case nativoDivisionPorCero:
+        return QStringLiteral("22012");
     case nativoConversion:
     case nativoConversionTexto:
         return QStringLiteral("22018");
@@ -130,6 +133,8 @@ QString DescripcionDeNativo(long nativo)
         return QStringLiteral("Violation of PRIMARY KEY constraint. Cannot insert duplicate key.");
     case nativoDatosTruncados:
         return QStringLiteral("String or binary data would be truncated.");
+    case nativoDivisionPorCero:
+        return QStringLiteral("Divide by zero error encountered.");
     case nativoConversion:
     case nativoConversionTexto:
         return QStringLiteral("Error converting data type.");

@@ -1096,6 +1096,35 @@ void FnLike(sqlite3_context* ctx, int n, sqlite3_value** a)
     sqlite3_result_int(ctx, r ? 1 : 0);
 }
 
+// ---------------------------------------------------------------- escrituras que el servidor rechaza
+
+// Divisor de / y %: el mismo valor (la división la hace SQLite como siempre), o el error del
+// servidor si vale cero, donde SQLite daría Null. Un texto vale lo que SQLite lee de él.
+void FnDivisor(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    if (!EsNulo(a[0]) && sqlite3_value_double(a[0]) == 0.0)
+        return DevolverError(ctx, QString::fromUtf8(kErrorDivisionPorCero));
+    sqlite3_result_value(ctx, a[0]);
+}
+
+// Valor para una columna de texto de largo declarado: el mismo valor, o el error del servidor
+// si su texto no cabe (SQLite lo guardaría entero). Como en el servidor, lo que sobra si son
+// solo blancos finales se corta sin error.
+void FnLargo(sqlite3_context* ctx, int, sqlite3_value** a)
+{
+    const int tipo = sqlite3_value_type(a[0]);
+    const qint64 largo = sqlite3_value_int64(a[1]);
+    if (tipo == SQLITE_NULL || tipo == SQLITE_BLOB || sqlite3_value_bytes(a[0]) <= largo)
+        return sqlite3_result_value(ctx, a[0]);
+    const QString texto = TextoDe(a[0]);
+    if (texto.size() <= largo)
+        return sqlite3_result_value(ctx, a[0]);
+    for (qsizetype i = largo; i < texto.size(); ++i)
+        if (texto[i] != u' ')
+            return DevolverError(ctx, QString::fromUtf8(kErrorTruncado));
+    DevolverTexto(ctx, texto.left(largo));
+}
+
 // ---------------------------------------------------------------- intercalación
 
 int CompararSqlSrv(void*, int n1, const void* p1, int n2, const void* p2)
@@ -1118,6 +1147,15 @@ struct Definicion
 };
 
 } // namespace
+
+long NativoDeErrorSQL(const QString& mensaje)
+{
+    if (mensaje == QLatin1String(kErrorTruncado))
+        return nativoDatosTruncados;
+    if (mensaje == QLatin1String(kErrorDivisionPorCero))
+        return nativoDivisionPorCero;
+    return 0;
+}
 
 void FijarRelojSQL(std::function<QDateTime()> reloj)
 {
@@ -1170,6 +1208,8 @@ bool RegistrarFuncionesSQL(sqlite3* db, QString* error)
         {"TSQL_SUMA", 2, FnSuma, true},
         {"TSQL_RESTA", 2, FnResta, true},
         {"TSQL_FECHA", 1, FnFecha, true},
+        {"TSQL_DIVISOR", 1, FnDivisor, true},
+        {"TSQL_LARGO", 2, FnLargo, true},
         {"like", 2, FnLike, true},
         {"like", 3, FnLike, true},
     };

@@ -7,6 +7,8 @@
 //   TSQL_CONVERTIR(tipo, v[, estilo]) CONVERT y CAST; TSQL_INTENTAR_CONVERTIR da Null si no puede
 //   TSQL_SUMA(a, b), TSQL_RESTA(a, b) + y - cuando el tipo de los operandos no se conoce
 //   TSQL_FECHA(v)                    fecha normalizada para comparar, o v si no es fecha
+//   TSQL_DIVISOR(v)                  v, o el error 8134 si vale cero (divisor de / y %)
+//   TSQL_LARGO(v, n)                 v, o el error 8152 si su texto pasa de n caracteres
 // También reemplaza like() por el LIKE de SQL Server ([a-z], [^0-9], sin
 // distinguir mayúsculas), UPPER/LOWER/REPLACE/ROUND/SUBSTRING por los del
 // servidor, registra la intercalación SQLSRV (sin mayúsculas, sin blancos
@@ -25,6 +27,13 @@ namespace ado::sqlite {
 inline constexpr const char* kTablaVariables = "variables_tsql";
 
 bool RegistrarFuncionesSQL(sqlite3* db, QString* error = nullptr);
+
+// Errores que las funciones registradas dan con el texto del servidor, para que el
+// proveedor los informe con su número nativo (y un lote se deshaga como en el servidor).
+inline constexpr const char* kErrorTruncado = "String or binary data would be truncated.";
+inline constexpr const char* kErrorDivisionPorCero = "Divide by zero error encountered.";
+// Número nativo de SQL Server de uno de esos errores (0 si el mensaje no es uno de ellos).
+long NativoDeErrorSQL(const QString& mensaje);
 
 // Reloj de GETDATE() y SYSDATETIME(); sin función, el del sistema (hora local).
 void FijarRelojSQL(std::function<QDateTime()> reloj);

@@ -1,4 +1,5 @@
 #include "platform/ado/sqlite/ProveedorSQLiteInterno.h"
+#include "platform/ado/sqlite/FuncionesSQL.h"
 
 #include "platform/ado/ErroresAdo.h"
 
@@ -47,6 +48,8 @@ DiagnosticoProveedor TraducirError(sqlite3* db, int rc, const QString& sql)
     const QString verbo = PrimeraPalabra(sql);
     const QString sentencia = (verbo == "UPDATE" || verbo == "DELETE") ? verbo : QStringLiteral("INSERT");
 
+    if (const long nativo = NativoDeErrorSQL(mensaje))
+        return Diagnostico(nativo, mensaje);
     if (mensaje.startsWith("no such table:")) {
         const QString nombre = SinEsquema(Tras(mensaje, "no such table:"));
         return Diagnostico(nativoObjetoInvalido, QStringLiteral("Invalid object name '%1'.").arg(nombre));

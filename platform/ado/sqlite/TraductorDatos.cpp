@@ -10,6 +10,9 @@
 //    col = col + (x); UPDATE ... FROM otras tablas; TRUNCATE TABLE t -> DELETE FROM t.
 //    Con tipoColumna, un literal de texto en una columna de fecha (lista de columnas dada)
 //    se guarda en ISO; '' da 1900-01-01; un texto que no es fecha es un error.
+//    En una columna de texto de largo declarado (tipoColumna), un valor que puede no caber va
+//    en TSQL_LARGO(valor, n): falla como el servidor (8152) en vez de guardarse entero; lo que
+//    sobra si son solo blancos finales se corta. Un literal que cabe, o NULL, queda igual.
 //  - SELECT ... INTO t FROM ... -> CREATE [TEMP] TABLE t AS SELECT ... (la tabla nueva no
 //    guarda NOCASE: sus textos comparan distinguiendo mayúsculas).
 //  - DECLARE @v [AS] tipo [= valor] [, ...], SET @v = expr (también +=, -=, ...) y
@@ -401,29 +404,40 @@ int TraductorSentencias::SaltarSugerencias(const Tokens& t, int i) const
     return i;
 }
 
-// Un valor para una columna: un literal de fecha en una columna de fecha se guarda en ISO.
+// Un valor para una columna: un literal de fecha en una columna de fecha se guarda en ISO;
+// en una columna de texto de largo declarado, lo que puede no caber va en TSQL_LARGO, que da
+// el error del servidor en vez de guardarlo entero.
 QString TraductorSentencias::ValorParaColumna(const QString& tabla, const QString& columna, const Tokens& valor,
                                               const Ambito* amb)
 {
     const Resultado r = tr.Region(valor, amb);
-    if (!r.unico || !r.nodo.literalTexto)
-        return r.texto;
     const QString declarado = tr.TipoColumnaDeclarado(tabla, columna);
-    if (TipoDeDeclaracion(declarado) != Tipo::Fecha)
-        return r.texto;
-    const bool soloFecha = LeerTipoDeclarado(declarado).nombre == u"date";
-    std::optional<QString> iso;
-    if (r.nodo.valor.trimmed().isEmpty())
-        iso = soloFecha ? QStringLiteral("1900-01-01") : QStringLiteral("1900-01-01 00:00:00");
-    else
-        iso = tr.LiteralFecha(r.nodo.valor, true, soloFecha);
-    if (!iso)
-        Fallar(QStringLiteral("Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres."));
     const int a = Sig(valor, 0);
     int b = int(valor.size()) - 1;
     while (b > a && !EsSignificativo(valor[b]))
         --b;
-    return Texto(valor, 0, a) + LiteralSQL(*iso) + Texto(valor, b + 1, valor.size());
+    if (r.unico && r.nodo.literalTexto && TipoDeDeclaracion(declarado) == Tipo::Fecha) {
+        const bool soloFecha = LeerTipoDeclarado(declarado).nombre == u"date";
+        std::optional<QString> iso;
+        if (r.nodo.valor.trimmed().isEmpty())
+            iso = soloFecha ? QStringLiteral("1900-01-01") : QStringLiteral("1900-01-01 00:00:00");
+        else
+            iso = tr.LiteralFecha(r.nodo.valor, true, soloFecha);
+        if (!iso)
+            Fallar(QStringLiteral("Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres."));
+        return Texto(valor, 0, a) + LiteralSQL(*iso) + Texto(valor, b + 1, valor.size());
+    }
+    const TipoDeclarado tipo = LeerTipoDeclarado(declarado);
+    if (tipo.familia != FamiliaTipoSQL::Texto || tipo.max || tipo.largo <= 0)
+        return r.texto;
+    const bool cabe = r.unico
+        && ((r.nodo.literalTexto && r.nodo.valor.size() <= tipo.largo)
+            || (r.nodo.literalNumero && r.nodo.texto.size() <= tipo.largo)
+            || r.nodo.texto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0);
+    if (cabe)
+        return r.texto;
+    return Texto(valor, 0, a) + QStringLiteral("TSQL_LARGO(") + tr.Region(Rango(valor, a, b + 1), amb).texto
+        + QStringLiteral(", %1)").arg(tipo.largo) + Texto(valor, b + 1, valor.size());
 }
 
 Salida TraductorSentencias::Select(const Tokens& t, const QString& pred)

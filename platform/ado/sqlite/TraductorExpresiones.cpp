@@ -20,6 +20,9 @@
 //    literales, funciones de tipo fijo, CONVERT/CAST, variables (tipo declarado) y columnas
 //    cuyo tipo da OpcionesTraduccion::tipoColumna, buscadas por los alias del FROM (una
 //    columna sin calificar que está en más de una tabla no tiene tipo conocido).
+//  - a / b y a % b: el divisor va en TSQL_DIVISOR, que falla como el servidor (8134) si vale
+//    cero, donde SQLite daría Null; un número literal distinto de cero queda igual. La
+//    división sigue siendo la de SQLite (entera entre enteros, como en el servidor).
 //  - Comparaciones (=, <>, <, >, <=, >=, BETWEEN) de una columna de fecha o de tipo no
 //    conocido, o de una expresión de fecha, con un literal de fecha: TSQL_FECHA(columna) y
 //    el literal en ISO, leído según SET DATEFORMAT (dmy mientras el lote no diga otra cosa).
@@ -334,6 +337,7 @@ Resultado Traductor::Region(const Tokens& t, const Ambito* amb)
             break;
         }
     }
+    Divisores(nodos);
     Encadenar(nodos);
     Comparaciones(nodos);
     Intercalar(nodos);
@@ -538,6 +542,33 @@ Nodo Traductor::Funcion(const NombreCompuesto& nombre, const Tokens& dentro, con
         return llamada(calificador + nombre.salida.last(), a, tipo);
     }
     return llamada(calificador + nombre.salida.last(), textos(), TipoDeFuncion(u));
+}
+
+// a / b y a % b: el divisor va en TSQL_DIVISOR, que da el error del servidor si vale cero
+// (SQLite daría Null); un número literal distinto de cero queda como está.
+void Traductor::Divisores(QList<Nodo>& v)
+{
+    for (int p = 0; p < v.size(); ++p) {
+        if (!EsOp(v[p], {"/", "%"}))
+            continue;
+        const int antes = AntNodo(v, p);
+        if (antes < 0 || v[antes].clase != ClaseNodo::Operando)
+            continue;
+        const int desde = SigNodo(v, p + 1);
+        int k = desde;
+        while (k < v.size() && EsOp(v[k], {"+", "-", "~"}))
+            k = SigNodo(v, k + 1);
+        if (k >= v.size() || v[k].clase != ClaseNodo::Operando)
+            continue;
+        if (k == desde && v[k].literalNumero && v[k].texto.toDouble() != 0.0)
+            continue;
+        QString texto;
+        for (int x = desde; x <= k; ++x)
+            texto += v[x].texto;
+        Nodo divisor = Operando(QStringLiteral("TSQL_DIVISOR(") + texto + u')', v[k].tipo);
+        v[desde] = divisor;
+        v.remove(desde + 1, k - desde);
+    }
 }
 
 // Términos unidos por + - (y & |): a + b con su tipo decide || , + o TSQL_SUMA.

@@ -257,6 +257,7 @@ private:
     int PalabraONombre(const Tokens& t, int i, const Ambito* amb, QList<Nodo>& nodos);
     Nodo Funcion(const NombreCompuesto& nombre, const Tokens& dentro, const Ambito* amb);
     Nodo Grupo(const Tokens& dentro, const Ambito* amb);
+    void Divisores(QList<Nodo>& v);
     void Encadenar(QList<Nodo>& v);
     void Comparaciones(QList<Nodo>& v);
     void Intercalar(QList<Nodo>& v);

@@ -77,6 +77,62 @@ TEST_F(DialectoAdo, UnaSentenciaQueNoSePuedeTraducirFallaComoErrorDelServidor)
     EXPECT_EQ(Leer("SELECT Valor, ValorAux FROM TA_CONFIGURACION WHERE Campo = 'Otro'"), QStringList({"no|b"}));
 }
 
+// Lo que el servidor rechaza y SQLite guardaría: un texto más largo que su columna (8152) y
+// una división por cero (8134, donde SQLite daría Null). La sentencia falla y no cambia nada.
+TEST_F(DialectoAdo, UnTextoQueNoCabeYUnaDivisionPorCeroFallanComoEnElServidor)
+{
+    const QString truncado = QStringLiteral("String or binary data would be truncated.");
+    const QString porCero = QStringLiteral("Divide by zero error encountered.");
+    const QStringList inicial = {"10|AB|xy|0|1.5"};
+    struct Caso
+    {
+        const char* sentencia;
+        long nativo; // 0: se ejecuta
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"INSERT INTO LARGOS (ID, COD) VALUES (1, 'ABCDE')", 8152, inicial},
+        {"INSERT INTO LARGOS (ID, COD) VALUES (1, 'AB' + 'CDE')", 8152, inicial},
+        {"INSERT INTO LARGOS (COD, ID) VALUES ('ABCD', 1), ('ABCDEF', 2)", 8152, inicial},
+        {"UPDATE LARGOS SET COD = COD + 'XYZ' WHERE ID = 10", 8152, inicial},
+        {"UPDATE LARGOS SET NOMBRE = N'ñandúes' WHERE ID = 10", 8152, inicial},
+        {"UPDATE LARGOS SET COD = 12345 WHERE ID = 10", 8152, inicial},
+        {"UPDATE LARGOS SET N = 7 / 0 WHERE ID = 10", 8134, inicial},
+        {"UPDATE LARGOS SET N = ID % N WHERE ID = 10", 8134, inicial},
+        {"UPDATE LARGOS SET X = 7.0 / (N * 2) WHERE ID = 10", 8134, inicial},
+        {"UPDATE LARGOS SET N /= N WHERE ID = 10", 8134, inicial},
+        {"INSERT INTO LARGOS (ID, X) SELECT 11, 1 / N FROM LARGOS", 8134, inicial},
+        // Lo que el servidor acepta sigue igual: blancos finales que sobran se cortan, la
+        // división entera trunca, y un divisor que no es cero (o Null) divide.
+        {"INSERT INTO LARGOS (ID, COD, NOMBRE) VALUES (1, 'ABCD  ', N'ñandú')", 0, {"1|ABCD|ñandú|NULL|NULL", "10|AB|xy|0|1.5"}},
+        {"UPDATE LARGOS SET N = 7 / 2, X = 7.0 / 2, COD = COD + 'CD' WHERE ID = 10", 0, {"10|ABCD|xy|3|3.5"}},
+        {"UPDATE LARGOS SET N = 7 % 3, X = X / NULL WHERE ID = 10", 0, {"10|AB|xy|1|NULL"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sentencia);
+        Crear("DROP TABLE IF EXISTS LARGOS;"
+              "CREATE TABLE LARGOS (ID INT, COD VARCHAR(4), NOMBRE NVARCHAR(5), N INT, X FLOAT);"
+              "INSERT INTO LARGOS VALUES (10, 'AB', 'xy', 0, 1.5);");
+        auto cn = Abrir();
+        long afectados = 0;
+        const long error = ErrorDe([&] { cn->Execute(QString::fromUtf8(c.sentencia), afectados); });
+        if (c.nativo == 0) {
+            EXPECT_EQ(error, 0);
+        } else {
+            EXPECT_EQ(error, ado::hrDatosDesbordados);
+            ASSERT_EQ(cn->Errors.Count(), 1);
+            EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+            EXPECT_EQ(cn->Errors[0].Description(), c.nativo == 8152 ? truncado : porCero);
+        }
+        EXPECT_EQ(Leer("SELECT ID, COD, NOMBRE, N, X FROM LARGOS ORDER BY ID"), c.filas);
+    }
+    // También al leer: SELECT 1 / 0 no da Null.
+    auto cn = Abrir();
+    EXPECT_EQ(ErrorDe([&] { cn->Execute("SELECT 1 / 0 AS X"); }), ado::hrDatosDesbordados);
+    ASSERT_EQ(cn->Errors.Count(), 1);
+    EXPECT_EQ(cn->Errors[0].NativeError(), 8134);
+}
+
 TEST_F(DialectoAdo, ProcedimientoAlmacenadoConUnParametroDeEntrada)
 {
     auto cn = Abrir();

@@ -488,6 +488,22 @@ TEST(TraductorSQL, LoQueNoSePuedeTraducirVuelveConError)
     EXPECT_TXT(Sqls(l), QStringList({"UPDATE T SET A = 1", "<error: La base embebida no admite MERGE.>", "UPDATE T SET B = 2"}));
 }
 
+// Divisores y textos de largo declarado: lo que podría fallar en el servidor pasa por la
+// función que da su error; los literales que ya se sabe que no fallan quedan como están.
+TEST(TraductorSQL, DivisoresYTextosQuePuedenNoCaberLlevanSuComprobacion)
+{
+    ComprobarTabla(
+        {
+            {"SELECT a / b, a / 2, a % 0, a / -b * c, a / (b - 1) FROM X",
+             "SELECT a / TSQL_DIVISOR(b), a / 2, a % TSQL_DIVISOR(0), a / TSQL_DIVISOR(-b) * c, a / TSQL_DIVISOR((TSQL_RESTA(b, 1))) FROM X"},
+            {"INSERT INTO T (NOMBRE, CODIGO, NUMERO) VALUES ('corto', @@ROWCOUNT, 1 / NUMERO)",
+             "INSERT INTO T (NOMBRE, CODIGO, NUMERO) VALUES ('corto', TSQL_LARGO(changes(), 50), 1 / TSQL_DIVISOR(NUMERO))"},
+            {"UPDATE T SET NOMBRE = NOMBRE + 'x', CODIGO = NULL WHERE NUMERO = 1",
+             "UPDATE T SET NOMBRE = TSQL_LARGO(NOMBRE || 'x', 50), CODIGO = NULL WHERE NUMERO = 1"},
+        },
+        ConTipos());
+}
+
 QString Repetir(const char* pieza, int veces)
 {
     return QString::fromUtf8(pieza).repeated(veces);
