@@ -255,7 +255,7 @@ void ProveedorSQLite::EjecutarTexto(const QString& sql, ResultadoLote& salida, D
             (*enlazar)(s.st);
         if (sqlite3_column_count(s.st) > 0) {
             Resultado r;
-            if (!Traer(s.st, r, -1, false, errores)) {
+            if (!Traer(s.st, r, -1, errores)) {
                 SincronizarNivel();
                 return;
             }

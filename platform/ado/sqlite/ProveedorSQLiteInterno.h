@@ -168,8 +168,8 @@ private:
     int ConsultaUnica(const QString& sql, bool paraEscritura, Resultado& salida, Diagnosticos& errores);
     // La tabla de la que salen todas las columnas con origen, o "" si son varias o ninguna.
     QString TablaUnica(sqlite3_stmt* st) const;
-    // Trae todas las filas. `columnaClave` 0: la primera columna es el rowid.
-    bool Traer(sqlite3_stmt* st, Resultado& r, int columnaClave, bool materializar, Diagnosticos& errores);
+    // Trae todas las filas al almacén, sin convertir. `columnaClave` 0: la primera columna es el rowid.
+    bool Traer(sqlite3_stmt* st, Resultado& r, int columnaClave, Diagnosticos& errores);
 
     // ---- Escritura de filas ----
     static DiagnosticoProveedor FilaNoEncontrada();

@@ -392,7 +392,7 @@ int ProveedorSQLite::ConsultaUnica(const QString& sql, bool paraEscritura, Resul
         }
     }
     Sentencia& usada = columnaClave == 0 ? conRowid : s;
-    const bool ok = Traer(usada.st, salida, columnaClave, paraEscritura, errores);
+    const bool ok = Traer(usada.st, salida, columnaClave, errores);
     SincronizarNivel();
     if (!ok)
         return 0;
@@ -427,7 +427,7 @@ QString ProveedorSQLite::TablaUnica(sqlite3_stmt* st) const
 }
 
 // Trae todas las filas. `columnaClave` 0: la primera columna es el rowid.
-bool ProveedorSQLite::Traer(sqlite3_stmt* st, Resultado& r, int columnaClave, bool materializar, Diagnosticos& errores)
+bool ProveedorSQLite::Traer(sqlite3_stmt* st, Resultado& r, int columnaClave, Diagnosticos& errores)
 {
     const int total = sqlite3_column_count(st);
     const int desde = columnaClave == 0 ? 1 : 0;
@@ -492,9 +492,8 @@ bool ProveedorSQLite::Traer(sqlite3_stmt* st, Resultado& r, int columnaClave, bo
         return false;
     }
     almacen->CerrarTipos(r.columnas);
+    // También para escribir: el recordset pasa las filas a Variant recién al primer cambio.
     r.almacen = std::move(almacen);
-    if (materializar)
-        r.Materializar();
     return true;
 }
 
