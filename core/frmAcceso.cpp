@@ -185,6 +185,11 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Frameless
         if (fila >= 0)
             lstBases_Click();
     });
+    // Un clic sobre la fila ya elegida no la cambia, y también la muestra.
+    connect(lstBases, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (lstBases->row(item) == m_filaAntesDelClic && lstBases->currentRow() == m_filaAntesDelClic)
+            lstBases_Click();
+    });
     connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] { lstBases_DblClick(); });
     for (QLineEdit* cuadro : {TxtDbName, TxtServidor, TxtUserPassword})
         connect(cuadro, &QLineEdit::textChanged, this, [this, cuadro] { MensajeInicial(cuadro); });
@@ -192,6 +197,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Frameless
                              static_cast<QObject*>(TxtDbName), static_cast<QObject*>(TxtServidor),
                              static_cast<QObject*>(Label8)})
         control->installEventFilter(this);
+    lstBases->viewport()->installEventFilter(this);
 
     Form_Load();
 }
@@ -219,17 +225,34 @@ void frmAcceso::LlenarCuadros(const QString& DbName, const QString& Servidor)
     CboPlataformaDB->setCurrentIndex(0);
 }
 
+QString frmAcceso::Indicacion(const QLineEdit* cuadro) const
+{
+    if (cuadro == TxtUserId)
+        return QStringLiteral("Ingrese el usuario");
+    if (cuadro == TxtDbName)
+        return QStringLiteral("ingrese el nombre de la base de datos");
+    if (cuadro == TxtServidor)
+        return QStringLiteral("ingrese el nombre del servidor e instancia");
+    return {};
+}
+
+bool frmAcceso::MuestraIndicacion(const QLineEdit* cuadro) const
+{
+    const QString indicacion = Indicacion(cuadro);
+    return !indicacion.isEmpty() && cuadro->text() == indicacion;
+}
+
+void frmAcceso::ElegirIndicacion(QLineEdit* cuadro)
+{
+    const int largo = int(vb::Trim(cuadro->text()).size());
+    cuadro->setSelection(largo, -largo);
+}
+
 void frmAcceso::MensajeInicial(QLineEdit* cuadro)
 {
     if (!cuadro || m_poniendoIndicacion)
         return;
-    QString indicacion;
-    if (cuadro == TxtUserId)
-        indicacion = QStringLiteral("Ingrese el usuario");
-    else if (cuadro == TxtDbName)
-        indicacion = QStringLiteral("ingrese el nombre de la base de datos");
-    else if (cuadro == TxtServidor)
-        indicacion = QStringLiteral("ingrese el nombre del servidor e instancia");
+    const QString indicacion = Indicacion(cuadro);
 
     if (cuadro->text() != indicacion && !vb::Trim(cuadro->text()).isEmpty())
         return;
@@ -239,7 +262,7 @@ void frmAcceso::MensajeInicial(QLineEdit* cuadro)
     QPalette paleta = cuadro->palette();
     paleta.setColor(QPalette::Text, ui::ColorBGR(kColorIndicacion));
     cuadro->setPalette(paleta);
-    cuadro->setSelection(0, int(vb::Trim(cuadro->text()).size()));
+    ElegirIndicacion(cuadro);
     cuadro->update();
     m_poniendoIndicacion = false;
 }
@@ -278,6 +301,24 @@ bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento)
             MensajeInicial(TxtUserId);
             return true;
         }
+        // Con el foco, por teclado o por ratón, la indicación queda entera elegida.
+        if (auto* cuadro = qobject_cast<QLineEdit*>(objeto); cuadro && MuestraIndicacion(cuadro)) {
+            cuadro->event(evento);
+            ElegirIndicacion(cuadro);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Un clic en un cuadro que muestra su indicación no pone el cursor dentro de ella:
+        // la deja elegida, y lo que se escriba la reemplaza.
+        if (auto* cuadro = qobject_cast<QLineEdit*>(objeto); cuadro && MuestraIndicacion(cuadro)) {
+            cuadro->setFocus(Qt::MouseFocusReason);
+            ElegirIndicacion(cuadro);
+            return true;
+        }
+        if (objeto == lstBases->viewport() && evento->type() == QEvent::MouseButtonPress)
+            m_filaAntesDelClic = lstBases->currentRow();
         break;
     case QEvent::MouseButtonRelease:
         if (objeto == Label8 && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {

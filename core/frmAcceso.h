@@ -72,8 +72,16 @@ public:
 
 private:
     void Form_Load();
+    // La indicación de cada cuadro ("" si no tiene).
+    QString Indicacion(const QLineEdit* cuadro) const;
+    // El cuadro muestra su indicación.
+    bool MuestraIndicacion(const QLineEdit* cuadro) const;
+    // Toda la indicación elegida, vista desde su comienzo (el cursor al principio).
+    static void ElegirIndicacion(QLineEdit* cuadro);
     // Enter en un cuadro lleva el foco al siguiente.
     bool PasarFocoConEnter(QObject* objeto, QKeyEvent* evento);
 
     bool m_poniendoIndicacion = false;
+    // Fila elegida en la lista cuando se apretó el ratón sobre ella.
+    int m_filaAntesDelClic = -1;
 };

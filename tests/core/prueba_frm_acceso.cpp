@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -201,6 +202,87 @@ TEST_F(Acceso, EnterPasaElFocoYEscCancela)
     Tecla(f.lstBases, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(f.Aceptar);
     EXPECT_FALSE(f.isVisible());
+}
+
+// Un clic con el ratón en un cuadro que muestra su indicación y luego escribir: el cuadro
+// queda sólo con lo escrito. La indicación se ve desde su comienzo.
+TEST_F(Acceso, ClicEnUnCuadroConIndicacionYEscribirLaReemplaza)
+{
+    struct Caso
+    {
+        QLineEdit* frmAcceso::*cuadro;
+        QString indicacion;
+        int x; // dónde cae el clic: al comienzo, en el medio, al final
+    };
+    const std::vector<Caso> casos = {
+        {&frmAcceso::TxtDbName, "ingrese el nombre de la base de datos", 40},
+        {&frmAcceso::TxtServidor, "ingrese el nombre del servidor e instancia", 5},
+        {&frmAcceso::TxtUserId, "Ingrese el usuario", 60},
+        {&frmAcceso::TxtDbName, "ingrese el nombre de la base de datos", -5},
+    };
+    for (const Caso& c : casos) {
+        frmAcceso f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QLineEdit* cuadro = f.*c.cuadro;
+        SCOPED_TRACE(cuadro->objectName().toStdString());
+        // Antes del clic: la indicación elegida entera, vista desde su comienzo.
+        ExpectIndicacion(cuadro, c.indicacion);
+        EXPECT_EQ(cuadro->cursorPosition(), 0);
+        // El foco está en otro cuadro; el clic lo trae.
+        f.bcCancelar->setFocus();
+        const int x = c.x < 0 ? cuadro->width() + c.x : c.x;
+        QTest::mouseClick(cuadro, Qt::LeftButton, Qt::NoModifier, QPoint(x, cuadro->height() / 2));
+        EXPECT_EQ(f.focusWidget(), cuadro);
+        ExpectIndicacion(cuadro, c.indicacion);
+        QTest::keyClicks(cuadro, QStringLiteral("DERVOLA"));
+        EXPECT_EQ(cuadro->text(), "DERVOLA");
+    }
+}
+
+TEST_F(Acceso, LaIndicacionSeVeDesdeSuComienzo)
+{
+    frmAcceso f;
+    f.show();
+    f.TxtServidor->setText(QStringLiteral("srv01"));
+    f.TxtServidor->setText(QString());
+    ExpectIndicacion(f.TxtServidor, "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtServidor->cursorPosition(), 0);
+    // Un clic en un cuadro con texto propio pone el cursor como siempre.
+    f.TxtServidor->setText(QStringLiteral("srv01"));
+    QApplication::setActiveWindow(&f);
+    QTest::mouseClick(f.TxtServidor, Qt::LeftButton, Qt::NoModifier, QPoint(f.TxtServidor->width() - 3, 5));
+    EXPECT_EQ(f.TxtServidor->selectedText(), "");
+    QTest::keyClicks(f.TxtServidor, QStringLiteral("x"));
+    EXPECT_EQ(f.TxtServidor->text(), "srv01x");
+}
+
+// Un clic en la conexión ya elegida (la primera, al cargar) la muestra en los cuadros.
+TEST_F(Acceso, UnClicEnUnaConexionRegistradaLlenaLosCuadros)
+{
+    DosConexiones();
+    frmAcceso f;
+    LlenarComoQuienLlama(f, QStringLiteral("OTRA"), QStringLiteral("otro"), QStringLiteral("ADMIN"),
+                         QStringLiteral("demo"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_EQ(f.lstBases->currentRow(), 0);
+    const std::vector<int> filas = {0, 1, 1};
+    for (int fila : filas) {
+        SCOPED_TRACE(fila);
+        LlenarComoQuienLlama(f, QStringLiteral("OTRA"), QStringLiteral("otro"), QStringLiteral("ADMIN"),
+                             QStringLiteral("demo"));
+        QListWidgetItem* item = f.lstBases->item(fila);
+        QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          f.lstBases->visualItemRect(item).center());
+        EXPECT_EQ(f.lstBases->currentRow(), fila);
+        EXPECT_EQ(f.TxtServidor->text(), fila == 0 ? "SRV01" : "sqlite");
+        EXPECT_EQ(f.TxtDbName->text(), fila == 0 ? "empresa" : "DERVOLA");
+        EXPECT_EQ(f.TxtUserId->text(), "");
+        EXPECT_EQ(f.TxtUserPassword->text(), "");
+    }
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(Guion().Cajas().empty());
 }
 
 TEST_F(Acceso, DobleClicEnUnaConexionLlenaLosCuadrosYAceptaSinUsuario)
