@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "tests/workbench/engine/FilasPrueba.h"
 
-inline void PrintTo(const QString& texto, std::ostream* salida) { *salida << '"' << texto.toStdString() << '"'; }
+
 
 namespace {
 
