@@ -353,6 +353,8 @@ QString TypeName(const Variant& v)
         const auto o = v.toObject();
         if (!o)
             return QStringLiteral("Nothing");
+        if (const QVariant tipo = o->property("TipoVb"); tipo.isValid())
+            return tipo.toString();
         return QString::fromLatin1(o->metaObject()->className());
     }
     }

@@ -190,8 +190,9 @@ QString Variant::toString() const
         return t;
     }
     case vbDouble:
-    case vbDecimal:
         return TextoDeDouble(m_real);
+    case vbDecimal:
+        return m_decimal.Texto(Regional().separadorDecimal);
     case vbCurrency:
         return TextoMoneda(m_entero);
     case vbDate:
@@ -255,6 +256,8 @@ long long Variant::toLongLong() const
             --q;
         return q;
     }
+    case vbDecimal:
+        return m_decimal.toLongLong();
     default: {
         const double d = RedondeoBancario(toDouble());
         if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18))
@@ -340,6 +343,8 @@ long long Variant::currencyRaw() const
     switch (m_tipo) {
     case vbCurrency:
         return m_entero;
+    case vbDecimal:
+        return m_decimal.toMoneda();
     case vbBoolean:
     case vbInteger:
     case vbLong:

@@ -1,6 +1,7 @@
 #pragma once
 // Variant de VB: Empty, Null, Boolean, Integer, Long, Single, Double,
-// Currency, Date, String y Object, con las conversiones y comparaciones de VB.
+// Currency, Decimal, Date, String y Object, con las conversiones y comparaciones de VB.
+#include "platform/vb/Decimal.h"
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -59,6 +60,7 @@ public:
     static Variant FromDate(const QDate& fecha);
     static Variant FromByte(unsigned char valor);
     static Variant FromObject(std::shared_ptr<QObject> objeto);
+    static Variant FromDecimal(const Decimal& valor);
 
     VbVarType type() const { return m_tipo; }
     bool isNull() const { return m_tipo == vbNull; }
@@ -85,6 +87,8 @@ public:
     double toOleDate() const;
     // CCur en diezmilésimas.
     long long currencyRaw() const;
+    // CDec (textos según el perfil regional; fuera de rango: error 6).
+    Decimal toDecimal() const;
     // El objeto guardado (nullptr si no es Object o es Nothing).
     std::shared_ptr<QObject> toObject() const;
 
@@ -108,6 +112,7 @@ private:
     double m_real = 0.0;     // Single, Double, Date (OLE)
     QString m_texto;
     std::shared_ptr<QObject> m_objeto;
+    Decimal m_decimal;       // Decimal (m_real guarda además su Double)
 };
 
 // Resultado de comparar como VB: -1, 0, 1; vacío si alguno es Null.
