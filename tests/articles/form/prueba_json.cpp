@@ -1,0 +1,128 @@
+#include "ArbolJSON.h"
+#include "articles/form/JSON.h"
+#include "tests/platform/vb/PerfilRegional.h"
+
+class JSONPrueba : public PerfilRegional
+{
+};
+
+TEST_F(JSONPrueba, ArbolYErroresDeCadaTexto)
+{
+    const QString tipos = QStringLiteral("No coinciden los tipos");
+    const QString repetida = QStringLiteral("Esta clave ya está asociada con un elemento de esta colección");
+    struct Caso
+    {
+        QString texto, arbol, errores;
+    };
+    const Caso casos[] = {
+        {"  \r\n {}", "{}", ""},
+        {"\t []", "[]", ""},
+        {"[1, 2.5] y más texto", "[1,2.5]", ""},
+        {"[-1.25e2, +0.10, 1E-3]", "[-125,0.1,0.001]", ""},
+        {"{'a':'x', b: 3}", "{a:\"x\",b:3}", ""},
+        {"{\"a b\":1}", "{ab:1}", ""},
+        {"{\" a\r\n\":1}", "{a:1}", ""},
+        {"{\"a:b\":1, 'c d':2}", "{a:b:1,cd:2}", ""},
+        {"{\"a\":1 \"b\":[true false null]}", "{a:1,b:[true,false,null]}", ""},
+        {"/* antes */ ([1]) // después", "[1]", ""},
+        {"// línea\r\n[(1) ( 2 )]", "[1,2]", ""},
+        {"/* a * b /[7]", "[7]", ""},
+        {"/* a **/ [1] */ [2]", "[2]", ""},
+        {"[1 / 2 * 3]", "[1,2,3]", ""},
+        {"{\"a\":1,\"a\":2,\"b\":3}", "{a:1}", repetida + ": a\r\n"},
+        {"{\"a\":1,", "{a:1,:Empty}", "Missing '}': {\"a\":1,\r\n"},
+        {"{\"a\":1, }", "{a:1,}:Empty}", "Missing '}': {\"a\":1, }\r\n"},
+        {"[1,", "[1,Empty]", "Missing ']': [1,\r\n"},
+        {"[1, 2", "[1,Empty]", "Missing ']': [1, 2\r\n"},
+        {"[\"0123456789\",\"0123456789\",", "[\"0123456789\",\"0123456789\",Empty]", "Missing ']': 56789\",\"0123456789\",\r\n"},
+        {"[1,]", "[1]", tipos + ": ]\r\n"},
+        {"[1,,2] ", "[1]", tipos + ": ,2] \r\n"},
+        {"{\"a\":1-2}", "{}", tipos + ": a\r\n"},
+        {"{\"a\":[1,,2],\"b\":3}", "{a:[1],2],b:3}", tipos + ": ,2],\"b\":3}\r\n"},
+        {"[1e30]", "[]", "Desbordamiento: ]\r\n"},
+        {"[\"caf\\u00e9\",\"a\\qb\",\"\\/\\\\\\\"\",'it\\'s',\"\\t\\n\"]", "[\"café\",\"aqb\",\"/\\\"\",\"it's\",\"\t\n\"]", ""},
+        {"[\"\\u20ACx\",\"\\uFFFF\",\"\\u4gzzq\"]", "[\"€x\",\"\xEF\xBF\xBF\",\"\x04q\"]", ""},
+        {"[\"abc", "[\"abc\"]", "Missing ']': [\"abc\r\n"},
+        {"[\"\"]", "[\"\"]", ""},
+        {"{\"a\" 1}", "{a:1}", "Invalid Key at position 6 : a\r\n"},
+        {"{\"a\":tru, \"b\":1}", "{a:false,tru,b:1}", "Invalid Boolean at position 6 : tru, \"b\":1}\r\n"},
+        {"{\"a\":nul}", "{a:Empty,nul}:Empty}", "Invalid null value at position 6 : nul}\r\nMissing '}': {\"a\":nul}\r\n"},
+        {"[1, nul, 2]", "[1]", "Invalid null value at position 5 : nul, 2]\r\n"},
+        {"[fals]", "[]", "Invalid Boolean at position 2 : fals]\r\n"},
+        {"hola", "Nothing", "Invalid JSON"},
+        {"", "Nothing", "Invalid JSON"},
+        {"1", "Nothing", "Invalid JSON"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const vb::Variant v = ParseJSON(c.texto);
+        EXPECT_EQ(Arbol(v), c.arbol);
+        EXPECT_EQ(ErroresParser(), c.errores);
+    }
+}
+
+TEST_F(JSONPrueba, ClasesDeLosValores)
+{
+    const vb::Variant v = ParseJSON(QStringLiteral("{\"o\":{}, \"l\":[], \"t\":\"x\", \"n\":1.5, \"b\":true, \"z\":null}"));
+    auto d = vb::ComoDictionary(v);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(vb::TypeName(v), "Dictionary");
+    EXPECT_EQ(vb::TypeName(d->Item("o")), "Dictionary");
+    EXPECT_EQ(vb::TypeName(d->Item("l")), "Collection");
+    EXPECT_EQ(vb::TypeName(d->Item("t")), "String");
+    EXPECT_EQ(vb::TypeName(d->Item("n")), "Decimal");
+    EXPECT_EQ(vb::TypeName(d->Item("b")), "Boolean");
+    EXPECT_EQ(vb::TypeName(d->Item("z")), "Null");
+    EXPECT_EQ(d->Item("b").toInt(), -1);
+    // Leer una clave ausente la agrega con Empty; las claves distinguen mayúsculas.
+    EXPECT_TRUE(d->Item("N").isEmpty());
+    EXPECT_EQ(d->Count(), 7);
+    EXPECT_EQ(d->Keys().last().toString(), "N");
+}
+
+TEST_F(JSONPrueba, NumerosConPuntoSeaCualSeaElPerfil)
+{
+    // Con el perfil por omisión (decimal ",", miles ".") "1234.56" no es 123456.
+    const vb::Variant v = ParseJSON(QStringLiteral("[1.5, 1234.56]"));
+    auto lista = vb::ComoCollection(v);
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->Item(1).currencyRaw(), 15000);
+    EXPECT_EQ(lista->Item(2).currencyRaw(), 12345600);
+    EXPECT_EQ(lista->Item(1).toString(), "1,5");
+    EXPECT_DOUBLE_EQ(lista->Item(2).toDouble(), 1234.56);
+    vb::Regional().separadorDecimal = '.';
+    vb::Regional().separadorMiles = ',';
+    EXPECT_EQ(Arbol(ParseJSON(QStringLiteral("[1.5, 1234.56]"))), "[1.5,1234.56]");
+}
+
+TEST_F(JSONPrueba, LaLecturaSiguienteVaciaLosErrores)
+{
+    ParseJSON(QStringLiteral("[1,"));
+    EXPECT_FALSE(ErroresParser().isEmpty());
+    EXPECT_EQ(Arbol(ParseJSON(QStringLiteral("{\"a\":[\"x\"]}"))), "{a:[\"x\"]}");
+    EXPECT_EQ(ErroresParser(), "");
+}
+
+TEST_F(JSONPrueba, AnidamientoAcotadoSinAgotarLaPila)
+{
+    // Hasta el máximo se lee entero.
+    const int n = kAnidamientoMaximoJSON;
+    const vb::Variant ok = ParseJSON(QString(n, '[') + QString(n, ']'));
+    EXPECT_EQ(ErroresParser(), "");
+    EXPECT_EQ(Arbol(ok), QString(n, '[') + QString(n, ']'));
+
+    // Más hondo: el arreglo que lo contiene termina con su línea; nunca desborda la pila.
+    for (const QChar abre : {QLatin1Char('['), QLatin1Char('{')}) {
+        const QString prefijo = abre == '[' ? QStringLiteral("[") : QStringLiteral("{\"k\":");
+        QString texto;
+        for (int i = 0; i < 20000; ++i)
+            texto += prefijo;
+        const vb::Variant v = ParseJSON(texto);
+        EXPECT_TRUE(v.toObject());
+        const QString errores = ErroresParser();
+        EXPECT_TRUE(errores.startsWith(QStringLiteral("Espacio de pila insuficiente: "))) << errores.left(80).toStdString();
+    }
+    const vb::Variant v = ParseJSON(QString(n + 1, '[') + QString(n + 1, ']'));
+    EXPECT_EQ(ErroresParser(), QStringLiteral("Espacio de pila insuficiente: []") + QString(n - 1, ']').left(18) + "\r\n");
+    EXPECT_EQ(Arbol(v), QString(n - 1, '[') + "[],[]" + QString(n - 1, ']'));
+}
