@@ -81,6 +81,8 @@ inline std::int32_t gColorLetra = 0;   // color de letra (24 bits)
 inline std::int16_t gTimeOut = 0;      // segundos de espera de los comandos
 inline bool gCancelado = false;        // el usuario abortó la ventana de progreso
 inline bool gConfidencialidad = false; // SS_CONFIDENCIALIDAD = "SI"
+inline QString gFormatoEtiqueta;       // formato de las etiquetas de balanza (nadie lo asigna)
+inline QString gDecimalesEtiqueta;     // decimales de sus importes y cantidades (nadie lo asigna)
 
 // Sólo para las pruebas: libera los objetos y vuelve los valores a su estado inicial.
 void ReiniciarGlobalesParaPruebas();
