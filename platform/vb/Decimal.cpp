@@ -117,8 +117,43 @@ Decimal Decimal::DeDouble(double valor)
     return d;
 }
 
+namespace {
+
+// Camino corto de la lectura: signo, hasta 18 cifras y un separador decimal, nada más.
+bool LeerCorto(const QString& texto, QChar separadorDecimal, Decimal& resultado)
+{
+    const QChar* c = texto.constData();
+    const QChar* const fin = c + texto.size();
+    bool negativo = false;
+    if (c < fin && (*c == '+' || *c == '-'))
+        negativo = *c++ == '-';
+    unsigned long long m = 0;
+    int cifras = 0, fraccion = 0;
+    bool enFraccion = false;
+    for (; c < fin; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            if (++cifras > 18)
+                return false;
+            m = m * 10 + (c->unicode() - '0');
+            fraccion += enFraccion;
+        } else if (*c == separadorDecimal && !enFraccion) {
+            enFraccion = true;
+        } else {
+            return false;
+        }
+    }
+    if (cifras == 0)
+        return false;
+    resultado = Decimal::DeMantisa(m, 0, fraccion, negativo);
+    return true;
+}
+
+} // namespace
+
 bool Decimal::Leer(const QString& texto, QChar separadorDecimal, Decimal& resultado, QChar separadorMiles)
 {
+    if (LeerCorto(texto, separadorDecimal, resultado))
+        return true;
     const QString t = texto.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
@@ -215,6 +250,13 @@ bool Decimal::Leer(const QString& texto, QChar separadorDecimal, Decimal& result
 
 double Decimal::toDouble() const
 {
+    // Mantisa y potencia de diez exactas en un Double: una sola división, bien redondeada.
+    static const double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m_alto == 0 && m_bajo < (1ULL << 53) && m_escala <= 22) {
+        const double d = static_cast<double>(m_bajo) / kPotencias[m_escala];
+        return m_negativo ? -d : d;
+    }
     const QString t = CifrasDe(Mantisa(m_bajo, m_alto)) + QStringLiteral("e-") + QString::number(m_escala);
     const double d = t.toDouble();
     return m_negativo ? -d : d;
