@@ -1,6 +1,7 @@
 #include "articles/form/EtiquetaBalanza.h"
 
 #include "core/ModGlobal.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/VbError.h"
