@@ -404,6 +404,25 @@ int TraductorSentencias::SaltarSugerencias(const Tokens& t, int i) const
     return i;
 }
 
+// VERBO [TOP] [INTO|FROM] tabla [WITH (NOLOCK)]: la tabla de destino y el token tras ella.
+TraductorSentencias::Destino TraductorSentencias::LeerDestino(const Tokens& t, const char* verbo,
+                                                               const char* optativa) const
+{
+    const int s = Sig(t, 0);
+    int p = Sig(t, s + 1);
+    if (EnPalabra(t, p, "TOP"))
+        NoAdmite(QStringLiteral("%1 TOP").arg(QLatin1String(verbo)));
+    if (optativa && EnPalabra(t, p, optativa))
+        p = Sig(t, p + 1);
+    if (p >= t.size() || !EmpiezaNombre(t[p]))
+        SintaxisCerca(t[s].texto);
+    Destino d;
+    d.nombre = LeerNombre(t, p);
+    d.tabla = d.nombre.limpios.last();
+    d.tras = SaltarSugerencias(t, d.nombre.fin + 1);
+    return d;
+}
+
 // Un valor para una columna: un literal de fecha en una columna de fecha se guarda en ISO;
 // en una columna de texto de largo declarado, lo que puede no caber va en TSQL_LARGO, que da
 // el error del servidor en vez de guardarlo entero.
@@ -475,18 +494,11 @@ Salida TraductorSentencias::Select(const Tokens& t, const QString& pred)
 
 Salida TraductorSentencias::Insert(const Tokens& t, const QString& pred)
 {
-    const int s = Sig(t, 0);
-    int p = Sig(t, s + 1);
-    if (EnPalabra(t, p, "TOP"))
-        NoAdmite(QStringLiteral("INSERT TOP"));
-    if (EnPalabra(t, p, "INTO"))
-        p = Sig(t, p + 1);
-    if (p >= t.size() || !EmpiezaNombre(t[p]))
-        SintaxisCerca(t[s].texto);
-    const NombreCompuesto destino = LeerNombre(t, p);
-    const QString tabla = destino.limpios.last();
+    const Destino d = LeerDestino(t, "INSERT", "INTO");
+    const NombreCompuesto& destino = d.nombre;
+    const QString& tabla = d.tabla;
     QString salida = QStringLiteral("INSERT INTO ") + destino.salida.join(u'.');
-    int i = SaltarSugerencias(t, destino.fin + 1);
+    int i = d.tras;
     int q = Sig(t, i);
     QStringList columnas;
     QString textoColumnas;
@@ -571,18 +583,13 @@ Salida TraductorSentencias::Insert(const Tokens& t, const QString& pred)
 
 Salida TraductorSentencias::Update(const Tokens& t, const QString& pred)
 {
-    const int s = Sig(t, 0);
-    const int p = Sig(t, s + 1);
-    if (EnPalabra(t, p, "TOP"))
-        NoAdmite(QStringLiteral("UPDATE TOP"));
-    if (p >= t.size() || !EmpiezaNombre(t[p]))
-        SintaxisCerca(t[s].texto);
-    const NombreCompuesto destino = LeerNombre(t, p);
-    const QString tabla = destino.limpios.last();
-    const int i = SaltarSugerencias(t, destino.fin + 1);
+    const Destino d = LeerDestino(t, "UPDATE", nullptr);
+    const NombreCompuesto& destino = d.nombre;
+    const QString& tabla = d.tabla;
+    const int i = d.tras;
     const int set = Sig(t, i);
     if (!EnPalabra(t, set, "SET"))
-        SintaxisCerca(set < t.size() ? t[set].texto : t[s].texto);
+        SintaxisCerca(set < t.size() ? t[set].texto : t[Sig(t, 0)].texto);
     const int iFrom = BuscarNivel0(t, set + 1, [&](int k) { return EsPalabra(t[k], "FROM"); });
     const int iWhere = BuscarNivel0(t, set + 1, [&](int k) { return EsPalabra(t[k], "WHERE"); });
     const int iOption = BuscarNivel0(t, set + 1, [&](int k) { return EsPalabra(t[k], "OPTION"); });
@@ -656,17 +663,10 @@ Salida TraductorSentencias::Update(const Tokens& t, const QString& pred)
 
 Salida TraductorSentencias::Delete(const Tokens& t, const QString& pred)
 {
-    const int s = Sig(t, 0);
-    int p = Sig(t, s + 1);
-    if (EnPalabra(t, p, "TOP"))
-        NoAdmite(QStringLiteral("DELETE TOP"));
-    if (EnPalabra(t, p, "FROM"))
-        p = Sig(t, p + 1);
-    if (p >= t.size() || !EmpiezaNombre(t[p]))
-        SintaxisCerca(t[s].texto);
-    const NombreCompuesto destino = LeerNombre(t, p);
-    const QString tabla = destino.limpios.last();
-    const int i = SaltarSugerencias(t, destino.fin + 1);
+    const Destino d = LeerDestino(t, "DELETE", "FROM");
+    const NombreCompuesto& destino = d.nombre;
+    const QString& tabla = d.tabla;
+    const int i = d.tras;
     const int q = Sig(t, i);
     Ambito amb;
     amb.tablas << TablaAmbito{tabla, QString()};

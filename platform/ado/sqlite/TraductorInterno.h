@@ -305,6 +305,13 @@ private:
     Salida Declare(const Tokens& t, const QString& pred);
     Salida Set(const Tokens& t, const QString& pred);
     int SaltarSugerencias(const Tokens& t, int i) const;
+    struct Destino
+    {
+        NombreCompuesto nombre;
+        QString tabla; // sin delimitadores
+        int tras = 0;  // primer token tras el nombre y sus sugerencias
+    };
+    Destino LeerDestino(const Tokens& t, const char* verbo, const char* optativa) const;
     QString ValorParaColumna(const QString& tabla, const QString& columna, const Tokens& valor, const Ambito* amb);
 
     // TraductorDefiniciones.cpp
