@@ -7,16 +7,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
 {
     const QString ruta = fuzz::Archivo(QStringLiteral("RX500pr.INI"), fuzz::Bytes(datos, largo));
-    const QStringList secciones = vb::LeerSeccionesIni(ruta).mid(0, 8);
+    // Pocas lecturas por entrada: cada una vuelve a leer el archivo.
+    const QStringList secciones = vb::LeerSeccionesIni(ruta).mid(0, 3);
     std::vector<std::vector<std::pair<QString, QString>>> antes;
     const kirovex2::ArchivoIni ini;
     for (const QString& s : secciones) {
         antes.push_back(vb::LeerSeccionIni(ruta, s));
-        for (const QString& k : vb::LeerClavesIni(ruta, s).mid(0, 8)) {
-            const QString v = vb::LeerIni(ruta, s, k, QStringLiteral("\x01"));
-            if (ini.LeerClaveIni(ruta, s, k, vb::Variant(QStringLiteral("\x01"))) != v)
-                fuzz::Falla("kirovex2 y vb leen lo mismo", fuzz::Escapado(s + QLatin1Char('/') + k));
-        }
+        if (antes.back().empty())
+            continue;
+        const QString k = antes.back().front().first;
+        const QString v = vb::LeerIni(ruta, s, k, QStringLiteral("\x01"));
+        if (v != antes.back().front().second
+            || ini.LeerClaveIni(ruta, s, k, vb::Variant(QStringLiteral("\x01"))) != v)
+            fuzz::Falla("LeerIni, LeerSeccionIni y kirovex2 leen lo mismo", fuzz::Escapado(s + QLatin1Char('/') + k));
     }
     fuzz::Tolerando([&] {
         vb::GrabarIni(ruta, QStringLiteral("Fuzz"), QStringLiteral("Clave"), QStringLiteral("valor"));

@@ -39,43 +39,51 @@ vb::Variant Valor(uint8_t tipo, double real, long long entero, const QString& te
     }
 }
 
-void Todo(const vb::Variant& v, const vb::Variant& otro, const QString& patron, const QString& intervalo, int k)
+// Una operación por entrada (la elige op): cada ejecución es corta y las cubre todas.
+void Operar(int op, const vb::Variant& v, const vb::Variant& otro, const QString& patron, const QString& intervalo,
+            int k)
 {
-    using fuzz::Tolerando;
-    Tolerando([&] { (void)vb::CStr(v); });
-    Tolerando([&] { (void)vb::CDbl(v); });
-    Tolerando([&] { (void)vb::CSng(v); });
-    Tolerando([&] { (void)vb::CInt(v); });
-    Tolerando([&] { (void)vb::CLng(v); });
-    Tolerando([&] { (void)vb::CByte(v); });
-    Tolerando([&] { (void)vb::CCur(v).toString(); });
-    Tolerando([&] { (void)vb::CBool(v); });
-    Tolerando([&] { (void)vb::CDate(v).toString(); });
-    Tolerando([&] { (void)v.toDateTime(); });
-    Tolerando([&] { (void)vb::Val(v); });
-    Tolerando([&] { (void)vb::IsNumeric(v); });
-    Tolerando([&] { (void)vb::IsDate(v); });
-    Tolerando([&] { (void)vb::TypeName(v); });
-    Tolerando([&] { (void)vb::Int(v).toString(); });
-    Tolerando([&] { (void)vb::Fix(v).toString(); });
-    Tolerando([&] { (void)vb::Abs(v).toString(); });
-    Tolerando([&] { (void)vb::Sgn(v); });
-    Tolerando([&] { (void)vb::Round(v, k % 32); });
-    Tolerando([&] { (void)vb::Hex(v); });
-    Tolerando([&] { (void)vb::Oct(v); });
-    Tolerando([&] { (void)vb::Format(v); });
-    Tolerando([&] { (void)vb::Format(v, patron); });
-    Tolerando([&] { (void)(v + otro).toString(); });
-    Tolerando([&] { (void)(v - otro).toString(); });
-    Tolerando([&] { (void)(v * otro).toString(); });
-    Tolerando([&] { (void)(v / otro).toString(); });
-    Tolerando([&] { (void)vb::Concat(v, otro); });
-    Tolerando([&] { (void)vb::Comparar(v, otro, k & 1); });
-    Tolerando([&] { (void)vb::DateAdd(intervalo, vb::CDbl(otro), v).toString(); });
-    Tolerando([&] { (void)vb::DateDiff(intervalo, v, otro, k % 8, (k / 8) % 4); });
-    Tolerando([&] { (void)vb::DatePart(intervalo, v, k % 8, (k / 8) % 4); });
-    Tolerando([&] { (void)vb::DateValue(v).toString(); });
-    Tolerando([&] { (void)vb::TimeValue(v).toString(); });
+    switch (op % 34) {
+    case 0: (void)vb::CStr(v); break;
+    case 1: (void)vb::CDbl(v); break;
+    case 2: (void)vb::CSng(v); break;
+    case 3: (void)vb::CInt(v); break;
+    case 4: (void)vb::CLng(v); break;
+    case 5: (void)vb::CByte(v); break;
+    case 6: (void)vb::CCur(v).toString(); break;
+    case 7: (void)vb::CBool(v); break;
+    case 8: (void)vb::CDate(v).toString(); break;
+    case 9: (void)v.toDateTime(); break;
+    case 10: (void)vb::Val(v); break;
+    case 11: (void)vb::IsNumeric(v); (void)vb::IsDate(v); (void)vb::TypeName(v); break;
+    case 12: (void)vb::Int(v).toString(); break;
+    case 13: (void)vb::Fix(v).toString(); break;
+    case 14: (void)vb::Abs(v).toString(); break;
+    case 15: (void)vb::Sgn(v); break;
+    case 16: (void)vb::Round(v, k % 32); break;
+    case 17: (void)vb::Hex(v); (void)vb::Oct(v); break;
+    case 18: (void)vb::Format(v); break;
+    case 19: (void)(v + otro).toString(); break;
+    case 20: (void)(v - otro).toString(); break;
+    case 21: (void)(v * otro).toString(); break;
+    case 22: (void)(v / otro).toString(); break;
+    case 23: (void)vb::Concat(v, otro); break;
+    case 24: (void)vb::Comparar(v, otro, k & 1); break;
+    case 25: (void)vb::DateAdd(intervalo, vb::CDbl(otro), v).toString(); break;
+    case 26: (void)vb::DateDiff(intervalo, v, otro, k % 8, (k / 8) % 4); break;
+    case 27: (void)vb::DatePart(intervalo, v, k % 8, (k / 8) % 4); break;
+    case 28: (void)vb::DateValue(v).toString(); (void)vb::TimeValue(v).toString(); break;
+    case 29: {
+        double d = 0;
+        (void)vb::Val(patron);
+        (void)vb::LeerNumeroRegional(patron, d);
+        (void)vb::LeerFechaRegional(patron, d);
+        break;
+    }
+    case 30: (void)vb::DateSerial(vb::CLng(v), vb::CLng(otro), k - 128); break;
+    case 31: (void)vb::TimeSerial(vb::CLng(v), vb::CLng(otro), k - 128); break;
+    default: (void)vb::Format(v, patron); break; // Format con patrón: dos de cada 34
+    }
 }
 
 } // namespace
@@ -99,14 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
 
     const vb::Variant v = Valor(tipo, real, entero, texto);
     const vb::Variant otro = Valor(tipoOtro, realOtro, entero ^ 0x5A5A5A5A5A5A5A5ALL, textoOtro);
-    Todo(v, otro, patron, intervalo, k);
-    fuzz::Tolerando([&] { (void)vb::Val(texto); });
-    fuzz::Tolerando([&] {
-        double d = 0;
-        (void)vb::LeerNumeroRegional(texto, d);
-        (void)vb::LeerFechaRegional(texto, d);
-    });
-    fuzz::Tolerando([&] { (void)vb::DateSerial(static_cast<int>(entero), static_cast<int>(entero >> 32), k - 128); });
-    fuzz::Tolerando([&] { (void)vb::TimeSerial(static_cast<int>(entero), static_cast<int>(entero >> 32), k - 128); });
+    fuzz::Tolerando([&] { Operar(tipo / 11 + tipoOtro / 11 * 24, v, otro, patron, intervalo, k); });
     return 0;
 }
