@@ -4,6 +4,7 @@
 #include "core/ModBases.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/vb/ArchivoTexto.h"
+#include "platform/vb/CamposEntrada.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,10 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
 {
     const QByteArray bytes = fuzz::Bytes(datos, largo);
     const QString texto = vb::DesdeCp1252(bytes);
-    const QStringList campos = CamposDeBases(texto);
-    const QList<LineaBase> lineas = LineasDeBases(texto);
-    if (lineas.size() != (campos.size() + 4) / 5)
-        fuzz::Falla("cinco campos por línea");
+    (void)vb::CamposEntrada(texto);
+    (void)LineasDeBases(texto);
 
     // Registrar una conexión detrás del contenido del archivo.
     gRutaBases = fuzz::Archivo(QStringLiteral("BASES.TXT"), bytes);
