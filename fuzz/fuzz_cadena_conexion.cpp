@@ -1,7 +1,7 @@
 // Cadenas de conexión: el lector de pares clave=valor y la traducción a ODBC con cualquier
-// texto; y la ida y vuelta de los valores que arma el sistema: usuario, base, clave y
-// servidor citados con CitarValorCadena se leen iguales, sin atributos de más ni de menos,
-// también después de pasar a la cadena del controlador ODBC.
+// texto; y la ida y vuelta de los valores que arma el sistema: servidor, base, usuario y
+// clave en las cadenas de SQL Server y de Oracle (CitarValorCadena) se leen iguales, sin
+// atributos de más ni de menos, también después de pasar a la cadena del controlador ODBC.
 #include "Comun.h"
 #include "platform/ado/CadenaConexion.h"
 #include "platform/ado/odbc/CadenaOdbc.h"
@@ -90,10 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
     const QString base = QString::fromUtf8(partes[1]);
     const QString usuario = QString::fromUtf8(partes[2]);
     const QString clave = QString::fromUtf8(partes[3]);
-    const QString texto = QStringLiteral("PROVIDER=SQLOLEDB;Server=") + ado::CitarValorCadena(servidor)
-        + QStringLiteral(";Database =") + ado::CitarValorCadena(base) + QStringLiteral(";UId=")
-        + ado::CitarValorCadena(usuario) + QStringLiteral(";Pwd=") + ado::CitarValorCadena(clave)
-        + QStringLiteral(";");
+    const QString oracle = ado::CadenaOracle(base, usuario, clave);
+    const ado::CadenaConexion leidaOracle(oracle);
+    if (leidaOracle.Pares().size() != 4)
+        fuzz::Falla("cuatro atributos (Oracle)", fuzz::Escapado(oracle));
+    Comparar("Data Source", leidaOracle.Valor(QStringLiteral("Data Source")), base, oracle);
+    Comparar("User Id", leidaOracle.Usuario(), usuario, oracle);
+    Comparar("Password", leidaOracle.Clave(), clave, oracle);
+
+    const QString texto = ado::CadenaSqlServer(QStringLiteral("SQLOLEDB"), servidor, base, usuario, clave);
     const ado::CadenaConexion leida(texto);
     if (leida.Pares().size() != 5)
         fuzz::Falla("cinco atributos", fuzz::Escapado(texto));
