@@ -161,7 +161,50 @@ QString MensajeRechazo(const QString& nombre)
                             "comillas, separados por comas.");
 }
 
+// La línea de un marcador sin valor se quita; si la condición seguía a un WHERE en la misma
+// línea ("FROM T where CODIGO = '<P>'"), queda el texto anterior al WHERE (y el "order by"
+// final) y el WHERE pasa a la línea siguiente.
+QString SinCondicion(const QString& linea, const std::vector<qsizetype>& marcadores, bool& whereSuelto)
+{
+    if (marcadores.empty())
+        return {};
+    static const QRegularExpression where(QStringLiteral("(^|\\s)where\\s"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qsizetype corte = -1;
+    for (auto it = where.globalMatch(linea.left(marcadores.front())); it.hasNext();)
+        corte = it.next().capturedStart(0);
+    if (corte < 0)
+        return {};
+    whereSuelto = true;
+    QString resto = linea.left(corte);
+    while (resto.endsWith(u' '))
+        resto.chop(1);
+    static const QRegularExpression orden(QStringLiteral("\\sorder\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = orden.match(linea, marcadores.back() + 3);
+    if (m.hasMatch())
+        resto += linea.mid(m.capturedStart(0));
+    return resto;
+}
+
+// La primera línea no vacía después de un WHERE quitado lo recibe en lugar de su AND u OR.
+void PasarWhere(QString& linea, bool& whereSuelto)
+{
+    if (!whereSuelto || SinBlancos(linea).isEmpty())
+        return;
+    whereSuelto = false;
+    static const QRegularExpression conector(QStringLiteral("^(\\s*)(and|or)(?=\\s)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = conector.match(linea);
+    if (m.hasMatch())
+        linea.replace(m.capturedStart(2), m.capturedLength(2), QStringLiteral("where"));
+}
+
 } // namespace
+
+bool EsTextoEntreComillas(const QString& texto)
+{
+    return EsLiteralEntreComillas(texto);
+}
 
 bool EsLineaSet(const QString& linea)
 {
@@ -280,7 +323,9 @@ bool RemplazaParametros(QString& script, const QStringList& valores, QString* re
 {
     QStringList lineas = script.split(QStringLiteral("\r\n"));
     qsizetype fila = 0;
+    bool whereSuelto = false;
     for (QString& original : lineas) {
+        PasarWhere(original, whereSuelto);
         const LineaLeida l = LeerLinea(original);
         if (l.esParametroSet) {
             const QString valor = ValorDeFila(valores, fila++);
@@ -311,7 +356,7 @@ bool RemplazaParametros(QString& script, const QStringList& valores, QString* re
             propios.push_back(v);
         }
         if (!hayNombre || hayBlanco) {
-            original.clear();
+            original = SinCondicion(original, Marcadores(original), whereSuelto);
             continue;
         }
         // Los marcadores, en la línea tal como está escrita (el mismo orden y la misma cantidad).

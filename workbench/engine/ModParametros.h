@@ -16,6 +16,9 @@ void GetSQLParametrosYOperadores(const QString& script, QStringList& nombres, QS
 // suelto (fuera de comillas) sólo se acepta un número o una lista separada por comas de
 // números o de textos entre comillas. Si un valor no se acepta el script queda como estaba,
 // devuelve false y deja en `rechazo` el mensaje que nombra al parámetro.
+// Una línea de marcador sin valor se quita; si su condición seguía a un WHERE en la misma
+// línea, queda lo anterior al WHERE y el WHERE pasa a la línea siguiente en lugar de su
+// AND u OR (la primera condición en blanco no se lleva el FROM).
 bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo = nullptr);
 
 // Lectura antigua, sólo de nombres (nadie la llama).
@@ -30,5 +33,7 @@ QString OperadorAntesDeParametro(const QString& linea, long posicion);
 
 // true: la línea, tras sus blancos iniciales, empieza con "set".
 bool EsLineaSet(const QString& linea);
+// Un solo texto entre comillas simples, con las de adentro dobladas.
+bool EsTextoEntreComillas(const QString& texto);
 // Valor aceptable en un marcador suelto: número o lista de números o de textos entre comillas.
 bool ValorSueltoAceptable(const QString& valor);
