@@ -105,6 +105,16 @@ TEST_F(Script, LaPrimeraCondicionEnBlancoNoSeLlevaElFrom)
     EXPECT_EQ(uno, "SELECT *\r\nFROM V_TA_SCRIPT order by CLAVE");
 }
 
+TEST_F(Script, GenerarDespuesDeLeerLosFiltrosConservaElWhere)
+{
+    frm.script = QStringLiteral("SELECT *\r\nFROM V_TA_SCRIPT where ID IN (1,2)\r\n AND CLAVE = 'O''B' OR "
+                                "ID BETWEEN 1 AND 9");
+    CargarFiltrosDesdeSQL(frm);
+    CmdSQL_Click(frm);
+    EXPECT_EQ(frm.script, "SELECT *\r\nFROM V_TA_SCRIPT where ID IN (1,2)\r\n AND CLAVE  = 'O''B'\r\n OR ID BETWEEN 1 AND 9");
+    EXPECT_NO_THROW(gDBPrincipal->gCnn->Execute(frm.script).Close());
+}
+
 TEST_F(Script, LosTiposSeLeenUnaVezYUnErrorVaALaCaja)
 {
     EXPECT_TRUE(RequiereComillas("clave", TiposColumnasTabla("V_TA_SCRIPT")));
