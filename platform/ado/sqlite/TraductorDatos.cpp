@@ -13,6 +13,8 @@
 //    En una columna de texto de largo declarado (tipoColumna), un valor que puede no caber va
 //    en TSQL_LARGO(valor, n): falla como el servidor (8152) en vez de guardarse entero; lo que
 //    sobra si son solo blancos finales se corta. Un literal que cabe, o NULL, queda igual.
+//    INSERT t (cols) SELECT ...: WITH tsql_valores(c1, ...) AS (SELECT ...) SELECT
+//    TSQL_LARGO(c1, n), ... FROM tsql_valores. Sin lista de columnas no se comprueba el largo.
 //  - SELECT ... INTO t FROM ... -> CREATE [TEMP] TABLE t AS SELECT ... (la tabla nueva no
 //    guarda NOCASE: sus textos comparan distinguiendo mayúsculas).
 //  - DECLARE @v [AS] tipo [= valor] [, ...], SET @v = expr (también +=, -=, ...) y
@@ -574,6 +576,25 @@ Salida TraductorSentencias::Insert(const Tokens& t, const QString& pred)
     }
     if (EsPalabra(t[q], "SELECT") || EsPalabra(t[q], "WITH") || t[q].tipo == TipoToken::Abre) {
         const QString consulta = tr.Consulta(Rango(t, q, t.size()), nullptr);
+        // Con lista de columnas y alguna de texto de largo declarado: las filas pasan por una
+        // expresión de tabla con nombres de columna, y cada una de esas va en TSQL_LARGO.
+        QStringList nombres, valores;
+        bool conLargo = false;
+        for (int c = 0; c < columnas.size(); ++c) {
+            const TipoDeclarado tipo = LeerTipoDeclarado(tr.TipoColumnaDeclarado(tabla, columnas[c]));
+            nombres << QStringLiteral("c%1").arg(c + 1);
+            if (tipo.familia == FamiliaTipoSQL::Texto && !tipo.max && tipo.largo > 0) {
+                valores << QStringLiteral("TSQL_LARGO(%1, %2)").arg(nombres.last()).arg(tipo.largo);
+                conLargo = true;
+            } else {
+                valores << nombres.last();
+            }
+        }
+        if (conLargo)
+            return {salida + QStringLiteral(" WITH tsql_valores(%1) AS (%2) SELECT %3 FROM tsql_valores")
+                                 .arg(nombres.join(QStringLiteral(", ")), consulta.trimmed(),
+                                      valores.join(QStringLiteral(", ")))
+                    + (pred.isEmpty() ? QString() : QStringLiteral(" WHERE ") + pred)};
         if (pred.isEmpty())
             return {salida + Texto(t, i, q) + consulta};
         return {salida + QStringLiteral(" SELECT * FROM (") + consulta.trimmed() + QStringLiteral(") WHERE ") + pred};

@@ -102,11 +102,13 @@ TEST_F(DialectoAdo, UnTextoQueNoCabeYUnaDivisionPorCeroFallanComoEnElServidor)
         {"UPDATE LARGOS SET X = 7.0 / (N * 2) WHERE ID = 10", 8134, inicial},
         {"UPDATE LARGOS SET N /= N WHERE ID = 10", 8134, inicial},
         {"INSERT INTO LARGOS (ID, X) SELECT 11, 1 / N FROM LARGOS", 8134, inicial},
+        {"INSERT INTO LARGOS (ID, COD) SELECT 1, COD + 'XYZ' FROM LARGOS", 8152, inicial},
         // Lo que el servidor acepta sigue igual: blancos finales que sobran se cortan, la
         // división entera trunca, y un divisor que no es cero (o Null) divide.
         {"INSERT INTO LARGOS (ID, COD, NOMBRE) VALUES (1, 'ABCD  ', N'ñandú')", 0, {"1|ABCD|ñandú|NULL|NULL", "10|AB|xy|0|1.5"}},
         {"UPDATE LARGOS SET N = 7 / 2, X = 7.0 / 2, COD = COD + 'CD' WHERE ID = 10", 0, {"10|ABCD|xy|3|3.5"}},
         {"UPDATE LARGOS SET N = 7 % 3, X = X / NULL WHERE ID = 10", 0, {"10|AB|xy|1|NULL"}},
+        {"INSERT INTO LARGOS (ID, COD) SELECT ID + 1, COD + 'CD  ' FROM LARGOS", 0, {"10|AB|xy|0|1.5", "11|ABCD|NULL|NULL|NULL"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sentencia);

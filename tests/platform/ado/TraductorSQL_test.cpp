@@ -500,6 +500,9 @@ TEST(TraductorSQL, DivisoresYTextosQuePuedenNoCaberLlevanSuComprobacion)
              "INSERT INTO T (NOMBRE, CODIGO, NUMERO) VALUES ('corto', TSQL_LARGO(changes(), 50), 1 / TSQL_DIVISOR(NUMERO))"},
             {"UPDATE T SET NOMBRE = NOMBRE + 'x', CODIGO = NULL WHERE NUMERO = 1",
              "UPDATE T SET NOMBRE = TSQL_LARGO(NOMBRE || 'x', 50), CODIGO = NULL WHERE NUMERO = 1"},
+            {"INSERT INTO T (NUMERO, NOMBRE) SELECT 1, NOMBRE FROM U",
+             "INSERT INTO T (NUMERO, NOMBRE) WITH tsql_valores(c1, c2) AS (SELECT 1, NOMBRE FROM U) "
+             "SELECT c1, TSQL_LARGO(c2, 50) FROM tsql_valores"},
         },
         ConTipos());
 }
