@@ -16,6 +16,9 @@ namespace {
 // Aviso final de SQL Server tras un error de sentencia ("The statement has been terminated.").
 constexpr long kNativoSentenciaTerminada = 3621;
 
+const QString kNoSeDeshizo = QStringLiteral("No se pudo deshacer la transacción del lote:");
+const QString kNoSeConfirmo = QStringLiteral("No se pudo confirmar la transacción del lote:");
+
 ado::Errors* ErroresPrincipal()
 {
     DB_Dll& db = gDBPrincipal();
@@ -38,6 +41,22 @@ void Ejecutar(const QString& texto)
 QString LineaError(const ado::Error& e)
 {
     return QString::number(e.NativeError()) + QStringLiteral(" : ") + e.Description() + vb::vbCrLf;
+}
+
+// El aviso y las líneas de los errores que dejó la última sentencia en la conexión
+// principal, que queda sin errores; "" si no dejó ninguno.
+QString AvisoDeErrores(const QString& aviso, std::int32_t* nativo = nullptr)
+{
+    ado::Errors* errores = ErroresPrincipal();
+    if (!errores || errores->Count() == 0)
+        return {};
+    if (nativo)
+        *nativo = std::int32_t(errores->Item(0).NativeError());
+    QString lineas = aviso + vb::vbCrLf;
+    for (long i = 0; i < errores->Count(); ++i)
+        lineas += LineaError(errores->Item(i));
+    errores->Clear();
+    return lineas;
 }
 
 QString TextoConversion(const vb::Variant& campo)
@@ -104,16 +123,37 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, std::
             Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
     };
     pasos << [&] {
+        // Un ROLLBACK que falla deja lo grabado sin deshacer: se dice con los demás errores.
+        if (!HuboError || !ConexionPrincipalAbierta())
+            return;
+        const QString fallo = AvisoDeErrores(kNoSeDeshizo);
+        lineas += fallo;
+        Mensaje += fallo;
+    };
+    pasos << [&] {
+        // La transacción del lote debe seguir abierta para confirmarse: si no se abrió o
+        // terminó sola, el COMMIT falla y el lote es una falla.
+        if (HuboError)
+            return;
+        Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+        lineas = AvisoDeErrores(kNoSeConfirmo, &nativo);
+        if (lineas.isEmpty())
+            return;
+        HuboError = true;
+        // Lo que quede abierto se deshace; sin transacción no hay nada que deshacer.
+        Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+        if (ado::Errors* errores = ErroresPrincipal())
+            errores->QuitarNativo(ado::nativoRollbackSinBegin);
+        lineas += AvisoDeErrores(kNoSeDeshizo);
+        Mensaje = lineas;
+    };
+    pasos << [&] {
         if (!HuboError)
             return;
         QString proceso = vb::App::EXEName();
         RegistraAuxErr(textoEjecutado, proceso, nativo, vb::Variant(lineas));
         if (!vb::Trim(lineas).isEmpty() && Muestra)
             ui::MsgBox(lineas, ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso al Operador!"));
-    };
-    pasos << [&] {
-        if (!HuboError)
-            Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
     };
     pasos << [&] { NroError = nativo; };
 

@@ -208,6 +208,7 @@ enum NativoSqlServer : long {
     nativoDivisionPorCero = 8134,
     nativoConversionTexto = 245,
     nativoProcedimientoInexistente = 2812,
+    nativoTransaccionTerminada = 3930,
     nativoGeneral = 50000
 };
 

@@ -107,6 +107,7 @@ QString EstadoDeNativo(long nativo)
         return QStringLiteral("42000");
     case nativoCommitSinBegin:
     case nativoRollbackSinBegin:
+    case nativoTransaccionTerminada:
         return QStringLiteral("25000");
     default:
         return QStringLiteral("HY000");
@@ -140,6 +141,9 @@ QString DescripcionDeNativo(long nativo)
         return QStringLiteral("Error converting data type.");
     case nativoSintaxis:
         return QStringLiteral("Incorrect syntax.");
+    case nativoTransaccionTerminada:
+        return QStringLiteral("The current transaction cannot be committed and cannot support operations that write "
+                              "to the log file. Roll back the transaction.");
     default:
         return QStringLiteral("Error %1.").arg(nativo);
     }

@@ -17,6 +17,9 @@ struct InyeccionFallas
         long nativo = 0;     // número nativo del error
         QString descripcion; // "" = la descripción habitual de ese número
         int veces = -1;      // -1 = siempre
+        // La base incrustada además termina la transacción abierta, como SQLite tras un
+        // disco lleno o un error de E/S.
+        bool terminaTransaccion = false;
     };
 
     // Cada llamada falla con el nativo 11 hasta que la conexión se cierre y se abra.
@@ -31,6 +34,11 @@ struct InyeccionFallas
                          int veces = -1)
     {
         sentencias.append({fragmento, nativo, descripcion, veces});
+    }
+    void FallarSentenciaTerminandoTransaccion(const QString& fragmento, long nativo, const QString& descripcion = {},
+                                              int veces = -1)
+    {
+        sentencias.append({fragmento, nativo, descripcion, veces, true});
     }
     void Limpiar()
     {

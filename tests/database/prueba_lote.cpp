@@ -5,6 +5,7 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/ui/InteraccionGuionada.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -173,6 +174,73 @@ TEST_F(Lote, ElMensajeLlevaTodosLosErrores)
     }
     EXPECT_TRUE(Guion().Cajas().empty());
     EXPECT_EQ(Cuenta("AUX_ERR"), 2);
+}
+
+// La transacción del lote: si no se abre, termina sola en medio del lote, no se puede
+// confirmar o no se puede deshacer, el lote es una falla, lo que siguió no queda grabado
+// y el aviso lo dice.
+TEST_F(Lote, UnaTransaccionQueNoSeAbreOTerminaSola)
+{
+    const QString terminada = QStringLiteral(
+        "3930 : The current transaction cannot be committed and cannot support operations that write to the log "
+        "file. Roll back the transaction.\r\n");
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void(ado::InyeccionFallas&)> falla;
+        QStringList sentencias;
+        long nativo;
+        QString mensaje;
+        int filas;       // filas de PRUEBA_LOTE después del lote
+        bool deshacer;   // la transacción quedó abierta: la prueba la deshace al final
+    };
+    const std::vector<Caso> casos = {
+        {"termina sola",
+         [](ado::InyeccionFallas& f) { f.FallarSentenciaTerminandoTransaccion("VALUES (3,", 1105, "Disco lleno.", 1); },
+         {QString(), Insert(2), Insert(3), Insert(4)}, 1105, "1105 : Disco lleno.\r\n" + terminada, 1, false},
+        {"BEGIN falla",
+         [](ado::InyeccionFallas& f) { f.FallarSentencia("BEGIN TRANSACTION", 1105, "Sin espacio.", 1); },
+         {QString(), Insert(2), Insert(3)}, 1105, "1105 : Sin espacio.\r\n" + terminada + terminada, 1, false},
+        {"COMMIT sin transacción", [](ado::InyeccionFallas&) {},
+         {QString(), Insert(2), QStringLiteral("COMMIT TRANSACTION"), Insert(3)}, 3902,
+         "No se pudo confirmar la transacción del lote:\r\n3902 : The COMMIT TRANSACTION request has no "
+         "corresponding BEGIN TRANSACTION.\r\n",
+         3, false},
+        {"ROLLBACK falla",
+         [](ado::InyeccionFallas& f) {
+             f.FallarSentencia("VALUES (3,", 2627, "Duplicada.", 1);
+             f.FallarSentencia("ROLLBACK TRANSACTION", 50000, "Sin deshacer.", 1);
+         },
+         {QString(), Insert(2), Insert(3), Insert(4)}, 2627,
+         "2627 : Duplicada.\r\nNo se pudo deshacer la transacción del lote:\r\n50000 : Sin deshacer.\r\n", 3, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Cnn().Fallas().Limpiar();
+        caso.falla(Cnn().Fallas());
+        Guion().EsperarMsgBox(ui::vbOK).Texto(caso.mensaje).Titulo(QStringLiteral("Aviso al Operador!"));
+
+        bool hubo = false;
+        std::int32_t nro = 0;
+        QString lote, mensaje;
+        GActualizarDatoScript(caso.sentencias, hubo, nro, false, false, lote, mensaje, true);
+
+        EXPECT_TRUE(hubo);
+        EXPECT_EQ(nro, caso.nativo);
+        EXPECT_EQ(mensaje, caso.mensaje);
+        EXPECT_EQ(Cuenta("PRUEBA_LOTE"), caso.filas);
+        EXPECT_EQ(Guion().Pendientes().size(), 0);
+        ado::Recordset rs = Cnn().Execute(QStringLiteral("SELECT Error FROM AUX_ERR"));
+        ASSERT_FALSE(rs.EOF());
+        EXPECT_EQ(rs.Fields["Error"].Value().toInt(), caso.nativo);
+        if (caso.deshacer)
+            Cnn().Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        // La conexión sigue en uso: una sentencia suelta se graba.
+        Cnn().Execute(Insert(9));
+        EXPECT_EQ(Cuenta("PRUEBA_LOTE WHERE ID = 9"), 1);
+        Cnn().Execute(QStringLiteral("DELETE FROM PRUEBA_LOTE WHERE ID > 1"));
+        Cnn().Execute(QStringLiteral("DELETE FROM AUX_ERR"));
+    }
 }
 
 TEST_F(Lote, SinSentenciasNoCorreNada)

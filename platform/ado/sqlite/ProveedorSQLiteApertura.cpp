@@ -46,6 +46,7 @@ bool ProveedorSQLite::Abrir(const CadenaConexion& cadena, const OpcionesConexion
     m_catalogo = base.contains('/') || base.contains('\\') ? QFileInfo(archivo).completeBaseName() : base;
     m_nombre = cadena.Proveedor().isEmpty() ? QStringLiteral("SQLOLEDB") : cadena.Proveedor();
     m_nivel = 0;
+    m_transaccionTerminada = false;
     // La conexión vuelve a estar: el enlace perdido queda atrás.
     if (m_fallas)
         m_fallas->enlacePerdido = false;
@@ -60,6 +61,7 @@ void ProveedorSQLite::Cerrar()
         m_db = nullptr;
     }
     m_nivel = 0;
+    m_transaccionTerminada = false;
 }
 
 void ProveedorSQLite::FijarTiempoComando(int segundos)

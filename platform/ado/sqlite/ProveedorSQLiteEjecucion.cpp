@@ -45,7 +45,7 @@ bool ProveedorSQLite::Consultar(const QString& texto, bool paraEscritura, Result
     if (utiles.size() == 1 && utiles[0].clase == SentenciaTraducida::Clase::Normal && utiles[0].error.isEmpty()
         && !utiles[0].sql.trimmed().isEmpty()) {
         const SentenciaTraducida& s = utiles[0];
-        if (FallaInyectada(s.original, errores))
+        if (TransaccionTerminada(errores) || FallaInyectada(s.original, errores))
             return false;
         int resultado = ConsultaUnica(s.sql, paraEscritura, salida, errores);
         if (resultado >= 0)
@@ -146,12 +146,16 @@ bool ProveedorSQLite::EnlaceCaido(Diagnosticos& errores) const
     return false;
 }
 
-bool ProveedorSQLite::FallaInyectada(const QString& texto, Diagnosticos& errores) const
+bool ProveedorSQLite::FallaInyectada(const QString& texto, Diagnosticos& errores)
 {
     const auto falla = TomarFallaSentencia({m_fallas, &FallasGlobales()}, texto);
     if (!falla)
         return false;
     errores.append(Diagnostico(falla->nativo, falla->descripcion));
+    if (falla->terminaTransaccion && m_db && !sqlite3_get_autocommit(m_db)) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        SincronizarNivel();
+    }
     return true;
 }
 
@@ -197,8 +201,15 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
     for (const auto& s : lista) {
         if (EnlaceCaido(errores))
             break;
-        if (FallaInyectada(s.original, errores))
+        const bool abre = s.clase == SentenciaTraducida::Clase::IniciarTransaccion;
+        if ((abre || s.clase == SentenciaTraducida::Clase::Normal) && TransaccionTerminada(errores))
             continue;
+        if (FallaInyectada(s.original, errores)) {
+            // Un BEGIN que falla deja el resto del lote sin transacción: no corre.
+            if (abre && m_nivel == 0)
+                m_transaccionTerminada = true;
+            continue;
+        }
         if (!s.error.isEmpty()) {
             errores.append(Diagnostico(nativoSintaxis, s.error));
             continue;
@@ -207,17 +218,24 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
         case SentenciaTraducida::Clase::Omitida:
             break;
         case SentenciaTraducida::Clase::IniciarTransaccion:
-            Iniciar(errores);
+            if (!Iniciar(errores) && m_nivel == 0)
+                m_transaccionTerminada = true;
             break;
         case SentenciaTraducida::Clase::ConfirmarTransaccion:
-            if (m_nivel == 0)
+            if (m_transaccionTerminada) {
+                // No hay nada que confirmar: lo hecho en la transacción ya se deshizo.
+                m_transaccionTerminada = false;
+                errores.append(Diagnostico(nativoTransaccionTerminada));
+            } else if (m_nivel == 0)
                 errores.append(Diagnostico(nativoCommitSinBegin,
                                            QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
             else
                 Confirmar(errores);
             break;
         case SentenciaTraducida::Clase::DeshacerTransaccion:
-            if (m_nivel == 0)
+            if (m_transaccionTerminada)
+                m_transaccionTerminada = false;
+            else if (m_nivel == 0)
                 errores.append(Diagnostico(nativoRollbackSinBegin,
                                            QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
             else

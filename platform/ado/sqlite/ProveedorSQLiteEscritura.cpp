@@ -5,7 +5,7 @@ namespace ado::sqlite::proveedor {
 bool ProveedorSQLite::AplicarCambio(const CambioFila& cambio, FilaGuardada& guardada, Diagnosticos& errores)
 {
     const Plazo plazo(*this);
-    if (EnlaceCaido(errores))
+    if (EnlaceCaido(errores) || TransaccionTerminada(errores))
         return false;
     const Resultado& r = *cambio.origen;
     const QString tabla = Comillas(r.tablaActualizable);

@@ -108,6 +108,10 @@ private:
     sqlite3* m_db = nullptr;
     InyeccionFallas* m_fallas = nullptr;
     int m_nivel = 0;
+    // La transacción terminó sola (SQLite la deshizo tras un disco lleno o un error de E/S)
+    // o su BEGIN falló: toda sentencia falla hasta un ROLLBACK, para que nada de lo que
+    // sigue del lote quede grabado fuera de ella.
+    bool m_transaccionTerminada = false;
     int m_tiempoComando = 30;
     QString m_catalogo;
     QString m_baseDefecto;
@@ -145,7 +149,7 @@ private:
     // Traducción con los tipos declarados de las columnas a mano.
     QList<SentenciaTraducida> Traducir(const QString& texto);
     bool EnlaceCaido(Diagnosticos& errores) const;
-    bool FallaInyectada(const QString& texto, Diagnosticos& errores) const;
+    bool FallaInyectada(const QString& texto, Diagnosticos& errores);
     bool Exec(const char* sql, Diagnosticos& errores);
     bool Preparar(const QString& sql, Sentencia& s, Diagnosticos& errores);
     bool Paso(Sentencia& s, const QString& sql, Diagnosticos& errores);
@@ -159,6 +163,8 @@ private:
 
     // ---- Transacciones ----
     void SincronizarNivel();
+    // Con la transacción terminada deja el error del caso y devuelve true.
+    bool TransaccionTerminada(Diagnosticos& errores) const;
     bool Iniciar(Diagnosticos& errores);
     bool Confirmar(Diagnosticos& errores);
     bool Deshacer(Diagnosticos& errores);

@@ -4,7 +4,7 @@ namespace ado::sqlite::proveedor {
 
 bool ProveedorSQLite::IniciarTransaccion(int& nivel, Diagnosticos& errores)
 {
-    if (EnlaceCaido(errores))
+    if (EnlaceCaido(errores) || TransaccionTerminada(errores))
         return false;
     if (!Iniciar(errores))
         return false;
@@ -16,6 +16,10 @@ bool ProveedorSQLite::ConfirmarTransaccion(Diagnosticos& errores)
 {
     if (EnlaceCaido(errores))
         return false;
+    if (TransaccionTerminada(errores)) {
+        m_transaccionTerminada = false;
+        return false;
+    }
     if (m_nivel == 0) {
         errores.append(Diagnostico(0, QStringLiteral("No hay ninguna transacción activa."), hrSinTransaccion));
         return false;
@@ -27,6 +31,10 @@ bool ProveedorSQLite::DeshacerTransaccion(Diagnosticos& errores)
 {
     if (EnlaceCaido(errores))
         return false;
+    if (m_transaccionTerminada) {
+        m_transaccionTerminada = false;
+        return true;
+    }
     if (m_nivel == 0) {
         errores.append(Diagnostico(0, QStringLiteral("No hay ninguna transacción activa."), hrSinTransaccion));
         return false;
@@ -36,8 +44,18 @@ bool ProveedorSQLite::DeshacerTransaccion(Diagnosticos& errores)
 
 void ProveedorSQLite::SincronizarNivel()
 {
-    if (m_nivel > 0 && sqlite3_get_autocommit(m_db))
+    if (m_nivel > 0 && sqlite3_get_autocommit(m_db)) {
         m_nivel = 0;
+        m_transaccionTerminada = true;
+    }
+}
+
+bool ProveedorSQLite::TransaccionTerminada(Diagnosticos& errores) const
+{
+    if (!m_transaccionTerminada)
+        return false;
+    errores.append(Diagnostico(nativoTransaccionTerminada));
+    return true;
 }
 
 bool ProveedorSQLite::Iniciar(Diagnosticos& errores)
