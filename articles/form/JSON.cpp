@@ -223,6 +223,7 @@ ValorJSON ParseArreglo(LecturaJSON& l)
 QString ParseClave(LecturaJSON& l)
 {
     QString clave;
+    clave.reserve(24);
     bool comillaDoble = false, comillaSimple = false;
     SaltaBlancos(l);
     while (!FueraDelTexto(l)) {

@@ -1,4 +1,5 @@
 #include "platform/vb/Conversiones.h"
+#include "platform/vb/Objetos.h"
 
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Regional.h"
@@ -353,8 +354,10 @@ QString TypeName(const Variant& v)
         const auto o = v.toObject();
         if (!o)
             return QStringLiteral("Nothing");
-        if (const QVariant tipo = o->property("TipoVb"); tipo.isValid())
-            return tipo.toString();
+        if (dynamic_cast<const DictionaryObjeto*>(o.get()))
+            return QStringLiteral("Dictionary");
+        if (dynamic_cast<const CollectionObjeto*>(o.get()))
+            return QStringLiteral("Collection");
         return QString::fromLatin1(o->metaObject()->className());
     }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Dictionary y Collection como objetos de un Variant (CreateObject("Scripting.Dictionary"),
-// New Collection). TypeName los nombra "Dictionary" y "Collection" por su propiedad "TipoVb".
+// New Collection). TypeName los nombra "Dictionary" y "Collection".
 #include "platform/vb/Coleccion.h"
 #include "platform/vb/Diccionario.h"
 #include "platform/vb/Variant.h"
@@ -12,14 +12,10 @@ namespace vb {
 
 class DictionaryObjeto : public QObject, public Dictionary
 {
-public:
-    DictionaryObjeto() { setProperty("TipoVb", QStringLiteral("Dictionary")); }
 };
 
 class CollectionObjeto : public QObject, public Collection
 {
-public:
-    CollectionObjeto() { setProperty("TipoVb", QStringLiteral("Collection")); }
 };
 
 // El diccionario o la colección de un Variant; nullptr si guarda otra cosa.
