@@ -45,5 +45,7 @@ mkdir -p "build-fuzz/corpus/$objetivo" "build-fuzz/hallazgos/$objetivo"
 opciones=("$@")
 if [ ${#opciones[@]} -eq 0 ]; then opciones=(-runs=1000000 -max_len=4096); fi
 export QT_QPA_PLATFORM=offscreen
+semillas=()
+if [ -d "fuzz/semillas/$objetivo" ]; then semillas=("fuzz/semillas/$objetivo"); fi
 exec "build-fuzz/fuzz/$objetivo" "${opciones[@]}" -artifact_prefix="build-fuzz/hallazgos/$objetivo/" \
-  "build-fuzz/corpus/$objetivo"
+  "build-fuzz/corpus/$objetivo" "${semillas[@]}"
