@@ -5,6 +5,7 @@
 #include "core/ModInicio.h"
 #include "platform/ado/Constantes.h"
 #include "platform/kirovex2/Funciones.h"
+#include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/App.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(DERVOLA_VERSION));
 

@@ -1,6 +1,7 @@
 // Punto de entrada común de las pruebas: una QApplication sin ventana, una
 // interacción guionada nueva para cada prueba y Terminar en modo de pruebas.
 #include "platform/ui/InteraccionGuionada.h"
+#include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ class VigilanteInteraccion : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ui::TerminarEnPruebas(true);

@@ -1,0 +1,51 @@
+#pragma once
+// Control WebBrowser sobre QWebEngineView: Navigate, ReadyState, Silent, documento
+// open/write/close y BeforeNavigate2 con cancelación. Las páginas escritas se sirven desde
+// la memoria por el esquema propio "dervola:" (sin límite de tamaño); no hay acceso a
+// archivos ni a la red desde ellas, y los diálogos y la consola del guion se callan.
+#include <QString>
+#include <QWebEngineView>
+#include <functional>
+
+// Registra el esquema de las páginas y comparte los contextos OpenGL; se llama una vez,
+// antes de crear la QApplication (el programa y las pruebas).
+void RegistrarEsquemaNavegador();
+
+class NavegadorWeb : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit NavegadorWeb(QWidget* padre = nullptr);
+    ~NavegadorWeb() override;
+
+    // Antes de cada navegación: dirección y cancelación (true la cancela).
+    std::function<void(const QString& direccion, bool& cancelar)> BeforeNavigate2;
+
+    void Navigate(const QString& direccion);
+    // 4 = completo; 1 mientras carga; 0 sin página todavía.
+    int ReadyState() const { return m_estado; }
+    bool Silent() const { return m_silencioso; }
+    void Silent(bool valor) { m_silencioso = valor; }
+
+    // Documento: existe después de la primera navegación terminada.
+    bool TieneDocumento() const { return m_tieneDocumento; }
+    void DocumentoAbrir();
+    void DocumentoEscribir(const QString& texto);
+    // Muestra lo escrito desde DocumentoAbrir.
+    void DocumentoCerrar();
+
+    // Espera (atendiendo los eventos) a que la página esté completa; false si pasó el plazo.
+    bool EsperarCompleto(int milisegundos);
+
+    // El texto del guion de la página, evaluado y esperado (pruebas); "" si no respondió.
+    QString EvaluarGuion(const QString& guion, int milisegundos = 10000);
+
+private:
+    void AlTerminar(bool ok);
+    int m_estado = 0;
+    bool m_silencioso = false;
+    bool m_tieneDocumento = false;
+    QString m_documento;
+    quint64 m_numeroPagina = 0;
+    friend class PaginaNavegador;
+};

@@ -1,0 +1,111 @@
+// EJECUTAR sobre la base de demostración, con el navegador sin ventana (la página se lee
+// con su guion).
+#include "platform/ui/NavegadorWeb.h"
+#include "tests/database/Entorno.h"
+#include "tests/workbench/engine/FormularioPrueba.h"
+#include "workbench/engine/ModEjecutar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Ejecutar : public EntornoDatos
+{
+protected:
+    void SetUp() override
+    {
+        EntornoDatos::SetUp();
+        PrepararPrincipal();
+        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
+        nav = std::make_unique<NavegadorWeb>();
+        nav->resize(900, 600);
+        nav->show();
+        frm.navegador = nav.get();
+        nav->BeforeNavigate2 = [this](const QString& url, bool& cancelar) { wbGrid_BeforeNavigate2(frm, url, cancelar); };
+    }
+    void TearDown() override
+    {
+        nav.reset();
+        EntornoDatos::TearDown();
+    }
+    QString Guion(const QString& js) { return nav->EvaluarGuion(js); }
+    QString Cuerpo() { return Guion(QStringLiteral("document.body.textContent")); }
+
+    FormularioPrueba frm;
+    std::unique_ptr<NavegadorWeb> nav;
+};
+
+TEST_F(Ejecutar, ScriptEnBlancoSinFilasYErrorDeSintaxis)
+{
+    frm.script = QStringLiteral("   ");
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("No hay script para ejecutar")).Estilo(ui::vbOKOnly);
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(nav->ReadyState(), 0);
+
+    frm.script = QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE 1 = 0");
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("La consulta no devolvió datos.")).Estilo(ui::vbInformation);
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+
+    frm.script = QStringLiteral("SELEC * FRM V_TA_SCRIPT");
+    ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(QStringLiteral("Error mostrando consulta: ")).Estilo(ui::vbCritical);
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+
+    // Un valor que cambiaría la sentencia en un marcador suelto: no corre.
+    frm.script = QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE ID = <P>");
+    frm.valores = {QStringLiteral("1) OR (1=1")};
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral(
+        "El valor del parámetro ID no es válido: se espera un número o una lista de números o de textos entre "
+        "comillas, separados por comas."));
+    CmdEjecutar_Click(frm);
+}
+
+TEST_F(Ejecutar, ConsultaGuardadaConGruposSubtotalesYPie)
+{
+    ado::Recordset q = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT sql, CamposTotaliza, CamposGrupo FROM V_TA_SCRIPT WHERE CLAVE = '0101001'"));
+    ASSERT_FALSE(q.EOF());
+    frm.script = q.Fields[0].Value().toString();
+    frm.campos["CAMPOSTOTALIZA"] = q.Fields[1].Value().toString();
+    frm.campos["CAMPOSGRUPO"] = q.Fields[2].Value().toString();
+    CmdEjecutar_Click(frm);
+    ASSERT_EQ(nav->ReadyState(), 4);
+    // Cada fila de grupo abre un rubro distinto del anterior; cada subtotal cierra su grupo.
+    const QString secuencia = Guion(QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('#t tbody tr'), function (r) {"
+        " return r.className === 'grp' ? 'G' : r.className === 'grpTotal' ? 'S' : 'd'; }).join('')"));
+    ASSERT_FALSE(secuencia.isEmpty());
+    EXPECT_TRUE(secuencia.startsWith(u'G')) << secuencia.toStdString();
+    EXPECT_TRUE(secuencia.endsWith(u'S')) << secuencia.toStdString();
+    EXPECT_EQ(secuencia.count(u'G'), secuencia.count(u'S'));
+    EXPECT_FALSE(secuencia.contains(QLatin1String("GS"))) << secuencia.toStdString();
+    EXPECT_FALSE(secuencia.contains(QLatin1String("dG"))) << secuencia.toStdString();
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grp').textContent")).left(7), "Rubro: ");
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grpTotal td').textContent")), "Subtotal");
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tfoot tr td').textContent")), "Total");
+    // El guion de la página tipa y ajusta las columnas y marca la fila en la que se hace clic.
+    EXPECT_EQ(Guion(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('#t thead th'),"
+                                   " function (h) { return h.getAttribute('data-t'); }).join(',')")),
+              "n,s,s,n,n");
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelectorAll('#t colgroup col').length")), "5");
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t thead th').style.width")), "137px");
+    EXPECT_EQ(Guion(QStringLiteral("var f = document.querySelectorAll('#t tbody tr')[1]; f.className = ' x  ';"
+                                   " f.cells[0].click(); document.querySelectorAll('#t tbody tr')[2].click();"
+                                   " f.click(); f.className + '|' + document.querySelectorAll('#t tbody tr.sel').length")),
+              "x sel|1");
+}
+
+TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
+{
+    for (const char* url : {"HTTP://", ""}) {
+        MostrarCargando(frm);
+        ASSERT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+        nav->Navigate(QString::fromLatin1(url));
+        EXPECT_EQ(Guion(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("Listo para consultar…"))
+            << url;
+        EXPECT_EQ(Guion(QStringLiteral("String(document.querySelectorAll('img').length)")), "0") << url;
+    }
+}
+
+} // namespace

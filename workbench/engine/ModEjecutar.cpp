@@ -1,0 +1,129 @@
+#include "workbench/engine/ModEjecutar.h"
+
+#include "core/ModGlobal.h"
+#include "core/TratamientoErroresGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/Interaccion.h"
+#include "platform/ui/NavegadorWeb.h"
+#include "platform/vb/Cadenas.h"
+#include "platform/vb/Pasos.h"
+#include "uikit/Dll_Display.h"
+#include "workbench/engine/ModParametros.h"
+#include "workbench/engine/modHtmlGrid.h"
+
+namespace {
+
+constexpr int kPlazoBlanco = 30000;
+
+// Escribe la página en el navegador y espera a que termine de cargarse, con plazo.
+void EscribirPagina(NavegadorWeb& nav, const QString& html, int plazo)
+{
+    nav.DocumentoAbrir();
+    nav.DocumentoEscribir(html);
+    nav.DocumentoCerrar();
+    if (!nav.EsperarCompleto(plazo))
+        throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("la página no terminó de cargarse en ")
+                                                        + QString::number(plazo / 1000) + QStringLiteral(" segundos."));
+}
+
+bool EnBlanco(NavegadorWeb& nav)
+{
+    nav.Navigate(QStringLiteral("about:blank"));
+    ui::DoEvents();
+    return nav.EsperarCompleto(kPlazoBlanco) && nav.TieneDocumento();
+}
+
+} // namespace
+
+int PlazoPagina(qsizetype caracteres)
+{
+    // Medido: unos 3 s por millón de caracteres sin ventana; el plazo deja el doble y 30 s más.
+    return int(30000 + (caracteres / 1000000 + 1) * 6000);
+}
+
+void CmdEjecutar_Click(FormularioMotor& frm)
+{
+    QString script = vb::Trim(frm.TextoScript());
+    if (script.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
+        return;
+    }
+    QString totales, grupos;
+    vb::Pasos pasos([](const vb::VbError& error, int) { return TratamientoErroresGlobal(error); });
+    pasos << [&] {
+        QString rechazo;
+        if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
+            ui::MsgBox(rechazo, ui::vbExclamation);
+            vb::Pasos::Salir();
+        }
+    } << [&] {
+        ui::DoEvents();
+        MostrarCargando(frm);
+        ui::DoEvents();
+        gCartel->CartelInicio(QStringLiteral("procesando vista"), true);
+        gCancelado = false;
+    } << [&] {
+        totales = frm.TextoCampo(QStringLiteral("CamposTotaliza"));
+        grupos = frm.TextoCampo(QStringLiteral("CamposGrupo"));
+    } << [&] {
+        MostrarSQL_en_WebBrowser(frm, script, kMaxFilasPagina, totales, grupos);
+        gCartel->CartelCerrar();
+    };
+    pasos.Ejecutar();
+}
+
+void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols)
+{
+    gCancelado = false;
+    try {
+        ado::Recordset rs;
+        rs.CursorLocation(ado::adUseClient);
+        rs.Open(sSQL, gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+        if (rs.EOF()) {
+            ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
+            return;
+        }
+        const QString html = GenerarGrillaHtml(rs, AsegurarPlantillaGrid(), maxRows, totalCols, groupCols);
+        rs.Close();
+        NavegadorWeb* nav = frm.wbGrid();
+        if (!nav)
+            return;
+        if (!EnBlanco(*nav))
+            throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("el navegador no está listo."));
+        EscribirPagina(*nav, html, PlazoPagina(html.size()));
+    } catch (const vb::VbError& e) {
+        ui::MsgBox(QStringLiteral("Error mostrando consulta: ") + e.Description(), ui::vbCritical);
+    }
+}
+
+void MostrarCargando(FormularioMotor& frm)
+{
+    NavegadorWeb* nav = frm.wbGrid();
+    if (!nav || !EnBlanco(*nav))
+        return;
+    try {
+        EscribirPagina(*nav, PaginaLeyendoDatos(), kPlazoBlanco);
+    } catch (const vb::VbError&) {
+    }
+}
+
+void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath)
+{
+    const QString pagina = PaginaEspera(Msg, imgPath);
+    NavegadorWeb* nav = frm.wbGrid();
+    if (!nav || !EnBlanco(*nav))
+        return;
+    try {
+        EscribirPagina(*nav, pagina, kPlazoBlanco);
+    } catch (const vb::VbError&) {
+    }
+}
+
+void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel)
+{
+    if (URL.isEmpty() || URL.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0) {
+        Cancel = true;
+        ShowPlaceholder(frm, QStringLiteral("Listo para consultar…"), QString());
+    }
+}

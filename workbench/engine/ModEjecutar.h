@@ -1,0 +1,21 @@
+#pragma once
+// Ejecución del script (EJECUTAR) y páginas del navegador de resultados (wbGrid).
+#include "workbench/engine/FormularioMotor.h"
+
+#include <QString>
+
+// Filas de la página de resultados.
+inline constexpr long kMaxFilasPagina = 50000;
+
+// Clic de CmdEjecutar: pone los parámetros, lee las filas en la conexión principal (sin
+// pasar por el tratamiento de sentencias del objeto de base) y muestra la página.
+void CmdEjecutar_Click(FormularioMotor& frm);
+void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols);
+// Página "Leyendo datos".
+void MostrarCargando(FormularioMotor& frm);
+// Página de espera con el mensaje y el logo (si se puede leer).
+void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath);
+// Guarda de navegación: una dirección vacía o "http://" se cancela y vuelve la página de espera.
+void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel);
+// Plazo de carga de una página de ese tamaño (milisegundos).
+int PlazoPagina(qsizetype caracteres);
