@@ -1,6 +1,7 @@
 #pragma once
 // Reglas que el formulario de asientos consulta antes de registrar un asiento:
-// ejercicios y períodos, fechas operativas, números de asiento, cuentas y su dígito
+// ejercicios y períodos, fechas operativas, comprobantes y sus duplicados, números de
+// asiento, cuentas y su dígito
 // verificador, bienes de uso. Lee las tablas contables por gDBPrincipal.
 //
 // Convenciones de la clase:
@@ -18,6 +19,9 @@
 
 #include <QString>
 
+// Talonario del último tipo de comprobante que encontró DatosComprobante (0 si ninguno).
+inline short gTalonario = 0;
+
 class Lbc_Asiento
 {
 public:
@@ -33,8 +37,31 @@ public:
                                      const vb::Variant* Char = nullptr);
     // 4. Ningún asiento resumen vigente del subdiario cubre la fecha.
     bool ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario);
+    // 5. El subdiario toma el tipo de comprobante.
+    bool ValidaSubdiarioTC(const QString& Subdiario, const QString& TC);
+    // 6. Sucursal por omisión, último número y talonario (gTalonario) del tipo y la letra.
+    void DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg);
+    // 7. Letra del comprobante según la condición de IVA de la empresa y la del cliente.
+    QString DeterminaLetra(const QString& COND_IVA_CLIEN);
+    // 8. El comprobante puede usarse; si ya está registrado ofrece el número siguiente
+    //    (tipos que numeran solos) o dice en qué asiento está. Sus errores: su propia caja.
+    bool ValidaComprobante(QString TC, QString Sucursal, QString& Numero, QString Letra, QString& mensaje,
+                           QString& MesOP, QString& NroAsiento, QString& FechaAsto, const QString& Cuenta,
+                           QString& PeriodoModif);
+    // 9. El tipo de comprobante es de entrada (lo numera la contraparte).
+    bool ComprobanteEntrada(const QString& TC);
     // 10. El asiento resumen ("mm-n") ya fue contrasentado (con su caja).
     bool AsientoResumenAnulado(const QString& Subdiario, const QString& NroAsiento_ConFomato);
+    // 11. Algún subdiario toma el tipo de comprobante.
+    bool ValidaTCRegistraciones(const QString& Tipo);
+    // 12. El comprobante está en ese asiento (renglones comunes); lrcsaux queda abierto en él.
+    bool ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
+                             const vb::Variant* TipoReg, const QString& NroAsiento, const QString& MesOP,
+                             const QString& Periodo, const vb::Variant* Proveedor = nullptr,
+                             ado::Recordset* lrcsaux = nullptr);
+    // 13. El comprobante está registrado; lrcsaux queda abierto en sus renglones.
+    bool ExisteEnMVAsientos(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
+                            const vb::Variant* Proveedor = nullptr, ado::Recordset* lrcsaux = nullptr);
     // 14. Valida la fecha; sólo escribe mensaje y lHayError cuando falla.
     void FechaValidada(const QString& Campo, QString& mensaje, bool& lHayError);
     // 15. Próximo número de asiento del mes (sobre toda la tabla).

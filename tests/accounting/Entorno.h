@@ -4,6 +4,20 @@
 
 #include "accounting/Lbc_Asiento.h"
 #include "platform/ui/InteraccionGuionada.h"
+#include "platform/vb/VbError.h"
+
+#include <functional>
+
+// Número del vb::VbError que deja pasar la acción (0 si no falla).
+inline long NumeroDeError(const std::function<void()>& accion)
+{
+    try {
+        accion();
+    } catch (const vb::VbError& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 class EntornoAsientos : public EntornoDatos
 {

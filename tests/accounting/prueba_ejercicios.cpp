@@ -18,16 +18,6 @@ class Ejercicios : public EntornoAsientos
 {
 };
 
-long NumeroDeError(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 TEST_F(Ejercicios, CreacionLeeElPeriodo)
 {
     EXPECT_EQ(Lbc_Asiento().Periodo(), 2026);

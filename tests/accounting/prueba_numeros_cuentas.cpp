@@ -31,16 +31,6 @@ void CajaDeErrorCon(const QString& rutina, size_t cajas)
         EXPECT_TRUE(caja.titulo.contains(QStringLiteral(" - ") + rutina + QStringLiteral(" "))) << caja.titulo.toStdString();
 }
 
-long NumeroDeError(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const vb::VbError& e) {
-        return e.Number();
-    }
-    return 0;
-}
-
 TEST_F(Numeros, UltimoNumeroAsiento)
 {
     Lbc_Asiento asiento;
