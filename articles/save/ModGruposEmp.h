@@ -1,0 +1,39 @@
+#pragma once
+// Copia de los cambios de las tablas maestras a las bases del grupo de empresas:
+// reglas de copia a la base del grupo, columnas clave, columnas comunes y conexión
+// del objeto de base propio del módulo (gDBGrupo).
+#include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+
+#include <QString>
+#include <array>
+
+// Base que se está escribiendo; se crea en su primer uso y queda conectada a la última.
+inline ObjetoCompartido<DB_Dll> gDBGrupo;
+// Lista de bases de V_TA_TPV de la última copia; se crea en su primer uso.
+inline ObjetoCompartido<ado::Recordset> gRsBases;
+
+// Los cambios de la tabla van también a la base del grupo (GRP_Deshabilitado,
+// GRP_Tablas, GRP_CHECKS y gParametroAdicional).
+bool ReplicaTabla(const QString& Tabla);
+
+// Columnas clave de una tabla (hasta ocho; las que sobran, vacías). Una tabla que no
+// se conoce da ocho vacías. Las claves derivadas del nombre conservan su escritura.
+using ClavesTabla = std::array<QString, 8>;
+ClavesTabla ClavesDeTabla(QString Tabla);
+void CamposClaveTabla(const QString& Tabla, QString& K1, QString& K2, QString& K3, QString& K4, QString& K5,
+                      QString& K6, QString& K7, QString& K8);
+
+// Columnas que la base tiene para la tabla, menos las cinco excluidas, unidas por ","
+// (entre corchetes con Corchetes). TiposDatos recibe sus DATA_TYPE en el mismo orden.
+QString VerificaCampos(const QString& Tabla, DB_Dll& Base, const QString& Excluir1, const QString& Excluir2,
+                       const QString& Excluir3, const QString& Excluir4, bool Corchetes, QString& TiposDatos,
+                       const QString& Excluir5);
+
+// El servidor hasta su primer ":" (todo si no tiene).
+QString ServidorSinPuerto(const QString& Servidor);
+
+// Conecta gDBGrupo a la base dada; un argumento vacío se llena con GRP_Server o GRP_Base
+// y vuelve así a quien llama. Si la conexión falla y se desiste, gOpenFlag queda falso.
+void ConectaBaseGrupo(QString& Servidor, QString& BaseDeDatos);
