@@ -56,9 +56,7 @@ protected:
         EntornoDatos::SetUp();
         m_version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.106"));
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         gDBPrincipal->gEsAdmin = true;
         gUsuarioSistema = QStringLiteral("ADMIN");
         m_barra.resize(600, 20); // 9000 twips

@@ -124,8 +124,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        m_temp = qgetenv("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_carpetaTemp.path()));
+        DesviarTemp();
         vb::FijarCommand(QString());
         gArchivoAyuda.clear();
         // Con BASES.TXT presente, Conectar no registra la conexión.
@@ -137,7 +136,6 @@ protected:
     void TearDown() override
     {
         vb::RestablecerCommand();
-        qputenv("TEMP", m_temp);
         EntornoDatos::TearDown();
     }
 
@@ -203,8 +201,6 @@ protected:
         return rs.EOF() ? QString() : rs.Fields["Usuario"].Value().toString();
     }
 
-    QTemporaryDir m_carpetaTemp;
-    QByteArray m_temp;
     std::vector<std::vector<QString>> m_respuestas;
     std::vector<std::vector<QString>> m_mostrado;
     std::vector<bool> m_cartelConDialogo;

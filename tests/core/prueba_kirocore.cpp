@@ -101,9 +101,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         gUsuarioSistema = QStringLiteral("ADMIN");
         gPasswordSistema = QStringLiteral("demo");
     }

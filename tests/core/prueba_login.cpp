@@ -18,11 +18,8 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        m_temp = qgetenv("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_carpetaTemp.path()));
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        DesviarTemp();
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         // Las claves en su forma almacenada.
         const QString demo = gUtil->CodificarClave(QStringLiteral("demo"));
         Cnn().Execute(QStringLiteral("UPDATE TA_USUARIOS SET Password = '%1'").arg(demo));
@@ -32,17 +29,6 @@ protected:
                           "('PLANO', 'KIRO', 'demo', 0), ('SINCLAVE', 'rx500pr', NULL, 0)")
                           .arg(demo));
     }
-
-    void TearDown() override
-    {
-        qputenv("TEMP", m_temp);
-        EntornoDatos::TearDown();
-    }
-
-    static ado::Connection& Cnn() { return *gDBPrincipal->gCnn; }
-
-    QTemporaryDir m_carpetaTemp;
-    QByteArray m_temp;
 };
 
 TEST_F(Login, UsuarioValidoComparaLaClaveYFijaLosAdministradores)

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        m_temp = qgetenv("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_carpetaTemp.path()));
+        DesviarTemp();
         for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "LocalAppData"})
             qunsetenv(variable);
         gDBPrincipal->gServidor = QStringLiteral("SRV01\\SQLEXPRESS");
@@ -35,7 +34,6 @@ protected:
     {
         for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "LocalAppData"})
             qunsetenv(variable);
-        qputenv("TEMP", m_temp);
         EntornoDatos::TearDown();
     }
 
@@ -49,9 +47,7 @@ protected:
         return ruta;
     }
 
-    QTemporaryDir m_carpetaTemp;
     QTemporaryDir m_otra;
-    QByteArray m_temp;
 };
 
 TEST_F(MenuExesLanzador, LaLineaDeLosHermanosSeLeeDeVueltaEnElArranque)

@@ -19,22 +19,11 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        m_temp = qgetenv("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_carpetaTemp.path()));
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        DesviarTemp();
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         vb::FijarAhora(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 41)));
         m_maquina = vb::UCase(vb::Trim(gEquipo->NombreEquipo()));
     }
-
-    void TearDown() override
-    {
-        qputenv("TEMP", m_temp);
-        EntornoDatos::TearDown();
-    }
-
-    static ado::Connection& Cnn() { return *gDBPrincipal->gCnn; }
 
     struct Fila
     {
@@ -54,8 +43,6 @@ protected:
         return filas;
     }
 
-    QTemporaryDir m_carpetaTemp;
-    QByteArray m_temp;
     QString m_maquina;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Fechas.h"
+#include "tests/Soporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <unistd.h>
 
 #include <optional>
-#include <ostream>
-
-inline void PrintTo(const QString& texto, std::ostream* salida)
-{
-    *salida << '"' << texto.toStdString() << '"';
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Regional.h"
+#include "tests/Soporte.h"
 #include "tests/platform/http/ServidorPrueba.h"
 
 #include <QByteArray>
@@ -20,12 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& texto, std::ostream* salida)
-{
-    *salida << '"' << texto.toStdString() << '"';
-}
+#include <optional>
 
 class EntornoDatos : public ::testing::Test
 {
@@ -33,10 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_base.Valida()) << m_base.Error().toStdString();
-        m_homeAnterior = qgetenv("DERVOLA_HOME");
-        m_habiaHome = qEnvironmentVariableIsSet("DERVOLA_HOME");
         // La carpeta de las bases es la del programa: "DERVOLA" abre DERVOLA.db.
-        qputenv("DERVOLA_HOME", QFile::encodeName(m_base.Carpeta()));
+        m_home.emplace("DERVOLA_HOME", QFile::encodeName(m_base.Carpeta()));
         vb::RestablecerRegional();
         ado::FallasGlobales().Limpiar();
         ReiniciarGlobalesParaPruebas();
@@ -47,13 +41,22 @@ protected:
         ReiniciarGlobalesParaPruebas();
         ado::FallasGlobales().Limpiar();
         vb::LiberarAhora();
-        if (m_habiaHome)
-            qputenv("DERVOLA_HOME", m_homeAnterior);
-        else
-            qunsetenv("DERVOLA_HOME");
+        m_temp.reset();
+        m_home.reset();
     }
 
     QString Programa() const { return m_base.Carpeta(); }
+
+    // TEMP pasa a una carpeta propia de la prueba (m_carpetaTemp) hasta el final.
+    void DesviarTemp() { m_temp.emplace("TEMP", QFile::encodeName(m_carpetaTemp.path())); }
+
+    // gDBPrincipal con la base de demostración, ya abierta.
+    static void AbrirPrincipal()
+    {
+        PrepararPrincipal();
+        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
+        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+    }
 
     // gDBPrincipal con la base de demostración (servidor "sqlite"), sin abrir.
     static void PrepararPrincipal(const QString& base = demo::kBasePrincipal)
@@ -63,6 +66,8 @@ protected:
         gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
         gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
     }
+
+    static ado::Connection& Cnn() { return *gDBPrincipal->gCnn; }
 
     // Bytes de un archivo ("" si no está).
     static QByteArray Contenido(const QString& ruta)
@@ -74,8 +79,10 @@ protected:
     // Un puerto de esta máquina en el que nadie escucha.
     static int PuertoCerrado() { return prueba::PuertoCerrado(); }
 
+    QTemporaryDir m_carpetaTemp;
+
 private:
     demo::BaseTemporal m_base{demo::BaseTemporal::Principal | demo::BaseTemporal::Estadisticas};
-    QByteArray m_homeAnterior;
-    bool m_habiaHome = false;
+    std::optional<VariableTemporal> m_home;
+    std::optional<VariableTemporal> m_temp;
 };

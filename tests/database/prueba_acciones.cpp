@@ -16,10 +16,8 @@ protected:
     {
         EntornoDatos::SetUp();
         PrepararGrabador();
-        PrepararPrincipal();
         gUsuarioSistema = QStringLiteral("ADMIN");
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
     }
 
     static QString UltimoTexto() { return Grabador().textos.isEmpty() ? QString() : Grabador().textos.last(); }

@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         gUsuarioSistema = QStringLiteral("ADMIN");
         const QDateTime ahora(QDate(2024, 3, 5), QTime(14, 7, 33));
         vb::FijarAhora(ahora);

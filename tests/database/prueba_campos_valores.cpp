@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
     }
 
     static std::vector<CampoValor> Lista(std::initializer_list<CampoValor> pares) { return pares; }

@@ -44,10 +44,8 @@ protected:
     {
         EntornoDatos::SetUp();
         PrepararGrabador();
-        PrepararPrincipal();
         gUsuarioSistema = QStringLiteral("ADMIN");
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
     }
 
     QString UltimoTexto() const { return Grabador().textos.isEmpty() ? QString() : Grabador().textos.last(); }

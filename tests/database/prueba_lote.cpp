@@ -18,23 +18,12 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        m_temp = qgetenv("TEMP");
-        qputenv("TEMP", QFile::encodeName(m_carpetaTemp.path()));
-        PrepararPrincipal();
+        DesviarTemp();
         gUsuarioSistema = QStringLiteral("ADMIN");
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
         Cnn().Execute(QStringLiteral("CREATE TABLE PRUEBA_LOTE (ID INT PRIMARY KEY, Nombre VARCHAR(20))"));
         Cnn().Execute(QStringLiteral("INSERT INTO PRUEBA_LOTE (ID, Nombre) VALUES (1, 'uno')"));
     }
-
-    void TearDown() override
-    {
-        qputenv("TEMP", m_temp);
-        EntornoDatos::TearDown();
-    }
-
-    static ado::Connection& Cnn() { return *gDBPrincipal->gCnn; }
 
     static int Cuenta(const QString& desde)
     {
@@ -44,8 +33,6 @@ protected:
 
     static QString Insert(int id) { return QStringLiteral("INSERT INTO PRUEBA_LOTE (ID,Nombre) VALUES (%1,'n%1')").arg(id); }
 
-    QTemporaryDir m_carpetaTemp;
-    QByteArray m_temp;
 };
 
 TEST_F(Lote, UnLoteCorrectoSeConfirma)

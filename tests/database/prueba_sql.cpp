@@ -2,26 +2,19 @@
 #include "database/DB_Dll.h"
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
+#include "tests/Soporte.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <set>
-
-inline void PrintTo(const QString& texto, std::ostream* salida)
-{
-    *salida << '"' << texto.toStdString() << '"';
-}
 
 namespace {
 
-class LiteralesSQL : public ::testing::Test
+class LiteralesSQL : public PerfilRegional
 {
 protected:
-    void SetUp() override { vb::RestablecerRegional(); }
-    void TearDown() override { vb::RestablecerRegional(); }
     DB_Dll db;
 };
 

@@ -1,17 +1,15 @@
 #pragma once
 // Carpeta del programa temporal para las pruebas de los archivos de consultas.
+#include "tests/Soporte.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include <optional>
 
 class CarpetaPrograma : public ::testing::Test
 {
@@ -19,33 +17,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        m_habia = qEnvironmentVariableIsSet("DERVOLA_HOME");
-        m_anterior = qgetenv("DERVOLA_HOME");
-        qputenv("DERVOLA_HOME", QFile::encodeName(dir.path()));
+        m_home.emplace("DERVOLA_HOME", QFile::encodeName(dir.path()));
     }
-    void TearDown() override
-    {
-        if (m_habia)
-            qputenv("DERVOLA_HOME", m_anterior);
-        else
-            qunsetenv("DERVOLA_HOME");
-    }
+    void TearDown() override { m_home.reset(); }
 
     QString Ruta(const QString& nombre) const { return dir.path() + '/' + nombre; }
     QStringList Archivos() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
-    static QByteArray Bytes(const QString& ruta)
-    {
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-        return f.readAll();
-    }
-    static void Escribir(const QString& ruta, const QByteArray& bytes)
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    static QByteArray Bytes(const QString& ruta) { return prueba::Bytes(ruta); }
+    static void Escribir(const QString& ruta, const QByteArray& bytes) { prueba::Escribir(ruta, bytes); }
 
     // Campo de registro relleno con "relleno" hasta "largo" bytes.
     static QByteArray Campo(const QByteArray& texto, int largo, char relleno = ' ')
@@ -62,6 +42,5 @@ protected:
     QTemporaryDir dir;
 
 private:
-    bool m_habia = false;
-    QByteArray m_anterior;
+    std::optional<VariableTemporal> m_home;
 };

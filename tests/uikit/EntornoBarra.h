@@ -2,6 +2,7 @@
 // Entorno de las pruebas de la barra de comandos: carpeta del programa
 // temporal, variables de entorno y línea de comandos propias.
 #include "platform/vb/App.h"
+#include "tests/Soporte.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class EntornoBarra : public ::testing::Test
 {

@@ -1,5 +1,5 @@
 // ArchivoIni, DialogoArchivo e InfoSistema.
-#include "Comun.h"
+#include "tests/Soporte.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/DialogoArchivo.h"
 #include "platform/kirovex2/Funciones.h"
@@ -19,12 +19,12 @@ using namespace kirovex2;
 
 namespace {
 
-class ArchivosPrueba : public ConPerfilRegional
+class ArchivosPrueba : public PerfilRegional
 {
 protected:
     void SetUp() override
     {
-        ConPerfilRegional::SetUp();
+        PerfilRegional::SetUp();
         ASSERT_TRUE(carpeta.isValid());
     }
 

@@ -1,5 +1,5 @@
 // Forma almacenada de las claves.
-#include "Comun.h"
+#include "tests/Soporte.h"
 #include "platform/kirovex2/ClaveAlmacenada.h"
 #include "platform/kirovex2/Funciones.h"
 

@@ -1,5 +1,5 @@
 // AyudaControles sobre controles ligados por "DataField".
-#include "Comun.h"
+#include "tests/Soporte.h"
 #include "platform/kirovex2/AyudaControles.h"
 #include "platform/kirovex2/Funciones.h"
 

@@ -1,5 +1,5 @@
 // VistaPlanilla, CargarControles y FechaSQL sobre una base SQLite temporal.
-#include "Comun.h"
+#include "tests/Soporte.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/kirovex2/AyudaControles.h"
@@ -20,12 +20,12 @@ using namespace kirovex2;
 
 namespace {
 
-class DatosPrueba : public ConPerfilRegional
+class DatosPrueba : public PerfilRegional
 {
 protected:
     void SetUp() override
     {
-        ConPerfilRegional::SetUp();
+        PerfilRegional::SetUp();
         ASSERT_TRUE(carpeta.isValid());
         const QString ruta = carpeta.filePath("planilla.db");
         QFile vacia(ruta);
@@ -89,7 +89,7 @@ TEST_F(DatosPrueba, MostrarPlanillaMuestraLasFilasEnUnaGrilla)
 
 TEST_F(DatosPrueba, MostrarPlanillaConUnaSentenciaErradaNoMuestraNada)
 {
-    EXPECT_NE(NUMERO_ERROR(VistaPlanilla().MostrarPlanilla("SELECT * FROM NO_EXISTE", cadena, "x")), 0);
+    EXPECT_NE(NUMERO_ERROR_VB(VistaPlanilla().MostrarPlanilla("SELECT * FROM NO_EXISTE", cadena, "x")), 0);
     EXPECT_TRUE(ui::Guion().Modales().isEmpty());
 }
 

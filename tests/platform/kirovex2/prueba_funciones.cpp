@@ -1,5 +1,5 @@
 // Funciones: textos, números, rutas, fechas y el diálogo de error.
-#include "Comun.h"
+#include "tests/Soporte.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Fechas.h"
@@ -15,7 +15,7 @@ using kirovex2::Funciones;
 
 namespace {
 
-class FuncionesPrueba : public ConPerfilRegional
+class FuncionesPrueba : public PerfilRegional
 {
 protected:
     Funciones f;
@@ -76,14 +76,14 @@ TEST_F(FuncionesPrueba, TextoANumeroRechazaLoQueNoEsNumero)
     const QString invalidos[] = {"abc", "12a", "-", ".", "1 2", "$5", "1e", "1..2", "1,2,3.4.5", ".5.", "1,,5", "1.,5"};
     for (const QString& t : invalidos) {
         SCOPED_TRACE(t.toStdString());
-        EXPECT_EQ(NUMERO_ERROR(f.TextoAMoneda(t)), 13);
-        EXPECT_EQ(NUMERO_ERROR(f.TextoAEntero(t)), 13);
-        EXPECT_EQ(NUMERO_ERROR(f.TextoADoble(t)), 13);
+        EXPECT_EQ(NUMERO_ERROR_VB(f.TextoAMoneda(t)), 13);
+        EXPECT_EQ(NUMERO_ERROR_VB(f.TextoAEntero(t)), 13);
+        EXPECT_EQ(NUMERO_ERROR_VB(f.TextoADoble(t)), 13);
     }
-    EXPECT_EQ(NUMERO_ERROR(f.TextoAMoneda("999999999999999999")), 6);
-    EXPECT_EQ(NUMERO_ERROR(f.TextoAEntero("2147483648")), 6);
-    EXPECT_EQ(NUMERO_ERROR(f.TextoADoble("1e9999")), 6);
-    EXPECT_EQ(NUMERO_ERROR(f.TextoAMoneda(vb::Variant::Null())), 94);
+    EXPECT_EQ(NUMERO_ERROR_VB(f.TextoAMoneda("999999999999999999")), 6);
+    EXPECT_EQ(NUMERO_ERROR_VB(f.TextoAEntero("2147483648")), 6);
+    EXPECT_EQ(NUMERO_ERROR_VB(f.TextoADoble("1e9999")), 6);
+    EXPECT_EQ(NUMERO_ERROR_VB(f.TextoAMoneda(vb::Variant::Null())), 94);
 }
 
 TEST_F(FuncionesPrueba, TextoAEnteroYTextoADoble)
@@ -165,9 +165,9 @@ TEST_F(FuncionesPrueba, FechaSQLEsUnLiteralCompacto)
     EXPECT_EQ(f.FechaSQL(vb::Variant::FromDate(QDate(2024, 12, 5))), "'20241205'");
     for (const QString& t : {QString(""), QString("  "), QString("mañana"), QString("1/1/2024' OR 1=1 --")}) {
         SCOPED_TRACE(t.toStdString());
-        EXPECT_EQ(NUMERO_ERROR(f.FechaSQL(t)), 13);
+        EXPECT_EQ(NUMERO_ERROR_VB(f.FechaSQL(t)), 13);
     }
-    EXPECT_EQ(NUMERO_ERROR(f.FechaSQL(vb::Variant::Null())), 94);
+    EXPECT_EQ(NUMERO_ERROR_VB(f.FechaSQL(vb::Variant::Null())), 94);
 }
 
 TEST_F(FuncionesPrueba, CarpetaConBarraEstaEnListaYQuitarRelleno)

@@ -1,5 +1,5 @@
 // Lanzadores .desktop del escritorio.
-#include "Imprimir.h"
+#include "tests/Soporte.h"
 #include "platform/ui/AccesoDirecto.h"
 #include "platform/vb/VbError.h"
 

@@ -1,5 +1,5 @@
 // Twips, colores de VB y sus conversiones.
-#include "Imprimir.h"
+#include "tests/Soporte.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/vb/VbError.h"
 

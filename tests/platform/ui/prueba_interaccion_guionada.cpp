@@ -1,5 +1,5 @@
 // Interacción guionada, Terminar y las funciones comunes del servicio.
-#include "Imprimir.h"
+#include "tests/Soporte.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/VbError.h"

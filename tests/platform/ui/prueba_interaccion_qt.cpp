@@ -1,6 +1,6 @@
 // La interacción con ventanas de Qt, sin pantalla: cada caja se contesta
 // desde un temporizador mientras corre su propio lazo.
-#include "Imprimir.h"
+#include "tests/Soporte.h"
 #include "platform/ui/InteraccionQt.h"
 #include "platform/vb/VbError.h"
 

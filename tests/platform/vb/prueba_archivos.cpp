@@ -1,4 +1,4 @@
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
 #include "platform/vb/ArchivoTexto.h"
@@ -17,18 +17,8 @@ class ArchivosPrueba : public PerfilRegional
 protected:
     QTemporaryDir dir;
     QString Ruta(const QString& nombre) const { return dir.path() + '/' + nombre; }
-    static QByteArray Bytes(const QString& ruta)
-    {
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-        return f.readAll();
-    }
-    static void Escribir(const QString& ruta, const QByteArray& bytes)
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QByteArray Bytes(const QString& ruta) { return prueba::Bytes(ruta); }
+    static void Escribir(const QString& ruta, const QByteArray& bytes) { prueba::Escribir(ruta, bytes); }
     static int Modo(const QString& ruta)
     {
         struct stat st{};

@@ -1,5 +1,5 @@
 // Campos separados por comas leídos como Input #.
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/CamposEntrada.h"
 
 #include <vector>

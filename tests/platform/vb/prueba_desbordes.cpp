@@ -1,6 +1,6 @@
 // Valores extremos (enormes, infinitos, NaN): desbordan con el error de VB o dan el texto
 // exacto; nunca llegan a una conversión a entero fuera de rango.
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Fechas.h"
 #include "platform/vb/Formato.h"

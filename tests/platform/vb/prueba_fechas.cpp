@@ -1,4 +1,4 @@
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/Fechas.h"
 
 using namespace vb;

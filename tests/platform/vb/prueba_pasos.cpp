@@ -1,4 +1,4 @@
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/Pasos.h"
 
 #include <gtest/gtest.h>

@@ -1,21 +1,35 @@
 #pragma once
-// Ayudas comunes de las pruebas de la biblioteca.
+// Ayudas comunes de las pruebas: textos de Qt legibles en los mensajes, el perfil
+// regional fijo, variables de entorno cambiadas por un rato, archivos de bytes y el
+// número de un VbError.
 #include "platform/vb/Regional.h"
 #include "platform/vb/VbError.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
+inline void PrintTo(const QString& texto, std::ostream* salida)
 {
-    *os << '"' << s.toStdString() << '"';
+    *salida << '"' << texto.toStdString() << '"';
 }
 
-// Perfil regional fijo: decimal ",", miles ".", fecha corta "dd/mm/yyyy".
-class ConPerfilRegional : public ::testing::Test
+inline void PrintTo(const QStringList& textos, std::ostream* salida)
+{
+    *salida << '{';
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        *salida << (i ? ", " : "") << '"' << textos.at(i).toStdString() << '"';
+    *salida << '}';
+}
+
+// Perfil regional fijo: decimal ",", miles ".", fecha corta "dd/mm/yyyy", hora "hh:mm:ss",
+// dos decimales de moneda.
+class PerfilRegional : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -26,11 +40,12 @@ protected:
         r.separadorMiles = '.';
         r.fechaCorta = QStringLiteral("dd/mm/yyyy");
         r.formatoHora = QStringLiteral("hh:mm:ss");
+        r.decimalesMoneda = 2;
     }
     void TearDown() override { vb::RestablecerRegional(); }
 };
 
-// Variable de entorno cambiada mientras vive el objeto.
+// Variable de entorno cambiada mientras vive el objeto; después vuelve a lo que era.
 class VariableTemporal
 {
 public:
@@ -47,14 +62,36 @@ public:
         else
             qunsetenv(m_nombre);
     }
+    VariableTemporal(const VariableTemporal&) = delete;
+    VariableTemporal& operator=(const VariableTemporal&) = delete;
 
 private:
     const char* m_nombre;
     std::optional<QByteArray> m_anterior;
 };
 
+namespace prueba {
+
+// Bytes de un archivo que tiene que estar.
+inline QByteArray Bytes(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return f.readAll();
+}
+
+// Crea o reemplaza el archivo con esos bytes.
+inline void Escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace prueba
+
 // Número del vb::VbError que lanza la expresión (0 si no lanza).
-#define NUMERO_ERROR(expr)                                                                                   \
+#define NUMERO_ERROR_VB(expr)                                                                                \
     ([&]() -> long {                                                                                        \
         try {                                                                                               \
             (void)(expr);                                                                                   \
