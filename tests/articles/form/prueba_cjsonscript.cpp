@@ -1,6 +1,6 @@
 #include "articles/form/cJSONScript.h"
 #include "platform/ui/InteraccionGuionada.h"
-#include "tests/platform/vb/PerfilRegional.h"
+#include "tests/Soporte.h"
 
 class cJSONScriptPrueba : public PerfilRegional
 {

@@ -1,5 +1,5 @@
 #include "articles/form/cStringBuilder.h"
-#include "tests/platform/vb/PerfilRegional.h"
+#include "tests/Soporte.h"
 
 #include <functional>
 

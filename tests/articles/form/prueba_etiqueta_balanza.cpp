@@ -1,6 +1,6 @@
 #include "articles/form/EtiquetaBalanza.h"
 #include "core/ModGlobal.h"
-#include "tests/platform/vb/PerfilRegional.h"
+#include "tests/Soporte.h"
 
 class EtiquetaBalanzaPrueba : public PerfilRegional
 {

@@ -1,6 +1,6 @@
 #include "ArbolJSON.h"
 #include "articles/form/JSON.h"
-#include "tests/platform/vb/PerfilRegional.h"
+#include "tests/Soporte.h"
 
 class JSONPrueba : public PerfilRegional
 {

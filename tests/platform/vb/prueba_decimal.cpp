@@ -1,4 +1,4 @@
-#include "PerfilRegional.h"
+#include "tests/Soporte.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Decimal.h"
 #include "platform/vb/Variant.h"

@@ -2,13 +2,11 @@
 // Recordsets en memoria para las pruebas de la grilla: columnas con su tipo ADO y filas.
 #include "platform/ado/Ado.h"
 #include "platform/vb/Variant.h"
+#include "tests/Soporte.h"
 
 #include <QString>
-#include <ostream>
 #include <utility>
 #include <vector>
-
-inline void PrintTo(const QString& texto, std::ostream* salida) { *salida << '"' << texto.toStdString() << '"'; }
 
 namespace prueba {
 
