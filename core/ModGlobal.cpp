@@ -9,7 +9,7 @@
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/kirovex2/VistaPlanilla.h"
 #include "platform/reportes/EjecutorReportes.h"
-#include "uikit/Dll_Display.h"
+#include "core/ServiciosKit.h"
 
 void ReiniciarGlobalesParaPruebas()
 {

@@ -12,7 +12,7 @@
 // Los objetos compartidos se declaran con sus clases sin definir: quien los usa incluye
 // la cabecera de la clase.
 class DB_Dll;
-class Dll_Display;
+class Cartel;
 class EjecutorReportes;
 class Lib_ClsCons3;
 namespace kirovex2 {
@@ -61,7 +61,7 @@ inline ObjetoCompartido<DB_Dll> gDBEstadistica;   // base de estadísticas
 inline ObjetoCompartido<DB_Dll> gDBRemota;        // base remota del punto de venta
 inline ObjetoCompartido<DB_Dll> gDBConsultas;     // conexión propia de la consulta en lista
 inline ObjetoCompartido<Lib_ClsCons3> gClsCons;   // objeto de consultas
-inline ObjetoCompartido<Dll_Display> gCartel;     // ventana de progreso
+inline ObjetoCompartido<Cartel> gCartel;          // ventana de progreso
 inline ObjetoCompartido<kirovex2::Funciones> gUtil;
 inline ObjetoCompartido<kirovex2::ArchivoIni> gIni;
 inline ObjetoCompartido<kirovex2::InfoSistema> gEquipo;

@@ -24,7 +24,7 @@
 #include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
-#include "uikit/Dll_Display.h"
+#include "core/ServiciosKit.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
-#include "uikit/AplicarEstilo.h"
+#include "core/ServiciosKit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -213,7 +213,7 @@ void frmAcceso::Form_Load()
     MensajeInicial(TxtDbName);
     MensajeInicial(TxtServidor);
     bool plano = true;
-    AplicarEstilo(this, plano, -1);
+    AplicarEstiloComun(this, plano, -1);
 }
 
 void frmAcceso::LlenarCuadros(const QString& DbName, const QString& Servidor)

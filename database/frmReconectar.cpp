@@ -1,7 +1,7 @@
 #include "database/frmReconectar.h"
 
 #include "platform/ui/Conversiones.h"
-#include "uikit/AplicarEstilo.h"
+#include "core/ServiciosKit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -91,7 +91,7 @@ void frmReconectar::Form_Load()
     Cancelar = false;
     prgIntentos->setValue(0);
     bool plano = true;
-    AplicarEstilo(this, plano, -1);
+    AplicarEstiloComun(this, plano, -1);
 }
 
 void frmReconectar::CmdReintentar_Click()

@@ -3,6 +3,9 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
+#ifdef DERVOLA_PRUEBAS_CON_KIT
+#include "uikit/RegistroKit.h"
+#endif
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -38,6 +41,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ui::TerminarEnPruebas(true);
+#ifdef DERVOLA_PRUEBAS_CON_KIT
+    RegistrarKitEnNucleo();
+#endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new VigilanteInteraccion);
     return RUN_ALL_TESTS();
 }

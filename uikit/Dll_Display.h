@@ -6,6 +6,7 @@
 // El aborto es el texto del botón de cancelar ("Abortado") y dura hasta
 // cerrar la ventana: después de apretarlo, cada CartelMostrar informa true
 // hasta CartelCerrar; sólo una ventana nueva (CartelInicio) vuelve a false.
+#include "core/ServiciosKit.h"
 #include "platform/vb/Variant.h"
 
 #include <QPointer>
@@ -14,32 +15,32 @@
 
 class Lbf_CtrlDisplay;
 
-class Dll_Display
+class Dll_Display : public CartelProgreso
 {
 public:
     Dll_Display() = default;
-    ~Dll_Display();
+    ~Dll_Display() override;
     Dll_Display(const Dll_Display&) = delete;
     Dll_Display& operator=(const Dll_Display&) = delete;
 
     // Abre la ventana sin bloquear: anima cada 100 ms, pone Titulo como texto
     // de la ventana y muestra el botón de cancelar sólo si PermiteCancelar.
     // Abierta ya, sólo cambia el texto y el botón; líneas y aborto quedan.
-    void CartelInicio(const QString& Titulo, bool PermiteCancelar);
+    void CartelInicio(const QString& Titulo, bool PermiteCancelar) override;
 
     // Pone las líneas dadas (Null o un valor sin texto: línea vacía; una línea
     // no dada conserva su texto), repinta, deja en Cancelado si el usuario
     // abortó la ventana y atiende una vez los eventos pendientes.
     void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1 = std::nullopt,
                        const std::optional<vb::Variant>& l2 = std::nullopt,
-                       const std::optional<vb::Variant>& l3 = std::nullopt);
+                       const std::optional<vb::Variant>& l3 = std::nullopt) override;
 
     // Detiene la animación, oculta y descarga la ventana. Sin ventana no hace nada.
-    void CartelCerrar();
+    void CartelCerrar() override;
 
     // Propiedad de sólo escritura: true pone la ventana por encima de todas,
     // false la devuelve a las ventanas comunes. No cambia lugar ni tamaño.
-    void Siempre_Visible(bool valor);
+    void Siempre_Visible(bool valor) override;
 
 private:
     // La ventana, creada y cargada (oculta) si no existe.
