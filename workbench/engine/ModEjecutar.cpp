@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kPlazoBlanco = 30000;
+int gPlazoFijo = 0;
+bool gEjecutando = false;
 
 // Escribe la página en el navegador y espera a que termine de cargarse, con plazo.
 void EscribirPagina(NavegadorWeb& nav, const QString& html, int plazo)
@@ -24,7 +26,7 @@ void EscribirPagina(NavegadorWeb& nav, const QString& html, int plazo)
     nav.DocumentoCerrar();
     if (!nav.EsperarCompleto(plazo))
         throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("la página no terminó de cargarse en ")
-                                                        + QString::number(plazo / 1000) + QStringLiteral(" segundos."));
+                                                        + QString::number((plazo + 999) / 1000) + QStringLiteral(" segundos."));
 }
 
 bool EnBlanco(NavegadorWeb& nav)
@@ -36,14 +38,29 @@ bool EnBlanco(NavegadorWeb& nav)
 
 } // namespace
 
+void FijarPlazoPagina(int milisegundos)
+{
+    gPlazoFijo = milisegundos;
+}
+
 int PlazoPagina(qsizetype caracteres)
 {
+    if (gPlazoFijo > 0)
+        return gPlazoFijo;
     // Medido: unos 3 s por millón de caracteres sin ventana; el plazo deja el doble y 30 s más.
     return int(30000 + (caracteres / 1000000 + 1) * 6000);
 }
 
 void CmdEjecutar_Click(FormularioMotor& frm)
 {
+    // Mientras corre una ejecución (sus pausas atienden eventos) otra no empieza.
+    if (gEjecutando)
+        return;
+    gEjecutando = true;
+    struct Fin
+    {
+        ~Fin() { gEjecutando = false; }
+    } fin;
     QString script = vb::Trim(frm.TextoScript());
     if (script.isEmpty()) {
         ui::MsgBox(QStringLiteral("No hay script para ejecutar"));

@@ -19,3 +19,5 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
 void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel);
 // Plazo de carga de una página de ese tamaño (milisegundos).
 int PlazoPagina(qsizetype caracteres);
+// Pruebas: un plazo fijo para la página de resultados (0 = el que da PlazoPagina).
+void FijarPlazoPagina(int milisegundos);

@@ -25,6 +25,7 @@ protected:
     }
     void TearDown() override
     {
+        FijarPlazoPagina(0);
         nav.reset();
         EntornoDatos::TearDown();
     }
@@ -94,6 +95,20 @@ TEST_F(Ejecutar, ConsultaGuardadaConGruposSubtotalesYPie)
                                    " f.cells[0].click(); document.querySelectorAll('#t tbody tr')[2].click();"
                                    " f.click(); f.className + '|' + document.querySelectorAll('#t tbody tr.sel').length")),
               "x sel|1");
+}
+
+TEST_F(Ejecutar, UnaPaginaQueNoTerminaEnElPlazoDaElError)
+{
+    FijarPlazoPagina(1);
+    frm.script = QStringLiteral("SELECT CLAVE FROM V_TA_SCRIPT");
+    ui::Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("Error mostrando consulta: la página no terminó de cargarse en 1 segundos."))
+        .Estilo(ui::vbCritical);
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(PlazoPagina(0), 1);
+    FijarPlazoPagina(0);
+    EXPECT_EQ(PlazoPagina(20'000'000), 30000 + 21 * 6000);
 }
 
 TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
