@@ -2,7 +2,7 @@
 // Reglas que el formulario de asientos consulta antes de registrar un asiento:
 // ejercicios y períodos, fechas operativas, comprobantes y sus duplicados, números de
 // asiento, cuentas y su dígito
-// verificador, bienes de uso. Lee las tablas contables por gDBPrincipal.
+// verificador, bienes de uso y el informe de subdiarios. Lee las tablas contables por gDBPrincipal.
 //
 // Convenciones de la clase:
 // - Los textos se comparan sin distinguir mayúsculas.
@@ -88,6 +88,10 @@ public:
     bool ExistenMovFueraPeriodo(const QString& Periodo, const QString& NFecha_Desde, const QString& NFecha_Hasta);
     // 24. La cuenta existe, no está dada de baja ni bloqueada y no es título.
     bool CuentaImputable(const QString& Cuenta);
+    // 25. Filas del informe de subdiarios del usuario en AUX_SUBDIARIOS, en una transacción
+    //     sobre gCnn; Fecha_Desde vacía pasa a "01/01/1990".
+    void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& TipoSub,
+                                  const vb::Variant* EsArchivoLegal = nullptr);
     // 26. Días del mes; un mes o año sin ningún día válido: error 13.
     short UltimoDiaMes(const QString& Mes, const QString& Anio);
     // 27. Dígito verificador (0 a 99); una suma fuera de 16 bits: error 6.
