@@ -1,0 +1,9 @@
+#pragma once
+// Código de una descripción de artículo en su tabla de códigos (tipos, rubros, unidades,
+// familias, colores, talles y sexo); crea la fila que falta.
+#include <QString>
+
+// valor vuelve sin apóstrofos, comillas dobles ni comas (en familias, con el último nivel).
+// Una tabla desconocida da "". Si la fila nueva no quedó grabada da el código con que
+// la descripción esté guardada, o "".
+QString ElCodigo(const QString& Tabla, QString& valor);
