@@ -7,3 +7,12 @@ class QWidget;
 // 0 o más reemplaza el estilo configurado, -1 usa el configurado.
 // Nunca falla hacia quien llama: cada paso ignora sus errores.
 void AplicarEstilo(QWidget* Formulario, bool& EstiloPlano, short EstiloForzado);
+
+class QPushButton;
+
+// Papel de un botón: 0 común, 1 confirmar, 2 cancelar (Cancel, Default y el texto, en ese orden).
+int RolBoton(const QPushButton* boton);
+// Mezcla canal por canal: base + fraccion × (destino − base), redondeo a par.
+long MezclaColor(long base, long destino, float fraccion);
+// Luminancia (0,299 R + 0,587 G + 0,114 B, en precisión simple) por debajo de 140.
+bool EsColorOscuro(long color);

@@ -67,3 +67,27 @@ TEST(AplicarEstilo, AtiendeLosEventosPendientes)
     EXPECT_TRUE(atendido);
     EXPECT_EQ(ui::Guion().CantidadDoEvents(), antes + 1);
 }
+
+TEST(AplicarEstilo, PapelDeBotonMezclaYColorOscuro)
+{
+    struct CasoRol {
+        const char* texto;
+        bool cancel;
+        int rol;
+    };
+    for (const CasoRol c : {CasoRol{"Conectar", false, 1}, CasoRol{"[ESC] Cancelar", false, 2},
+                            CasoRol{"Reintentar", false, 0}, CasoRol{"&Aceptar", true, 2}}) {
+        QPushButton boton(QString::fromUtf8(c.texto));
+        if (c.cancel)
+            boton.setProperty("Cancel", true);
+        EXPECT_EQ(RolBoton(&boton), c.rol) << c.texto;
+    }
+    auto rgb = [](long r, long g, long b) { return r + g * 256 + b * 65536; };
+    EXPECT_EQ(MezclaColor(0, rgb(46, 160, 67), 0.55f), rgb(25, 88, 37));
+    // Mitades al par: 0,5 -> 0 y 1,5 -> 2.
+    EXPECT_EQ(MezclaColor(0, rgb(1, 3, 5), 0.5f), rgb(0, 2, 2));
+    EXPECT_TRUE(EsColorOscuro(rgb(54, 118, 69)));
+    EXPECT_FALSE(EsColorOscuro(rgb(123, 187, 138)));
+    EXPECT_FALSE(EsColorOscuro(rgb(206, 131, 132)));
+    EXPECT_TRUE(EsColorOscuro(0x80000000L | 0x0F));
+}
