@@ -1,5 +1,5 @@
 // Conexiones registradas en BASES.TXT y el botón Registrar del diálogo de acceso.
-#include "tests/database/Entorno.h"
+#include "tests/core/EntornoBases.h"
 
 #include "core/ModBases.h"
 #include "core/frmAcceso.h"
@@ -24,32 +24,9 @@ QString Clave(const QString& clave)
     return kirovex2::Funciones().CodificarClave(clave);
 }
 
-class Bases : public EntornoDatos
+class Bases : public EntornoBases
 {
 protected:
-    void SetUp() override
-    {
-        EntornoDatos::SetUp();
-        gRutaBases.clear();
-        gPuertoBase.clear();
-    }
-
-    void TearDown() override
-    {
-        gRutaBases.clear();
-        gPuertoBase.clear();
-        EntornoDatos::TearDown();
-    }
-
-    QString Archivo() const { return QDir(Programa()).filePath(QStringLiteral("BASES.TXT")); }
-
-    void Escribir(const QByteArray& bytes) const
-    {
-        QFile f(Archivo());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     // El diálogo con los valores de una conexión escritos en sus cuadros.
     static void Mostrar(frmAcceso& f, const QString& servidor, const QString& base, const QString& usuario = {},
                         const QString& clave = {})

@@ -1,5 +1,5 @@
 // Diálogo de conexión frmAcceso manejado sin pantalla.
-#include "tests/database/Entorno.h"
+#include "tests/core/EntornoBases.h"
 
 #include "core/frmAcceso.h"
 #include "platform/kirovex2/Funciones.h"
@@ -26,30 +26,9 @@ using ui::Guion;
 
 const QColor kColorIndicacion = ui::ColorBGR(2);
 
-class Acceso : public EntornoDatos
+class Acceso : public EntornoBases
 {
 protected:
-    void SetUp() override
-    {
-        EntornoDatos::SetUp();
-        gRutaBases.clear();
-    }
-
-    void TearDown() override
-    {
-        gRutaBases.clear();
-        EntornoDatos::TearDown();
-    }
-
-    QString Archivo() const { return QDir(Programa()).filePath(QStringLiteral("BASES.TXT")); }
-
-    void Escribir(const QByteArray& bytes) const
-    {
-        QFile f(Archivo());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     // Dos conexiones registradas; la primera con puerto.
     void DosConexiones() const
     {
