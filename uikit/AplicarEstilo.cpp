@@ -3,6 +3,7 @@
 // carga de formulario mientras se aplica el estilo.
 #include "uikit/AplicarEstilo.h"
 
+#include "platform/ui/ControlesVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/Pasos.h"
 
@@ -57,4 +58,23 @@ bool EsColorOscuro(long color)
     const float luminancia =
         float(0.299 * Canal(color, 0) + 0.587 * Canal(color, 8) + 0.114 * Canal(color, 16));
     return luminancia < 140.0f;
+}
+
+short TemaBarra(short estilo)
+{
+    return estilo >= 0 && estilo <= 4 ? short(estilo + 1) : short(2);
+}
+
+bool EstaEnSSTab(const QWidget* control)
+{
+    const QWidget* contenedor = control ? control->parentWidget() : nullptr;
+    for (int nivel = 0; nivel < 15 && contenedor; ++nivel) {
+        const QString tipo = ui::TipoVb(contenedor);
+        if (tipo.compare(QStringLiteral("Form"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (tipo.compare(QStringLiteral("SSTab"), Qt::CaseInsensitive) == 0)
+            return true;
+        contenedor = contenedor->parentWidget();
+    }
+    return false;
 }

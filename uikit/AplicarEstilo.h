@@ -16,3 +16,7 @@ int RolBoton(const QPushButton* boton);
 long MezclaColor(long base, long destino, float fraccion);
 // Luminancia (0,299 R + 0,587 G + 0,114 B, en precisión simple) por debajo de 140.
 bool EsColorOscuro(long color);
+// Tema de la barra de comandos para un número de estilo: 0..4 -> 1..5, otro -> 2.
+short TemaBarra(short estilo);
+// El control está dentro de un SSTab (hasta 15 contenedores, se detiene en el formulario).
+bool EstaEnSSTab(const QWidget* control);

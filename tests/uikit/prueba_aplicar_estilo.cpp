@@ -2,7 +2,10 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "uikit/AplicarEstilo.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -90,4 +93,21 @@ TEST(AplicarEstilo, PapelDeBotonMezclaYColorOscuro)
     EXPECT_FALSE(EsColorOscuro(rgb(123, 187, 138)));
     EXPECT_FALSE(EsColorOscuro(rgb(206, 131, 132)));
     EXPECT_TRUE(EsColorOscuro(0x80000000L | 0x0F));
+}
+
+TEST(AplicarEstilo, TemaDeBarraYControlEnPestania)
+{
+    for (short estilo : {0, 1, 2, 3, 4, 5, 7, -1})
+        EXPECT_EQ(TemaBarra(estilo), estilo >= 0 && estilo <= 4 ? estilo + 1 : 2) << estilo;
+
+    QWidget formulario;
+    auto* pestanias = new QTabWidget(&formulario);
+    auto* pagina = new QWidget;
+    pestanias->addTab(pagina, QStringLiteral("Datos"));
+    auto* marco = new QFrame(pagina);
+    auto* casilla = new QCheckBox(marco);
+    auto* fuera = new QCheckBox(&formulario);
+    EXPECT_TRUE(EstaEnSSTab(casilla));
+    EXPECT_FALSE(EstaEnSSTab(fuera));
+    EXPECT_FALSE(EstaEnSSTab(nullptr));
 }
