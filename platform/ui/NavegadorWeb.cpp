@@ -1,5 +1,7 @@
 #include "platform/ui/NavegadorWeb.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -152,10 +154,12 @@ bool NavegadorWeb::EsperarCompleto(int milisegundos)
     QElapsedTimer reloj;
     reloj.start();
     while (m_estado != 4) {
-        if (reloj.elapsed() >= milisegundos)
+        const qint64 resta = milisegundos - reloj.elapsed();
+        if (resta <= 0)
             return false;
+        // Cada vuelta espera a lo sumo lo que queda del plazo.
         QEventLoop bucle;
-        QTimer::singleShot(50, &bucle, &QEventLoop::quit);
+        QTimer::singleShot(int(std::min<qint64>(50, resta)), &bucle, &QEventLoop::quit);
         connect(this, &QWebEngineView::loadFinished, &bucle, &QEventLoop::quit);
         bucle.exec();
     }
