@@ -1,0 +1,154 @@
+#pragma once
+// ListView de VB en vista de informe: encabezados de columna con ancho en
+// twips y posición, filas (ListItems) con sub-elementos, casillas, negrita y
+// color por celda, orden por texto sin distinguir mayúsculas. No hay edición
+// de etiquetas. Índices desde 1, como en VB; sub-elemento i = columna i + 1.
+#include <QString>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+class ListView;
+
+// Orden de la lista (SortOrder).
+inline constexpr int lvwAscending = 0;
+inline constexpr int lvwDescending = 1;
+// Alineación de un encabezado.
+inline constexpr int lvwColumnLeft = 0;
+inline constexpr int lvwColumnRight = 1;
+inline constexpr int lvwColumnCenter = 2;
+
+class ColumnHeader
+{
+public:
+    int Index() const { return m_indice; }
+    QString Key() const { return m_clave; }
+    QString Text() const;
+    void EstablecerText(const QString& texto);
+    // Ancho en twips (el último fijado, o el que dejó el usuario).
+    double Width() const { return m_ancho; }
+    void EstablecerWidth(double twips);
+    // Lugar en pantalla, desde 1.
+    int Position() const;
+    void EstablecerPosition(int posicion);
+    // Borde izquierdo en twips: suma de los anchos de las columnas mostradas antes.
+    double Left() const;
+    int Alignment() const { return m_alineacion; }
+
+private:
+    friend class ListView;
+    ColumnHeader(ListView* lista, int indice, QString clave, double ancho, int alineacion);
+    ListView* m_lista;
+    int m_indice;
+    QString m_clave;
+    double m_ancho;
+    int m_alineacion;
+};
+
+class ListItem : public QTreeWidgetItem
+{
+public:
+    int Index() const;  // lugar en la lista, desde 1
+    QString Key() const { return m_clave; }
+    QString Text() const { return text(0); }
+    void EstablecerText(const QString& texto) { setText(0, texto); }
+    // Sub-elemento i (1 .. número de columnas − 1); fuera de rango, error 380.
+    QString SubItems(int i) const;
+    void EstablecerSubItems(int i, const QString& texto);
+    bool Checked() const;
+    void EstablecerChecked(bool marcado);
+    bool Selected() const;
+    void EstablecerSelected(bool seleccionado);
+    void EnsureVisible();
+    // Celda 0: el texto de la fila; celda i: el sub-elemento i.
+    bool Bold(int celda = 0) const;
+    void EstablecerBold(bool negrita, int celda = 0);
+    long ForeColor(int celda = 0) const;  // &HBBGGRR; 0 (negro) si no se fijó
+    void EstablecerForeColor(long color, int celda = 0);
+    QString Tag;
+
+    bool operator<(const QTreeWidgetItem& otro) const override;
+
+private:
+    friend class ListView;
+    ListItem(ListView* lista, QString clave, const QString& texto);
+    void ComprobarSubItem(int i) const;
+    ListView* m_lista;
+    QString m_clave;
+};
+
+class ListView : public QTreeWidget
+{
+public:
+    explicit ListView(QWidget* padre = nullptr);
+    ~ListView() override;
+
+    // ColumnHeaders
+    ColumnHeader* AgregarColumna(const QString& texto, double anchoTwips = 1440, int alineacion = lvwColumnLeft,
+                                 const QString& clave = {});
+    int CantidadColumnas() const { return static_cast<int>(m_columnas.size()); }
+    ColumnHeader* Columna(int indice) const;  // desde 1; fuera de rango, error 35600
+    void QuitarColumnas();                    // ColumnHeaders.Clear (las filas quedan)
+
+    // ListItems
+    // Fila nueva al final (o en su lugar del orden cuando la lista ordena).
+    // Clave repetida: error 35602.
+    ListItem* AgregarFila(const QString& texto, const QString& clave = {});
+    int CantidadFilas() const { return topLevelItemCount(); }
+    ListItem* Fila(int indice) const;  // desde 1; fuera de rango, error 35600
+    ListItem* FilaPorClave(const QString& clave) const;  // sin clave igual, error 35601
+    void QuitarFila(int indice);
+    void QuitarFilas();  // ListItems.Clear
+
+    bool CheckBoxes() const { return m_casillas; }
+    void EstablecerCheckBoxes(bool casillas);
+    // Sorted, SortKey (columna desde 0), SortOrder: al fijarlos con Sorted, la
+    // lista se ordena por el texto de esa columna sin distinguir mayúsculas.
+    bool Sorted() const { return m_ordenada; }
+    void EstablecerSorted(bool ordenada);
+    int SortKey() const { return m_columnaOrden; }
+    void EstablecerSortKey(int columna);
+    int SortOrder() const { return m_sentidoOrden; }
+    void EstablecerSortOrder(int sentido);
+
+    ListItem* SelectedItem() const;
+    void EstablecerSelectedItem(ListItem* fila);
+
+    // Eventos de VB: quien los recibe fija el manejador; la vista los llama.
+    std::function<void(ColumnHeader*)> Evento_ColumnClick;
+    std::function<void(ListItem*)> Evento_ItemCheck;
+    std::function<void(ListItem*)> Evento_ItemClick;
+    std::function<void()> Evento_DblClick;
+    std::function<void(int& KeyCode, int Shift)> Evento_KeyDown;
+    std::function<void(int& KeyAscii)> Evento_KeyPress;
+
+    void ColumnClick(int indice);  // encabezado desde 1
+    void DblClick();
+    // La tecla pasa al manejador; si este no la anula (KeyCode 0) queda para
+    // la lista. Devuelve el KeyCode que quedó.
+    int KeyDown(int KeyCode, int Shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+
+private:
+    friend class ColumnHeader;
+    friend class ListItem;
+    void ActualizarEncabezados();
+    void AplicarAnchos();
+    void Ordenar();
+    void AlCambiarFila(QTreeWidgetItem* fila, int columna);
+    std::vector<std::unique_ptr<ColumnHeader>> m_columnas;
+    bool m_casillas = false;
+    bool m_ordenada = false;
+    int m_columnaOrden = 0;
+    int m_sentidoOrden = lvwAscending;
+    bool m_porCodigo = false;  // cambios hechos por código: sin eventos
+};
+
+} // namespace ui
