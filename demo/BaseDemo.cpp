@@ -162,6 +162,7 @@ bool PrepararCarpetaDemo(const QString& carpeta, QStringList* creadas, QString* 
         {kBasePrincipal, &ConstruirBaseDemo},
         {kBaseEstadisticas, &ConstruirBaseEstadisticas},
         {kBaseSucursal, &ConstruirBaseDemo},
+        {kBaseGrupo, &ConstruirBaseDemo},
     };
     for (const Base& base : bases) {
         const QString ruta = ArchivoBase(carpeta, base.nombre);

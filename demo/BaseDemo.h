@@ -1,5 +1,6 @@
 // Base de datos de demostración embebida: construye los archivos SQLite de la base principal,
-// de la base de estadísticas y de la base de la sucursal a partir de los guiones SQL del programa.
+// de la base de estadísticas, de la base de la sucursal y de la base del grupo a partir de los
+// guiones SQL del programa.
 #pragma once
 
 #include <QString>
@@ -9,10 +10,12 @@ namespace demo {
 
 // Nombres de las bases; el proveedor SQLite busca "<nombre>.db" en la carpeta de datos.
 // La principal lleva el nombre del programa; la de estadísticas el que usa la suite en el mismo
-// servidor; la sucursal es la base del grupo que figura activa en V_TA_TPV.
+// servidor; la sucursal es la base del grupo que figura activa en V_TA_TPV; la base del grupo
+// de empresas es la que nombran GRP_Server y GRP_Base.
 inline const QString kBasePrincipal = QStringLiteral("DERVOLA");
 inline const QString kBaseEstadisticas = QStringLiteral("PQ_MORVELUNTAKB");
 inline const QString kBaseSucursal = QStringLiteral("DERVOLA_SUC1");
+inline const QString kBaseGrupo = QStringLiteral("DERVOLA_GRUPO");
 
 // Ruta del archivo de una base dentro de una carpeta: "<carpeta>/<nombre>.db".
 QString ArchivoBase(const QString& carpeta, const QString& nombreBase);
@@ -26,7 +29,7 @@ QString CarpetaDemo();
 bool ConstruirBaseDemo(const QString& rutaArchivo, QString* error);
 bool ConstruirBaseEstadisticas(const QString& rutaArchivo, QString* error);
 
-// Crea en la carpeta (y la carpeta, si falta) las tres bases que falten; las existentes no se
+// Crea en la carpeta (y la carpeta, si falta) las cuatro bases que falten; las existentes no se
 // tocan. En creadas deja las rutas de los archivos nuevos.
 bool PrepararCarpetaDemo(const QString& carpeta, QStringList* creadas, QString* error);
 

@@ -18,6 +18,8 @@ BaseTemporal::BaseTemporal(int bases)
         error_ = error;
     else if ((bases & Sucursal) && !ConstruirBaseDemo(RutaSucursal(), &error))
         error_ = error;
+    else if ((bases & Grupo) && !ConstruirBaseDemo(RutaGrupo(), &error))
+        error_ = error;
 }
 
 QString BaseTemporal::Carpeta() const
@@ -38,6 +40,11 @@ QString BaseTemporal::RutaEstadisticas() const
 QString BaseTemporal::RutaSucursal() const
 {
     return ArchivoBase(Carpeta(), kBaseSucursal);
+}
+
+QString BaseTemporal::RutaGrupo() const
+{
+    return ArchivoBase(Carpeta(), kBaseGrupo);
 }
 
 }  // namespace demo

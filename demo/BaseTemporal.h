@@ -9,7 +9,13 @@ namespace demo {
 
 class BaseTemporal {
 public:
-    enum Bases { Principal = 1, Estadisticas = 2, Sucursal = 4, Todas = Principal | Estadisticas | Sucursal };
+    enum Bases {
+        Principal = 1,
+        Estadisticas = 2,
+        Sucursal = 4,
+        Grupo = 8,
+        Todas = Principal | Estadisticas | Sucursal | Grupo
+    };
 
     explicit BaseTemporal(int bases = Todas);
     ~BaseTemporal() = default;
@@ -26,6 +32,7 @@ public:
     QString RutaPrincipal() const;
     QString RutaEstadisticas() const;
     QString RutaSucursal() const;
+    QString RutaGrupo() const;
 
 private:
     QTemporaryDir carpeta_;

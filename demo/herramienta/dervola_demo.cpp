@@ -1,5 +1,5 @@
 // dervola-demo <carpeta>: construye en la carpeta las bases de demostración que falten
-// (DERVOLA.db, PQ_MORVELUNTAKB.db y DERVOLA_SUC1.db); las existentes no se tocan.
+// (DERVOLA.db, PQ_MORVELUNTAKB.db, DERVOLA_SUC1.db y DERVOLA_GRUPO.db); las existentes no se tocan.
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>

@@ -538,7 +538,8 @@ TEST_F(BaseDemoPrueba, AjustesQueLeeElArranque)
         {"PN_NIVEL1", "2"},            {"PN_NIVEL2", "2"},         {"PN_NIVEL3", "3"},
         {"PN_NIVEL4", "0"},            {"PN_NIVEL10", "0"},        {"RutaRP_Personalizados", ""},
         {"RutaImagenes", "IMAGENES"},  {"Pelt_ListaPR", "1"},      {"ClasePrecioVenta", "1"},
-        {"RETAIL", "NO"},              {"GRP_Deshabilitado", "1"}, {"CONDIVA", "1"},
+        {"RETAIL", "NO"},              {"GRP_Deshabilitado", "0"}, {"CONDIVA", "1"},
+        {"GRP_Server", "sqlite"},      {"GRP_Base", "DERVOLA_GRUPO"}, {"GRP_Tipos", "111"},
         {"FECHAOPERDESDE", "01/01/2026"}, {"FECHAOPERHASTA", "31/12/2026"}, {"Top_Default", "1000"},
         {"NOMBRE", "DISTRIBUIDORA DEL SUR"},
     };
@@ -687,12 +688,19 @@ TEST(PrepararCarpetaDemo, CreaSoloLasBasesQueFaltan)
     QString error;
     ASSERT_TRUE(demo::PrepararCarpetaDemo(carpeta, &creadas, &error)) << error.toStdString();
     EXPECT_EQ(creadas, (QStringList{carpeta + QStringLiteral("/DERVOLA.db"), carpeta + QStringLiteral("/PQ_MORVELUNTAKB.db"),
-                                    carpeta + QStringLiteral("/DERVOLA_SUC1.db")}));
+                                    carpeta + QStringLiteral("/DERVOLA_SUC1.db"),
+                                    carpeta + QStringLiteral("/DERVOLA_GRUPO.db")}));
 
-    // La sucursal activa de V_TA_TPV es la base construida al lado.
+    // La sucursal activa de V_TA_TPV y la base del grupo de la configuración son las construidas al lado.
     Conexion cx(demo::ArchivoBase(carpeta, demo::kBasePrincipal));
     EXPECT_EQ(cx.Valor(QStringLiteral("SELECT Dbname FROM V_TA_TPV WHERE INTERNET = 0 AND BAJA = 0")).toStdString(),
               demo::kBaseSucursal.toStdString());
+    EXPECT_EQ(cx.Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'GRP_Base'")).toStdString(),
+              demo::kBaseGrupo.toStdString());
+    Conexion grupo(demo::ArchivoBase(carpeta, demo::kBaseGrupo));
+    ASSERT_TRUE(grupo.Abierta());
+    EXPECT_EQ(grupo.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")),
+              cx.Valor(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")));
 
     const QByteArray huella = Huella(demo::ArchivoBase(carpeta, demo::kBaseEstadisticas));
     ASSERT_TRUE(QFile::remove(demo::ArchivoBase(carpeta, demo::kBaseSucursal)));
@@ -716,6 +724,7 @@ TEST(BaseTemporal, ConstruyeLoPedidoYBorraSuCarpeta)
         EXPECT_TRUE(QFileInfo::exists(base.RutaPrincipal()));
         EXPECT_FALSE(QFileInfo::exists(base.RutaEstadisticas()));
         EXPECT_FALSE(QFileInfo::exists(base.RutaSucursal()));
+        EXPECT_FALSE(QFileInfo::exists(base.RutaGrupo()));
         EXPECT_EQ(base.RutaPrincipal().toStdString(), (carpeta + QStringLiteral("/DERVOLA.db")).toStdString());
     }
     EXPECT_FALSE(QFileInfo::exists(carpeta));
