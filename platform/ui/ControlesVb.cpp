@@ -1,6 +1,13 @@
 #include "platform/ui/ControlesVb.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -56,13 +63,84 @@ QString TipoVb(const QWidget* w)
         return QStringLiteral("SSTab");
     if (qobject_cast<const QGroupBox*>(w))
         return QStringLiteral("Frame");
+    if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QStackedWidget*>(w))
+        return {};
     if (qobject_cast<const QFrame*>(w))
         return QStringLiteral("Frame");
     return {};
 }
 
+namespace {
+
+bool EsContenedor(const QWidget* w, const QString& tipo)
+{
+    if (tipo.isEmpty())
+        return !qobject_cast<const QAbstractSpinBox*>(w) && !qobject_cast<const QAbstractSlider*>(w) &&
+               !qobject_cast<const QTabBar*>(w) &&
+               (!qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QScrollArea*>(w));
+    for (const char* t : {"Form", "Frame", "SSTab", "PictureBox"})
+        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void JuntarControles(QWidget* contenedor, QList<QWidget*>& controles)
+{
+    for (QObject* hijo : contenedor->children()) {
+        auto* w = qobject_cast<QWidget*>(hijo);
+        if (!w || w->isWindow())
+            continue;
+        const QString tipo = TipoVb(w);
+        if (!tipo.isEmpty())
+            controles << w;
+        if (EsContenedor(w, tipo))
+            JuntarControles(w, controles);
+    }
+}
+
+// Índice de color de sistema de Windows a su papel en la paleta de la aplicación.
+QColor ColorDeSistema(long indice)
+{
+    const QPalette p = QApplication::palette();
+    switch (indice) {
+    case 5: case 4: return p.color(QPalette::Base);
+    case 6: case 21: return p.color(QPalette::Shadow);
+    case 7: case 8: return p.color(QPalette::Text);
+    case 2: case 13: return p.color(QPalette::Highlight);
+    case 9: case 14: return p.color(QPalette::HighlightedText);
+    case 12: case 16: return p.color(QPalette::Dark);
+    case 17: return p.color(QPalette::Disabled, QPalette::Text);
+    case 18: return p.color(QPalette::ButtonText);
+    case 20: return p.color(QPalette::Light);
+    case 22: return p.color(QPalette::Midlight);
+    case 23: return p.color(QPalette::ToolTipText);
+    case 24: return p.color(QPalette::ToolTipBase);
+    default: return p.color(QPalette::Button);
+    }
+}
+
+} // namespace
+
+QList<QWidget*> ControlesDe(QWidget* formulario)
+{
+    QList<QWidget*> controles;
+    if (formulario)
+        JuntarControles(formulario, controles);
+    return controles;
+}
+
+QWidget* ControlPorNombre(QWidget* formulario, const QString& nombre)
+{
+    for (QWidget* w : ControlesDe(formulario))
+        if (w->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
 QColor ColorVb(long color)
 {
+    if ((color & 0xFF000000L) == kColorSistema)
+        return ColorDeSistema(color & 0xFF);
     const long c = color & 0xFFFFFF;
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
@@ -77,7 +155,11 @@ long BackColor(const QWidget* w)
     const QVariant v = w ? w->property("BackColor") : QVariant();
     if (v.isValid())
         return v.toLongLong();
-    return w ? ColorVbDe(w->palette().color(w->backgroundRole())) : 0;
+    if (!w)
+        return 0;
+    // Sin color propio: el que muestra; las cajas de texto y las listas pintan su fondo con Base.
+    const bool entrada = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
+    return ColorVbDe(w->palette().color(entrada ? QPalette::Base : w->backgroundRole()));
 }
 
 void EstablecerBackColor(QWidget* w, long color)
@@ -85,11 +167,20 @@ void EstablecerBackColor(QWidget* w, long color)
     if (!w)
         return;
     w->setProperty("BackColor", qlonglong(color));
+    // Sólo los papeles que pinta el propio control: el fondo de un formulario o
+    // de un marco no pasa a las cajas ni a los botones que tiene dentro.
     QPalette p = w->palette();
     const QColor c = ColorVb(color);
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractScrollArea*>(w)) {
+        p.setColor(QPalette::Base, c);
+    } else if (qobject_cast<QComboBox*>(w)) {
+        p.setColor(QPalette::Base, c);
+        p.setColor(QPalette::Button, c);
+    } else {
+        p.setColor(QPalette::Window, c);
+        if (qobject_cast<QAbstractButton*>(w))
+            p.setColor(QPalette::Button, c);
+    }
     w->setPalette(p);
     w->setAutoFillBackground(BackStyle(w) != 0);
 }
@@ -157,6 +248,43 @@ void EstablecerStyle(QWidget* w, int estilo)
 {
     if (w)
         w->setProperty("Style", estilo);
+}
+
+long ColorDe(const QWidget* w, const char* propiedad)
+{
+    const QVariant v = w ? w->property(propiedad) : QVariant();
+    bool ok = false;
+    const long color = v.isValid() ? long(v.toLongLong(&ok)) : -1;
+    return ok ? color : -1;
+}
+
+void EstablecerColor(QWidget* w, const char* propiedad, long color)
+{
+    if (w)
+        w->setProperty(propiedad, qlonglong(color));
+}
+
+QString Caption(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLabel*>(w))
+        return e->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return w ? w->windowTitle() : QString();
+}
+
+void EstablecerCaption(QWidget* w, const QString& texto)
+{
+    if (auto* e = qobject_cast<QLabel*>(w))
+        e->setText(texto);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(texto);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(texto);
+    else if (w)
+        w->setWindowTitle(texto);
 }
 
 } // namespace ui
