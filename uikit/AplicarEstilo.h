@@ -1,12 +1,25 @@
 #pragma once
-// Estilo común de los formularios: entrada del motor de estilos.
+// Estilo común de los formularios: fuente, tamaño y número de estilo del
+// usuario de Windows y la base en RX500pr.INI, siete paletas de nueve colores,
+// colores de papel de los botones y el tema de las barras de comandos.
+#include <QString>
+
 class QWidget;
 
 // Aplica el estilo del puesto al formulario y a sus controles. EstiloPlano
-// (botones, cajas y listas planos) no se modifica; EstiloForzado de
-// 0 o más reemplaza el estilo configurado, -1 usa el configurado.
-// Nunca falla hacia quien llama: cada paso ignora sus errores.
+// (botones gráficos en colores de papel, cajas y combos planos) no se
+// modifica; EstiloForzado de 0 o más reemplaza el estilo configurado, -1 usa
+// el configurado. Nunca falla hacia quien llama: cada paso ignora sus errores.
 void AplicarEstilo(QWidget* Formulario, bool& EstiloPlano, short EstiloForzado);
+
+// Número de estilo del proceso: 0 al empezar; cada AplicarEstilo lo reemplaza
+// por el leído y luego por el forzado.
+short EstiloActual();
+
+// Muestra el texto (sin blancos alrededor; "..." si queda vacío) en las
+// ventanas cargadas "frmsplash" y "frmmdi" de la suite; con ProcesarMensajes
+// atiende los eventos pendientes. Ignora sus errores.
+void MuestraMensajeInicio(const QString& Texto, bool ProcesarMensajes);
 
 class QPushButton;
 

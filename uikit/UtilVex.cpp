@@ -92,6 +92,7 @@ QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 UtilVex::UtilVex(QWidget* parent) : QWidget(parent)
 {
+    setProperty("TipoVb", QStringLiteral("UtilVex"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);

@@ -542,7 +542,8 @@ TEST_F(Reconexion, VentanaDeReconexionControlesYTextos)
     EXPECT_EQ(f->size(), QSize(304, 127));
     EXPECT_EQ(f->lblMensaje->geometry(), QRect(8, 8, 281, 41));
     EXPECT_EQ(f->lblMensaje->font().family(), QStringLiteral("Segoe UI"));
-    EXPECT_DOUBLE_EQ(f->lblMensaje->font().pointSizeF(), 9.75);
+    // 9,75 en el diseño; el estilo común le da el tamaño configurado (9 sin configuración).
+    EXPECT_DOUBLE_EQ(f->lblMensaje->font().pointSizeF(), 9);
     EXPECT_EQ(f->prgIntentos->geometry(), QRect(0, 64, 305, 25));
     EXPECT_EQ(f->prgIntentos->minimum(), 0);
     EXPECT_EQ(f->prgIntentos->maximum(), 100);

@@ -82,7 +82,8 @@ TEST(Dll_Display, CartelInicioAbreSinBloquearConLaFormaDeLaVentana)
     EXPECT_EQ(v->LblCtrol[2]->geometry(), ui::RectTwips(0, 840, 7815, 290));
     EXPECT_EQ(v->Image1->geometry(), ui::RectTwips(3480, 1320, 1095, 975));
     EXPECT_EQ(v->CmdDisplayCancelar->geometry(), ui::RectTwips(3120, 2400, 1695, 375));
-    EXPECT_EQ(v->palette().color(QPalette::Window), ui::ColorBGR(0xFFFFFF));
+    // Blanca en el diseño; el estilo común le da el fondo de formulario del estilo 4.
+    EXPECT_EQ(v->palette().color(QPalette::Window), QColor(235, 236, 238));
 
     // Centrada en la pantalla.
     const QRect pantalla = v->screen()->geometry();
