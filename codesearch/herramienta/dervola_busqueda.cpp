@@ -1,0 +1,55 @@
+// dervola-busqueda <tabla> [usuario]: un formulario mínimo que coloca el control de búsqueda de
+// códigos sobre la base de demostración (la de DERVOLA_HOME, o la carpeta del programa; las
+// bases que falten se construyen), lo prepara para la tabla y muestra cada código obtenido.
+#include "codesearch/BusquedaCodigo.h"
+#include "demo/BaseDemo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+
+    const QStringList argumentos = app.arguments();
+    if (argumentos.size() < 2 || argumentos.size() > 3 || argumentos.at(1).trimmed().isEmpty()) {
+        errores << "uso: dervola-busqueda <tabla> [usuario]\n";
+        return 2;
+    }
+    const QString carpeta = demo::CarpetaDemo();
+    QString error;
+    if (!demo::PrepararCarpetaDemo(carpeta, nullptr, &error)) {
+        errores << "dervola-busqueda: " << error << "\n";
+        return 1;
+    }
+
+    QWidget formulario;
+    formulario.setWindowTitle(QStringLiteral("Búsqueda de códigos: ") + argumentos.at(1));
+    auto* disposicion = new QVBoxLayout(&formulario);
+    auto* elegido = new QLabel(QStringLiteral("codigo:"), &formulario);
+    auto* control = new codesearch::BusquedaCodigo(&formulario);
+    disposicion->addWidget(control, 1);
+    disposicion->addWidget(elegido);
+
+    control->ConnString(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") +
+                        demo::ArchivoBase(carpeta, demo::kBasePrincipal) + QStringLiteral(";"));
+    if (argumentos.size() == 3)
+        control->Usuario = argumentos.at(2);
+    QObject::connect(control, &codesearch::BusquedaCodigo::CodigoObtenido, &formulario, [&] {
+        elegido->setText(QStringLiteral("codigo: ") + control->codigo);
+        salida << "codigo: " << control->codigo << Qt::endl;
+    });
+
+    QString tabla = argumentos.at(1);
+    if (!control->BusquedaDisponible(tabla))
+        errores << "dervola-busqueda: la tabla " << argumentos.at(1) << " no admite la búsqueda\n";
+    formulario.resize(320, 300);
+    formulario.show();
+    return app.exec();
+}
