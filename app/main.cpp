@@ -7,6 +7,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/App.h"
+#include "lookup/RegistroConsultas.h"
 #include "uikit/RegistroKit.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     RegistrarKitEnNucleo();
+    RegistrarConsultasEnNucleo();
     QCoreApplication::setApplicationVersion(QStringLiteral(DERVOLA_VERSION));
 
     // El arranque lee la línea de comandos del proceso; si la conexión o el usuario no

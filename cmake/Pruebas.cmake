@@ -1,6 +1,7 @@
 # dervola_prueba(nombre FUENTES ... LIBS ...)
 # Un ejecutable GoogleTest por carpeta de pruebas, sin ventana (offscreen).
-# MAIN prueba_main_kit: el arranque que además registra el kit de interfaz en el núcleo.
+# MAIN prueba_main_kit: el arranque que además registra el kit de interfaz y el objeto de
+# consultas en el núcleo.
 function(dervola_prueba nombre)
   cmake_parse_arguments(P "" "MAIN" "FUENTES;LIBS" ${ARGN})
   if(NOT P_MAIN)

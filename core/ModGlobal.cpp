@@ -2,13 +2,13 @@
 #include "core/ModConfiguracion.h"
 #include "database/DB_Dll.h"
 #include "database/ModCamposValores.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/AyudaControles.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/kirovex2/VistaPlanilla.h"
 #include "platform/reportes/EjecutorReportes.h"
+#include "core/ServiciosConsultas.h"
 #include "core/ServiciosKit.h"
 
 void ReiniciarGlobalesParaPruebas()
@@ -17,7 +17,8 @@ void ReiniciarGlobalesParaPruebas()
     gDBEstadistica.LiberarParaPruebas();
     gDBRemota.LiberarParaPruebas();
     gDBConsultas.LiberarParaPruebas();
-    gClsCons.LiberarParaPruebas();
+    if (ConsultasDelNucleo* c = ConsultasRegistradas())
+        c->LiberarParaPruebas();
     gCartel.LiberarParaPruebas();
     gUtil.LiberarParaPruebas();
     gIni.LiberarParaPruebas();
@@ -41,15 +42,4 @@ void ReiniciarGlobalesParaPruebas()
     ReiniciarConfiguracionParaPruebas();
 
     gCamposValores.reset();
-}
-
-template <>
-Lib_ClsCons3& ObjetoCompartido<Lib_ClsCons3>::operator()()
-{
-    if (!m_objeto)
-        m_objeto = new Lib_ClsCons3([](const QString& clave, const QString& grupo) {
-            QString aux;
-            return Cfg(clave, aux, grupo);
-        });
-    return *m_objeto;
 }

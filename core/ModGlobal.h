@@ -14,7 +14,6 @@
 class DB_Dll;
 class Cartel;
 class EjecutorReportes;
-class Lib_ClsCons3;
 namespace kirovex2 {
 class ArchivoIni;
 class AyudaControles;
@@ -60,7 +59,6 @@ inline ObjetoCompartido<DB_Dll> gDBPrincipal;     // la conexión de las lectura
 inline ObjetoCompartido<DB_Dll> gDBEstadistica;   // base de estadísticas
 inline ObjetoCompartido<DB_Dll> gDBRemota;        // base remota del punto de venta
 inline ObjetoCompartido<DB_Dll> gDBConsultas;     // conexión propia de la consulta en lista
-inline ObjetoCompartido<Lib_ClsCons3> gClsCons;   // objeto de consultas
 inline ObjetoCompartido<Cartel> gCartel;          // ventana de progreso
 inline ObjetoCompartido<kirovex2::Funciones> gUtil;
 inline ObjetoCompartido<kirovex2::ArchivoIni> gIni;
@@ -136,6 +134,3 @@ inline QString gTopDefault;                    // Top_Default ("1000" si está e
 // Vuelve a sus valores iniciales las configuraciones más usadas.
 void ReiniciarCfgMasUsadasParaPruebas();
 
-// gClsCons nace con el lector de configuraciones del sistema (Cfg).
-template <>
-Lib_ClsCons3& ObjetoCompartido<Lib_ClsCons3>::operator()();

@@ -11,8 +11,6 @@
 #include "core/frmAcceso.h"
 #include "database/DB_Dll.h"
 #include "database/LoginSQL.h"
-#include "lookup/ArchivoConsultas.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Constantes.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/Funciones.h"
@@ -24,6 +22,7 @@
 #include "platform/vb/ArchivoIni.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
+#include "core/ServiciosConsultas.h"
 #include "core/ServiciosKit.h"
 
 #include <QFileInfo>
@@ -226,15 +225,23 @@ private:
         Acciones({
             [this] { gReporte->CarpetaBase = m_carpeta; },
             [] { gDBPrincipal->gCnn->DefaultDatabase(gDBPrincipal->gDBName); },
-            [] { gClsCons->gConnString = gDBPrincipal->gConnString; },
-            [] { gClsCons->gUsarMascarasConsultas = true; },
-            [this] {
-                gClsCons->gRutaMascaraConsultas =
-                    vb::BuscarArchivoSinMayusculas(m_carpeta, QStringLiteral("consultas.cvx"));
+            [] {
+                if (ConsultasDelNucleo* c = ConsultasRegistradas())
+                    c->EstablecerConexion(gDBPrincipal->gConnString);
             },
             [] {
-                if (!QFileInfo(gClsCons->gRutaMascaraConsultas).isFile())
-                    CreaConsultasPorDefecto(gClsCons());
+                if (ConsultasDelNucleo* c = ConsultasRegistradas())
+                    c->EstablecerUsarDefiniciones(true);
+            },
+            [this] {
+                if (ConsultasDelNucleo* c = ConsultasRegistradas())
+                    c->EstablecerRutaDefiniciones(
+                        vb::BuscarArchivoSinMayusculas(m_carpeta, QStringLiteral("consultas.cvx")));
+            },
+            [] {
+                ConsultasDelNucleo* c = ConsultasRegistradas();
+                if (c && !QFileInfo(c->RutaDefiniciones()).isFile())
+                    c->CreaConsultasPorDefecto();
             },
             [this] { CfgMasUsadas(m_carpeta); },
         });

@@ -1,5 +1,6 @@
 #include "lookup/Lib_ClsCons3.h"
 
+#include "core/ModConfiguracion.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 #include "platform/vb/VbError.h"
@@ -48,4 +49,15 @@ QString Lib_ClsCons3::Cfg(const QString& clave) const
     if (!m_Cfg)
         vb::Err_Raise(vb::vbErrObjetoNoEstablecido);
     return m_Cfg(clave, kGrupo);
+}
+
+template <>
+Lib_ClsCons3& ObjetoCompartido<Lib_ClsCons3>::operator()()
+{
+    if (!m_objeto)
+        m_objeto = new Lib_ClsCons3([](const QString& clave, const QString& grupo) {
+            QString aux;
+            return ::Cfg(clave, aux, grupo);
+        });
+    return *m_objeto;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Objeto de consultas: quien llama escribe sus miembros, pide la consulta y lee la respuesta
 // de los miembros.
+#include "core/ModGlobal.h"
 #include "lookup/ArchivoConsultas.h"
 #include "platform/vb/Coleccion.h"
 #include "platform/vb/Variant.h"
@@ -51,3 +52,8 @@ private:
     bool m_UsaConsultaLike = false;
     RegistroConsulta m_RegConsulta; // un registro del archivo de definiciones
 };
+
+// gClsCons nace en su primer uso con el lector de configuraciones del sistema (Cfg).
+template <>
+Lib_ClsCons3& ObjetoCompartido<Lib_ClsCons3>::operator()();
+inline ObjetoCompartido<Lib_ClsCons3> gClsCons;   // objeto de consultas del proceso

@@ -4,6 +4,7 @@
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
 #ifdef DERVOLA_PRUEBAS_CON_KIT
+#include "lookup/RegistroConsultas.h"
 #include "uikit/RegistroKit.h"
 #endif
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     ui::TerminarEnPruebas(true);
 #ifdef DERVOLA_PRUEBAS_CON_KIT
     RegistrarKitEnNucleo();
+    RegistrarConsultasEnNucleo();
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new VigilanteInteraccion);
     return RUN_ALL_TESTS();
