@@ -1,5 +1,7 @@
 #include "platform/ui/ControlesVb.h"
 
+#include "platform/ui/MSHFlexGrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -250,8 +252,37 @@ void EstablecerStyle(QWidget* w, int estilo)
         w->setProperty("Style", estilo);
 }
 
+namespace {
+
+// Colores propios de la grilla: sus miembros.
+struct ColorDeGrilla {
+    const char* nombre;
+    long (MSHFlexGrid::*leer)() const;
+    void (MSHFlexGrid::*poner)(long);
+};
+const ColorDeGrilla kColoresDeGrilla[] = {
+    {"BackColorFixed", &MSHFlexGrid::BackColorFixed, &MSHFlexGrid::BackColorFixed},
+    {"ForeColorFixed", &MSHFlexGrid::ForeColorFixed, &MSHFlexGrid::ForeColorFixed},
+    {"GridColor", &MSHFlexGrid::GridColor, &MSHFlexGrid::GridColor},
+    {"GridColorFixed", &MSHFlexGrid::GridColorFixed, &MSHFlexGrid::GridColorFixed},
+};
+
+const ColorDeGrilla* ColorPropioDeGrilla(const QWidget* w, const char* propiedad)
+{
+    if (!qobject_cast<const MSHFlexGrid*>(w))
+        return nullptr;
+    for (const ColorDeGrilla& c : kColoresDeGrilla)
+        if (qstrcmp(c.nombre, propiedad) == 0)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
 long ColorDe(const QWidget* w, const char* propiedad)
 {
+    if (const ColorDeGrilla* c = ColorPropioDeGrilla(w, propiedad))
+        return (static_cast<const MSHFlexGrid*>(w)->*c->leer)();
     const QVariant v = w ? w->property(propiedad) : QVariant();
     bool ok = false;
     const long color = v.isValid() ? long(v.toLongLong(&ok)) : -1;
@@ -260,7 +291,9 @@ long ColorDe(const QWidget* w, const char* propiedad)
 
 void EstablecerColor(QWidget* w, const char* propiedad, long color)
 {
-    if (w)
+    if (const ColorDeGrilla* c = ColorPropioDeGrilla(w, propiedad))
+        (static_cast<MSHFlexGrid*>(w)->*c->poner)(color);
+    else if (w)
         w->setProperty(propiedad, qlonglong(color));
 }
 

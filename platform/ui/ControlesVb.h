@@ -48,8 +48,9 @@ void EstablecerBorderStyle(QWidget* w, int borde);
 int Style(const QWidget* w);
 void EstablecerStyle(QWidget* w, int estilo);
 
-// Otra propiedad de color del control (BackColorFixed, GridColor...): la
-// propiedad del control si la declara, si no una dinámica. -1 si no la tiene.
+// Otra propiedad de color del control (BackColorFixed, GridColor...): los
+// miembros de la grilla MSHFlexGrid, la propiedad del control si la declara,
+// si no una dinámica. -1 si no la tiene.
 long ColorDe(const QWidget* w, const char* propiedad);
 void EstablecerColor(QWidget* w, const char* propiedad, long color);
 

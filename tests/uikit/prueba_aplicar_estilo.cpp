@@ -4,6 +4,8 @@
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/InteraccionGuionada.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MSHFlexGrid.h"
 #include "tests/Soporte.h"
 #include "uikit/AplicarEstilo.h"
 #include "uikit/UtilVex.h"
@@ -19,10 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -126,9 +126,9 @@ struct Formulario {
             ->setProperty("Cancel", true);
         Control<QPushButton>(&form, QStringLiteral("CmdRefresh"), QStringLiteral("q"))
             ->setFont(QFont(QStringLiteral("Marlett"), 8));
-        ConTipo(Control<QTreeWidget>(&form, QStringLiteral("lstFiltro")), "ListView");
-        ConTipo(Control<QTableWidget>(&form, QStringLiteral("MsFlexGrid")), "MSFlexGrid");
-        ConTipo(Control<QTableWidget>(&form, QStringLiteral("GridParametros")), "MSHFlexGrid");
+        Control<ui::ListView>(&form, QStringLiteral("lstFiltro"));
+        ConTipo(Control<ui::MSHFlexGrid>(&form, QStringLiteral("MsFlexGrid")), "MSFlexGrid");
+        Control<ui::MSHFlexGrid>(&form, QStringLiteral("GridParametros"));
         ConTipo(Control<QFrame>(&form, QStringLiteral("Picture1")), "PictureBox");
         Control<UtilVex>(&form, QStringLiteral("UtilVex1"));
     }
@@ -220,7 +220,11 @@ TEST_F(Estilo, SinConfiguracionCadaTipoDeControl)
     EXPECT_EQ(ui::ColorDe(f["MsFlexGrid"], "ForeColorFixed"), texto);
     EXPECT_EQ(ui::ColorDe(f["MsFlexGrid"], "GridColor"), RGB(210, 212, 214));
     EXPECT_EQ(ui::ColorDe(f["MsFlexGrid"], "GridColorFixed"), RGB(188, 192, 196));
-    EXPECT_EQ(ui::ColorDe(f["GridParametros"], "GridColor"), -1);
+    const auto* grilla = static_cast<ui::MSHFlexGrid*>(f["MsFlexGrid"]);
+    EXPECT_EQ(grilla->BackColorFixed(), RGB(218, 220, 222));
+    EXPECT_EQ(grilla->GridColorFixed(), RGB(188, 192, 196));
+    // La grilla jerárquica no se toca.
+    EXPECT_EQ(ui::ColorDe(f["GridParametros"], "GridColor"), 0xC0C0C0);
     // El fondo del formulario no pasa a las cajas ni a los botones.
     EXPECT_EQ(f["TxtBlanca"]->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_EQ(f["CmdConectar"]->palette().color(QPalette::Button), QColor(123, 187, 138));
