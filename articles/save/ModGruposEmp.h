@@ -34,6 +34,18 @@ QString VerificaCampos(const QString& Tabla, DB_Dll& Base, const QString& Exclui
 // El servidor hasta su primer ":" (todo si no tiene).
 QString ServidorSinPuerto(const QString& Servidor);
 
+// Copia el cambio de una fila de Tabla (Operacion 1 o 2: alta o cambio; 3: baja; otra: nada)
+// de la base principal a las bases activas de V_TA_TPV que no exceptúan su familia y a la base
+// del grupo cuando ReplicaTabla lo pide. Valor1 a Valor6 son literales de SQL de las columnas
+// clave; Condicion, una condición más. Tabla pierde todo "@ADMIN_". La fila debe quedar
+// identificada por una sola fila de la base principal; si no, no se toca ninguna base. Una
+// base que no recibe el cambio queda avisada en una caja y anotada en AUX_ERR. Una llamada que
+// llega mientras corre otra (por los DoEvents) se hace cuando esa termina.
+void ActualizaGEmpresas(QString& Tabla, long Operacion, const QString& Valor1, const QString& Valor2 = {},
+                        const QString& Valor3 = {}, const QString& Valor4 = {}, const QString& Valor5 = {},
+                        const QString& Valor6 = {}, const QString& Condicion = {}, const QString& NoUsado = {},
+                        bool NoUsado2 = false);
+
 // Conecta gDBGrupo a la base dada; un argumento vacío se llena con GRP_Server o GRP_Base
 // y vuelve así a quien llama. Si la conexión falla y se desiste, gOpenFlag queda falso.
 void ConectaBaseGrupo(QString& Servidor, QString& BaseDeDatos);
