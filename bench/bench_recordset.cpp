@@ -1,5 +1,6 @@
 // Abrir un recordset del lado del cliente de 100.000 filas y 10 columnas frente a un
 // bucle de sqlite3_step que lee las mismas celdas. Imprime la razón entre ambos.
+#include "bench/Medianas.h"
 #include "platform/ado/Ado.h"
 
 #include <QCoreApplication>
@@ -7,12 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -108,24 +104,6 @@ void BM_RecordsetCliente(benchmark::State& estado)
 BENCHMARK(BM_Sqlite3Step)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RecordsetCliente)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Guarda la mediana de cada prueba (o el tiempo de la corrida si no hay repeticiones).
-class Informe : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> tiempos;
-
-    void ReportRuns(const std::vector<Run>& corridas) override
-    {
-        for (const auto& r : corridas) {
-            if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
-                tiempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                tiempos[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(corridas);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,23 +113,10 @@ int main(int argc, char** argv)
     g_ruta = carpeta.filePath("bench.db");
     CrearBase(g_ruta);
 
-    // Las repeticiones de ambas pruebas se intercalan: la carga de la máquina en un momento
-    // cae sobre las dos y no sobre la razón.
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalar = "--benchmark_enable_random_interleaving=true";
-    if (std::none_of(args.begin(), args.end(),
-                     [](const char* a) { return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0; }))
-        args.push_back(intercalar.data());
-    int cuantos = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&cuantos, args.data());
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-    benchmark::Shutdown();
+    const auto tiempos = bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
 
-    const auto directo = informe.tiempos.find("BM_Sqlite3Step");
-    const auto recordset = informe.tiempos.find("BM_RecordsetCliente");
-    if (directo != informe.tiempos.end() && recordset != informe.tiempos.end() && directo->second > 0)
-        std::printf("Razon recordset / sqlite3_step: %.2f (objetivo: <= 1.25)\n", recordset->second / directo->second);
+    const double razon = bench::Razon(tiempos, "BM_RecordsetCliente", "BM_Sqlite3Step");
+    if (razon >= 0)
+        std::printf("Razon recordset / sqlite3_step: %.2f (objetivo: <= 1.25)\n", razon);
     return 0;
 }
