@@ -1,0 +1,302 @@
+// Página de resultados de EJECUTAR sobre 50.000 filas y 10 columnas: el camino de la
+// ejecución (recordset del lado del cliente y GenerarGrillaHtml, con la ventana de progreso
+// sin pantalla) frente a un bucle de sqlite3 que escribe la misma tabla escapada. Imprime la
+// razón entre ambos. Después carga las páginas de 5.000 y 50.000 filas en el navegador sin
+// ventana y dice cuánto tardan en quedar listas y en qué se va el tiempo.
+#include "bench/Medianas.h"
+#include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
+#include "demo/BaseDemo.h"
+#include "demo/BaseTemporal.h"
+#include "platform/ado/Ado.h"
+#include "platform/ui/NavegadorWeb.h"
+#include "platform/vb/Regional.h"
+#include "uikit/RegistroKit.h"
+#include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/modHtmlGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFilas = 50000;
+const char* kConsulta = "SELECT * FROM GRILLA_PRUEBA";
+
+QString g_ruta;
+
+void CrearTabla(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(ruta.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE GRILLA_PRUEBA (ID INT PRIMARY KEY, CODIGO VARCHAR(20), DESCRIPCION NVARCHAR(60),"
+                 " CANTIDAD INT, PRECIO MONEY, IMPORTE MONEY, PESO FLOAT, FECHA DATETIME, RUBRO VARCHAR(20),"
+                 " NOTAS NVARCHAR(40));"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO GRILLA_PRUEBA VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    for (int i = 1; i <= kFilas; ++i) {
+        char codigo[32], descripcion[96], fecha[32], rubro[32], notas[64];
+        std::snprintf(codigo, sizeof codigo, "A&%08d", i);
+        std::snprintf(descripcion, sizeof descripcion, "Artículo <%d> de \"prueba\" & más", i);
+        std::snprintf(fecha, sizeof fecha, "2024-%02d-%02d 10:%02d:00", 1 + i % 12, 1 + i % 28, i % 60);
+        std::snprintf(rubro, sizeof rubro, "Rubro %d", i / 1000);
+        std::snprintf(notas, sizeof notas, "Nota > %d", i % 1000);
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, codigo, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, descripcion, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 4, i % 500);
+        sqlite3_bind_double(st, 5, (i % 9973) * 1.25);
+        if (i % 7 == 0)
+            sqlite3_bind_null(st, 6);
+        else
+            sqlite3_bind_double(st, 6, i * 0.75);
+        sqlite3_bind_double(st, 7, i / 3.0);
+        if (i % 11 == 0)
+            sqlite3_bind_null(st, 8);
+        else
+            sqlite3_bind_text(st, 8, fecha, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 9, rubro, -1, SQLITE_TRANSIENT);
+        if (i % 5 == 0)
+            sqlite3_bind_null(st, 10);
+        else
+            sqlite3_bind_text(st, 10, notas, -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void Escapar(std::string& salida, const unsigned char* texto)
+{
+    for (const unsigned char* p = texto; *p; ++p) {
+        switch (*p) {
+        case '&': salida += "&amp;"; break;
+        case '<': salida += "&lt;"; break;
+        case '>': salida += "&gt;"; break;
+        case '"': salida += "&quot;"; break;
+        default: salida += char(*p);
+        }
+    }
+}
+
+// La tabla escrita directamente: encabezados, filas escapadas, clase de las columnas
+// numéricas y el total de IMPORTE.
+void BM_Sqlite3Html(benchmark::State& estado)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (auto _ : estado) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        std::string html = "<table><thead><tr>";
+        std::vector<bool> numero(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            html += "<th>";
+            Escapar(html, reinterpret_cast<const unsigned char*>(sqlite3_column_name(st, c)));
+            html += "</th>";
+            const std::string tipo = sqlite3_column_decltype(st, c);
+            numero[size_t(c)] = tipo == "INT" || tipo == "MONEY" || tipo == "FLOAT";
+        }
+        html += "</tr></thead><tbody>";
+        double total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            html += "<tr>";
+            for (int c = 0; c < n; ++c) {
+                html += numero[size_t(c)] ? "<td class=\"num\">" : "<td>";
+                if (c == 5 && sqlite3_column_type(st, c) != SQLITE_NULL)
+                    total += sqlite3_column_double(st, c);
+                if (const unsigned char* t = sqlite3_column_text(st, c))
+                    Escapar(html, t);
+                html += "</td>";
+            }
+            html += "</tr>";
+        }
+        sqlite3_finalize(st);
+        char pie[64];
+        std::snprintf(pie, sizeof pie, "</tbody><tfoot><tr><td>%.2f</td></tr></tfoot></table>", total);
+        html += pie;
+        benchmark::DoNotOptimize(html.data());
+    }
+    sqlite3_close(db);
+    estado.SetItemsProcessed(estado.iterations() * kFilas);
+}
+
+// El camino de la ejecución: recordset del lado del cliente en la conexión principal y la página.
+QString PaginaDeLaEjecucion(const QString& sql, long maxRows)
+{
+    ado::Recordset rs;
+    rs.CursorLocation(ado::adUseClient);
+    rs.Open(sql, gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+    QString html = GenerarGrillaHtml(rs, AsegurarPlantillaGrid(), maxRows, QStringLiteral("IMPORTE"), QString());
+    rs.Close();
+    return html;
+}
+
+void BM_GrillaEjecucion(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        const QString html = PaginaDeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
+        benchmark::DoNotOptimize(html.constData());
+    }
+    estado.SetItemsProcessed(estado.iterations() * kFilas);
+}
+
+BENCHMARK(BM_Sqlite3Html)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GrillaEjecucion)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+
+// La página con marcas de tiempo: la primera distribución forzada al terminar la tabla, y el
+// trabajo del guion propio (su preparación y la distribución que dejan los anchos).
+QString PaginaMedida(QString html)
+{
+    html.replace(QStringLiteral("</table>\r\n<script"),
+                 QStringLiteral("</table>\r\n<script>window.__parseo = performance.now();"
+                                "document.getElementById('t').offsetHeight;"
+                                "window.__distribucion = performance.now() - window.__parseo;</script>\r\n<script"));
+    html.replace(QStringLiteral("  function preparar() {\r\n    try {"),
+                 QStringLiteral("  function preparar() {\r\n    var t0 = performance.now();\r\n    try {"));
+    html.replace(QStringLiteral("    } catch (e) {}\r\n  }\r\n"),
+                 QStringLiteral("    } catch (e) {}\r\n    var t1 = performance.now();\r\n"
+                                "    document.getElementById('t').offsetHeight;\r\n"
+                                "    (window.__guion = window.__guion || []).push([t1 - t0, performance.now() - t1]);\r\n"
+                                "  }\r\n"));
+    return html;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Escribe la página y espera a que esté completa; milisegundos hasta ese momento.
+double CargarPagina(NavegadorWeb& nav, const QString& html)
+{
+    nav.Navigate(QStringLiteral("about:blank"));
+    nav.EsperarCompleto(60000);
+    QElapsedTimer reloj;
+    reloj.start();
+    nav.DocumentoAbrir();
+    nav.DocumentoEscribir(html);
+    nav.DocumentoCerrar();
+    if (!nav.EsperarCompleto(600000))
+        return -1;
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+// Espera a que el guion de la página haya corrido dos veces (al completarse y a los 50 ms).
+void EsperarGuion(NavegadorWeb& nav)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (nav.EvaluarGuion(QStringLiteral("String((window.__guion || []).length)")).toInt() < 2
+           && reloj.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+double Numero(NavegadorWeb& nav, const QString& expresion)
+{
+    return nav.EvaluarGuion(QStringLiteral("String(") + expresion + u')').toDouble();
+}
+
+void MedirCargas(int repeticiones)
+{
+    NavegadorWeb nav;
+    nav.resize(1200, 800);
+    nav.show();
+    std::printf("\nCarga de la página en el navegador sin ventana (medianas de %d):\n", repeticiones);
+    for (long filas : {5000L, 50000L}) {
+        const QString html = PaginaDeLaEjecucion(QString::fromLatin1(kConsulta), filas);
+        QString sinGuion = html;
+        sinGuion.truncate(sinGuion.indexOf(QLatin1String("<script type='text/javascript'>")));
+        const QString medida = PaginaMedida(html);
+        std::vector<double> lista, listaSinGuion, parseo, distribucion, guion, redistribucion, hastaGuion;
+        for (int i = 0; i < repeticiones; ++i) {
+            lista.push_back(CargarPagina(nav, html));
+            listaSinGuion.push_back(CargarPagina(nav, sinGuion));
+            QElapsedTimer reloj;
+            reloj.start();
+            CargarPagina(nav, medida);
+            EsperarGuion(nav);
+            hastaGuion.push_back(double(reloj.nsecsElapsed()) / 1e6);
+            const QString nav0 = QStringLiteral("performance.getEntriesByType('navigation')[0]");
+            parseo.push_back(Numero(nav, QStringLiteral("window.__parseo - ") + nav0 + QStringLiteral(".responseStart")));
+            distribucion.push_back(Numero(nav, QStringLiteral("window.__distribucion")));
+            guion.push_back(Numero(nav, QStringLiteral("window.__guion[0][0] + window.__guion[1][0]")));
+            redistribucion.push_back(Numero(nav, QStringLiteral("window.__guion[0][1] + window.__guion[1][1]")));
+        }
+        std::printf("  %ld filas (%lld caracteres, plazo %d s): lista en %.0f ms (sin el guion: %.0f ms);"
+                    " hasta que el guion corrió dos veces %.0f ms\n",
+                    filas, (long long)html.size(), PlazoPagina(html.size()) / 1000, Mediana(lista),
+                    Mediana(listaSinGuion), Mediana(hastaGuion));
+        std::printf("    lectura del HTML %.0f ms, primera distribución de la tabla %.0f ms,"
+                    " guion propio %.1f ms (dos corridas) y la distribución que dejan sus anchos %.0f ms\n",
+                    Mediana(parseo), Mediana(distribucion), Mediana(guion), Mediana(redistribucion));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty())
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegistrarEsquemaNavegador();
+    QApplication app(argc, argv);
+    RegistrarKitEnNucleo();
+    vb::RestablecerRegional();
+
+    demo::BaseTemporal base(demo::BaseTemporal::Principal);
+    if (!base.Valida()) {
+        std::fprintf(stderr, "%s\n", qPrintable(base.Error()));
+        return 1;
+    }
+    qputenv("DERVOLA_HOME", QFile::encodeName(base.Carpeta()));
+    g_ruta = base.RutaPrincipal();
+    CrearTabla(g_ruta);
+    gDBPrincipal->gServidor = QStringLiteral("sqlite");
+    gDBPrincipal->gDBName = demo::kBasePrincipal;
+    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
+    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
+    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
+    if (!gDBPrincipal->gOpenFlag) {
+        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+        return 1;
+    }
+
+    // Sin --cargas=0 también se mide la carga de las páginas en el navegador.
+    std::vector<char*> args(argv, argv + argc);
+    int cargas = 3;
+    args.erase(std::remove_if(args.begin(), args.end(),
+                              [&](const char* a) {
+                                  if (std::strncmp(a, "--cargas=", 9) != 0)
+                                      return false;
+                                  cargas = std::atoi(a + 9);
+                                  return true;
+                              }),
+               args.end());
+    const auto tiempos = bench::CorrerMedianas(args);
+
+    if (cargas > 0)
+        MedirCargas(cargas);
+
+    const double razon = bench::Razon(tiempos, "BM_GrillaEjecucion", "BM_Sqlite3Html");
+    if (razon >= 0)
+        std::printf("Razon grilla / sqlite3: %.2f (objetivo: <= 1.5)\n", razon);
+    return 0;
+}
