@@ -6,7 +6,9 @@
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Conversiones.h"
+#include "platform/vb/Fechas.h"
 #include "platform/vb/Formato.h"
+#include "platform/vb/Regional.h"
 #include "uikit/Dll_Display.h"
 
 #include <QFile>
@@ -43,14 +45,19 @@ QString DosDecimales(double valor)
     return vb::Format(vb::Variant(valor), QStringLiteral("#,##0.00"));
 }
 
-// Reemplaza los tres marcadores en una sola pasada sobre la plantilla.
-QString LlenarPlantilla(const QString& plantilla, const QString& encabezados, const QString& filas,
-                        const QString& pie)
+// Un tramo de la plantilla: su texto literal y el marcador que lo sigue (-1 al final).
+struct Tramo
 {
-    const QString marcas[] = {QStringLiteral("{{HEADERS}}"), QStringLiteral("{{ROWS}}"), QStringLiteral("{{FOOT}}")};
-    const QString* textos[] = {&encabezados, &filas, &pie};
-    QString pagina;
-    pagina.reserve(plantilla.size() + encabezados.size() + filas.size() + pie.size());
+    QStringView texto;
+    int marca;
+};
+
+// Parte la plantilla por {{HEADERS}} (0), {{ROWS}} (1) y {{FOOT}} (2) en una sola pasada.
+std::vector<Tramo> PartirPlantilla(const QString& plantilla)
+{
+    static const QLatin1String marcas[] = {QLatin1String("{{HEADERS}}"), QLatin1String("{{ROWS}}"),
+                                           QLatin1String("{{FOOT}}")};
+    std::vector<Tramo> tramos;
     qsizetype desde = 0;
     for (;;) {
         qsizetype mejor = -1;
@@ -64,12 +71,97 @@ QString LlenarPlantilla(const QString& plantilla, const QString& encabezados, co
         }
         if (mejor < 0)
             break;
-        pagina += QStringView(plantilla).mid(desde, mejor - desde);
-        pagina += *textos[cual];
+        tramos.push_back({QStringView(plantilla).mid(desde, mejor - desde), cual});
         desde = mejor + marcas[cual].size();
     }
-    pagina += QStringView(plantilla).mid(desde);
-    return pagina;
+    tramos.push_back({QStringView(plantilla).mid(desde), -1});
+    return tramos;
+}
+
+// Agrega a la página los tramos [desde, hasta) con el texto de cada marcador.
+void AgregarTramos(QString& pagina, const std::vector<Tramo>& tramos, size_t desde, size_t hasta,
+                   const QString* const textos[3])
+{
+    for (size_t i = desde; i < hasta; ++i) {
+        pagina += tramos[i].texto;
+        if (tramos[i].marca >= 0)
+            pagina += *textos[tramos[i].marca];
+    }
+}
+
+// Agrega el texto escapado como EscaparHtml, sin copias si no hay nada que escapar.
+void AgregarEscapado(QString& destino, QStringView texto)
+{
+    qsizetype desde = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QLatin1String reemplazo;
+        switch (texto[i].unicode()) {
+        case u'&': reemplazo = QLatin1String("&amp;"); break;
+        case u'<': reemplazo = QLatin1String("&lt;"); break;
+        case u'>': reemplazo = QLatin1String("&gt;"); break;
+        case u'"': reemplazo = QLatin1String("&quot;"); break;
+        default: continue;
+        }
+        destino += texto.mid(desde, i - desde);
+        destino += reemplazo;
+        desde = i + 1;
+    }
+    destino += texto.mid(desde);
+}
+
+
+void DosDigitos(char* p, int n)
+{
+    p[0] = char('0' + n / 10);
+    p[1] = char('0' + n % 10);
+}
+
+// Texto (como CStr) y valor de orden de una fecha con los formatos regionales de siempre
+// ("dd/mm/yyyy" y "hh:mm:ss"), armados sin el intérprete de formatos. false con otro perfil
+// o una fecha fuera de rango: entonces van las funciones generales.
+bool TextosFechaDirectos(const vb::Variant& valor, QString& texto, QString& orden)
+{
+    static const QDate kBase(1899, 12, 30);
+    const vb::ConfiguracionRegional& r = vb::Regional();
+    if (!valor.isDate() || r.fechaCorta != QLatin1String("dd/mm/yyyy") || r.formatoHora != QLatin1String("hh:mm:ss"))
+        return false;
+    QDate f;
+    int h = 0, mi = 0, s = 0;
+    try {
+        vb::DescomponerFecha(valor.toDouble(), f, h, mi, s);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const int anio = f.year();
+    if (anio < 0 || anio > 9999)
+        return false;
+    // "yyyy-mm-dd hh:mm:ss"
+    char o[20] = "0000-00-00 00:00:00";
+    DosDigitos(o, anio / 100);
+    DosDigitos(o + 2, anio % 100);
+    DosDigitos(o + 5, f.month());
+    DosDigitos(o + 8, f.day());
+    DosDigitos(o + 11, h);
+    DosDigitos(o + 14, mi);
+    DosDigitos(o + 17, s);
+    orden = QString::fromLatin1(o, 19);
+    // "dd/mm/yyyy", "hh:mm:ss" o las dos partes, como TextoFecha.
+    char t[20] = "00/00/0000 00:00:00";
+    DosDigitos(t, f.day());
+    DosDigitos(t + 3, f.month());
+    DosDigitos(t + 6, anio / 100);
+    DosDigitos(t + 8, anio % 100);
+    DosDigitos(t + 11, h);
+    DosDigitos(t + 14, mi);
+    DosDigitos(t + 17, s);
+    if (f == kBase)
+        texto = QString::fromLatin1(t + 11, 8);
+    else if (h == 0 && mi == 0 && s == 0)
+        texto = QString::fromLatin1(t, 10);
+    else
+        texto = QString::fromLatin1(t, 19);
+    return true;
 }
 
 } // namespace
@@ -78,15 +170,7 @@ QString EscaparHtml(const QString& valor)
 {
     QString r;
     r.reserve(valor.size() + 8);
-    for (QChar c : valor) {
-        switch (c.unicode()) {
-        case u'&': r += QLatin1String("&amp;"); break;
-        case u'<': r += QLatin1String("&lt;"); break;
-        case u'>': r += QLatin1String("&gt;"); break;
-        case u'"': r += QLatin1String("&quot;"); break;
-        default: r += c;
-        }
-    }
+    AgregarEscapado(r, valor);
     return r;
 }
 
@@ -182,23 +266,50 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
     SinErrores([&] { n = int(rs.Fields.Count()); });
     std::vector<bool> esTotal(size_t(n), false), esGrupo(size_t(n), false);
     std::vector<double> sumaTotal(size_t(n), 0.0), sumaGrupo(size_t(n), 0.0);
-    std::vector<QString> clases(static_cast<size_t>(n));
+    // Por columna: el principio de sus celdas ("<td" y la clase) y su tipo.
+    std::vector<QString> apertura(size_t(n), QStringLiteral("<td"));
+    std::vector<QChar> tipo(size_t(n), u's');
     QString encabezados;
     for (int i = 0; i < n; ++i)
         SinErrores([&] {
             ado::Field& f = rs.Fields[i];
             encabezados += QStringLiteral("<th>") + EscaparHtml(f.Name()) + QStringLiteral("</th>");
             const QString nombre = f.Name().toUpper();
-            clases[size_t(i)] = ClaseCssCampo(f);
-            esTotal[size_t(i)] = totales.contains(nombre) && TipoCampo(f) == u"n";
+            const QString clase = ClaseCssCampo(f);
+            if (!clase.isEmpty())
+                apertura[size_t(i)] += QLatin1String(" class=\"") + clase + u'"';
+            tipo[size_t(i)] = TipoCampo(f).at(0);
+            esTotal[size_t(i)] = totales.contains(nombre) && tipo[size_t(i)] == u'n';
             esGrupo[size_t(i)] = grupos.contains(nombre);
         });
 
-    QString filas, buffer;
+    // Con la plantilla de siempre (las filas una vez, el pie después) las filas se escriben
+    // directamente en la página; si no, aparte, y la página se arma al final.
+    const std::vector<Tramo> tramos = PartirPlantilla(plantilla);
+    size_t tramoFilas = tramos.size();
+    int marcasFilas = 0;
+    bool pieAntes = false;
+    for (size_t i = 0; i < tramos.size(); ++i) {
+        if (tramos[i].marca == 1 && marcasFilas++ == 0)
+            tramoFilas = i;
+        if (tramos[i].marca == 2 && marcasFilas == 0)
+            pieAntes = true;
+    }
+    const bool directo = marcasFilas == 1 && !pieAntes;
+    QString pagina, filasAparte;
+    QString& filas = directo ? pagina : filasAparte;
+    const QString sinTexto;
+    if (directo) {
+        const QString* const antes[3] = {&encabezados, &sinTexto, &sinTexto};
+        AgregarTramos(pagina, tramos, 0, tramoFilas, antes);
+        pagina += tramos[tramoFilas].texto;
+    }
+
+    QString buffer;
     buffer.reserve(kBuffer + 4096);
     long tomadas = 0;
     bool cancelado = false;
-    QString claveAnterior;
+    QString claveAnterior, texto, orden;
     auto alFinal = [&] {
         bool fin = true;
         SinErrores([&] { fin = rs.EOF(); });
@@ -226,25 +337,40 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
                 claveAnterior = clave;
             });
         buffer += QLatin1String("<tr>");
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            texto.clear();
+            orden.clear();
             SinErrores([&] {
-                ado::Field& f = rs.Fields[i];
-                const vb::Variant v = f.Value();
-                if (esTotal[size_t(i)] && !v.isNull())
+                const vb::Variant v = rs.Fields[i].Value();
+                if (v.isNull())
+                    return;
+                if (esTotal[size_t(i)])
                     SinErrores([&] {
                         const double d = vb::CDbl(v);
                         sumaTotal[size_t(i)] += d;
                         if (agrupa)
                             sumaGrupo[size_t(i)] += d;
                     });
-                buffer += QLatin1String("<td");
-                if (!clases[size_t(i)].isEmpty())
-                    buffer += QLatin1String(" class=\"") + clases[size_t(i)] + u'"';
-                const QString orden = ValorOrdenCampo(f);
-                if (!orden.isEmpty())
-                    buffer += QLatin1String(" data-v=\"") + EscaparHtml(orden) + u'"';
-                buffer += u'>' + EscaparHtml(TextoNoNulo(v)) + QLatin1String("</td>");
+                // Los mismos textos que TextoNoNulo y ValorOrdenCampo.
+                const QChar t = tipo[size_t(i)];
+                if (t == u'd' && TextosFechaDirectos(v, texto, orden))
+                    return;
+                texto = TextoNoNulo(v);
+                if (t == u'n')
+                    orden = QString(texto).replace(u',', u'.');
+                else if (t == u'd')
+                    orden = vb::Format(v, QStringLiteral("yyyy-mm-dd hh:nn:ss"));
             });
+            buffer += apertura[size_t(i)];
+            if (!orden.isEmpty()) {
+                buffer += QLatin1String(" data-v=\"");
+                AgregarEscapado(buffer, orden);
+                buffer += u'"';
+            }
+            buffer += u'>';
+            AgregarEscapado(buffer, texto);
+            buffer += QLatin1String("</td>");
+        }
         buffer += QLatin1String("</tr>");
         if (buffer.size() > kBuffer) {
             filas += buffer;
@@ -278,7 +404,14 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
                + QStringLiteral("'>Se muestran las primeras ") + vb::Format(vb::Variant(double(maxRows)), "#,##0")
                + QStringLiteral(" filas; la consulta devolvió más. Los totales suman sólo las filas mostradas.</td></tr>");
 
-    return LlenarPlantilla(plantilla, encabezados, filas, pie);
+    const QString* const textos[3] = {&encabezados, &filasAparte, &pie};
+    if (directo) {
+        AgregarTramos(pagina, tramos, tramoFilas + 1, tramos.size(), textos);
+        return pagina;
+    }
+    pagina.reserve(plantilla.size() + encabezados.size() + filasAparte.size() + pie.size());
+    AgregarTramos(pagina, tramos, 0, tramos.size(), textos);
+    return pagina;
 }
 
 QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,

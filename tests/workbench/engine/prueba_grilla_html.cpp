@@ -1,6 +1,9 @@
 // Página de resultados: celdas, grupos, subtotales, pie, límite de filas, cancelación y plantilla.
 #include "core/ModGlobal.h"
 #include "platform/vb/ArchivoTexto.h"
+#include "platform/vb/Conversiones.h"
+#include "platform/vb/Fechas.h"
+#include "platform/vb/Formato.h"
 #include "platform/vb/Regional.h"
 #include "tests/workbench/engine/FilasPrueba.h"
 #include "uikit/Lbf_CtrlDisplay.h"
@@ -120,11 +123,48 @@ TEST_F(Grilla, CasosDeGruposYTotales)
     }
 }
 
+// Las celdas de fecha dicen lo mismo que CStr y Format con cualquier perfil regional.
+TEST_F(Grilla, CeldasDeFechaComoCStrYFormat)
+{
+    const double fechas[] = {vb::FechaOle(QDateTime(QDate(2024, 1, 31), QTime(0, 0))),
+                             vb::FechaOle(QDateTime(QDate(2024, 12, 5), QTime(7, 8, 9))),
+                             vb::FechaOle(QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59))),
+                             vb::FechaOle(QDateTime(QDate(1899, 12, 30), QTime(0, 0))),
+                             vb::FechaOle(QDateTime(QDate(812, 3, 4), QTime(12, 0, 30))),
+                             vb::FechaOle(QDate(9999, 12, 31)) + 0.99999,
+                             -1.25};
+    const QString patrones[][2] = {{"dd/mm/yyyy", "hh:mm:ss"}, {"d-m-yy", "h.mm AM/PM"}};
+    for (const auto& patron : patrones) {
+        vb::Regional().fechaCorta = patron[0];
+        vb::Regional().formatoHora = patron[1];
+        std::vector<vb::Variant> valores;
+        QString esperado;
+        for (double f : fechas) {
+            const vb::Variant v = vb::Variant::FromDate(f);
+            valores.push_back(v);
+            esperado += "<tr><td class=\"date\" data-v=\"" + vb::Format(v, "yyyy-mm-dd hh:nn:ss") + "\">"
+                        + EscaparHtml(vb::CStr(v)) + "</td></tr>";
+        }
+        ado::Recordset rs = Filas({{"F", ado::adDBTimeStamp}}, std::move(valores));
+        EXPECT_EQ(ArmarGrillaHtml(rs, "{{ROWS}}", 50000, {}, {}), esperado) << patron[0].toStdString();
+    }
+    vb::RestablecerRegional();
+    ado::Recordset rs = Filas({{"F", ado::adDBTimeStamp}}, {vb::Variant::FromDate(fechas[4]), vb::Variant::FromDate(fechas[2])});
+    EXPECT_EQ(ArmarGrillaHtml(rs, "{{ROWS}}", 50000, {}, {}),
+              "<tr><td class=\"date\" data-v=\"0812-03-04 12:00:30\">04/03/0812 12:00:30</td></tr>"
+              "<tr><td class=\"date\" data-v=\"1899-12-30 23:59:59\">23:59:59</td></tr>");
+}
+
 TEST_F(Grilla, LosMarcadoresEnLosDatosSeVenTalCual)
 {
     ado::Recordset rs = Filas({{"{{ROWS}}", ado::adVarWChar}}, {Texto("{{FOOT}} y {{HEADERS}}")});
     EXPECT_EQ(ArmarGrillaHtml(rs, kPlantilla, 50000, {}, {}),
               "<h><th>{{ROWS}}</th></h><r><tr><td>{{FOOT}} y {{HEADERS}}</td></tr></r><f></f>");
+    // Una plantilla con el pie antes de las filas y las filas dos veces.
+    ado::Recordset otro = Filas({{"N", ado::adInteger}}, {vb::Variant(7)});
+    EXPECT_EQ(ArmarGrillaHtml(otro, "{{FOOT}}|{{ROWS}}|{{ROWS}}|{{HEADERS}}{{FOOT}}", 50000, "N", {}),
+              "<tr><td><b>7,00</b></td></tr>|<tr><td class=\"num\" data-v=\"7\">7</td></tr>|"
+              "<tr><td class=\"num\" data-v=\"7\">7</td></tr>|<th>N</th><tr><td><b>7,00</b></td></tr>");
 }
 
 TEST_F(Grilla, PasadoElLimiteElPieLoAvisa)
