@@ -11,8 +11,10 @@
 #include "tests/database/ProveedorGrabador.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -132,6 +134,20 @@ protected:
                               : ch.isDigit() ? int(Qt::Key_0) + ch.digitValue()
                                              : int(ch.unicode());
             Tecla(w, tecla, QString(ch));
+        }
+    }
+
+    // Doble clic del ratón sobre una fila de la lista (el primer clic la elige).
+    void DobleClicFila(int fila)
+    {
+        QListWidget* lista = c_->LstBusqueda;
+        const QPoint punto = lista->visualItemRect(lista->item(fila)).center();
+        const QPointF global = lista->viewport()->mapToGlobal(QPointF(punto));
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, QPointF(punto), global, Qt::LeftButton,
+                          tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(lista->viewport(), &e);
         }
     }
 
