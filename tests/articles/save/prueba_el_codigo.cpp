@@ -130,6 +130,18 @@ TEST_F(EntornoCodigo, FamiliasPorNiveles)
     EXPECT_EQ(ElCodigo(QStringLiteral("v_ta_familias"), valor), QStringLiteral("02"));
 }
 
+TEST_F(EntornoCodigo, ElMaximoLeeLaTablaEnteraAunqueLaVistaDelUsuarioOculteFilas)
+{
+    // Un usuario que no ve la familia 03: el código nuevo no choca con ella.
+    Ejecutar(QStringLiteral("DROP VIEW SS_V_TA_FAMILIAS"));
+    Ejecutar(QStringLiteral("CREATE VIEW SS_V_TA_FAMILIAS AS SELECT * FROM V_TA_FAMILIAS WHERE IdFamilia <> '03'"));
+    gDBPrincipal->gEsAdmin = false;
+    QString valor = QStringLiteral("PERFUMERIA");
+    EXPECT_EQ(ElCodigo(QStringLiteral("V_TA_FAMILIAS"), valor), QStringLiteral("04"));
+    EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_TA_FAMILIAS WHERE IdFamilia = '03'")), QStringLiteral("FIAMBRERIA"));
+    EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_TA_FAMILIAS WHERE IdFamilia = '04'")), QStringLiteral("PERFUMERIA"));
+}
+
 TEST_F(EntornoCodigo, ColoresYTallesEnLaConfiguracion)
 {
     // El demo tiene ROJO 1 y AZUL 2.
