@@ -434,6 +434,30 @@ TEST_F(EntornoCopia, LlamadaDuranteLaCopiaEsperaSuTurno)
     }
 }
 
+TEST_F(EntornoCopia, ErrorDeUnaFilaDeLaListaSegunLaRespuesta)
+{
+    // Una base sin servidor no se puede leer: Ignorar sigue con las demás, Anular deja de copiar.
+    DesviarTemp();
+    UsarBasesDePrueba(false);
+    Ejecutar(QStringLiteral("UPDATE V_TA_TPV SET Server = NULL WHERE CODIGO = '   1'"));
+    const std::pair<int, const char*> casos[] = {{ui::vbIgnore, "O'Brien"}, {ui::vbAbort, "<ninguna>"}};
+    int n = 9010;
+    for (const auto& [respuesta, esperado] : casos) {
+        const QString codigo = QString::number(++n);
+        SCOPED_TRACE(codigo.toStdString());
+        NuevoArticulo(codigo);
+        Guion()
+            .EsperarMsgBox(respuesta)
+            .Contiene(QStringLiteral("Uso no válido de Null"))
+            .Titulo(QStringLiteral("DERVOLA - ActualizaGEmpresas Aviso al operador!!! - 2 "));
+        Copiar(QStringLiteral("V_MA_ARTICULOS"), 2, Literal(codigo));
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Articulo(kSuc1, codigo), QStringLiteral("<ninguna>"));
+        EXPECT_EQ(Articulo(kSuc3, codigo), QString::fromLatin1(esperado));
+        EXPECT_EQ(Articulo(kGrupo, codigo), QString::fromLatin1(esperado));
+    }
+}
+
 TEST_F(EntornoCopia, ElCambioLeeLaFilaAunqueLaVistaDelUsuarioLaOculte)
 {
     UsarBasesDePrueba(false);
