@@ -61,6 +61,10 @@ TEST(FrmCalendarioModerno, DobleClicHoyEnterYCerrar)
         auto* c = static_cast<FrmCalendarioModerno*>(w);
         const int doce = c->IndCaption(QStringLiteral("12"));
         EXPECT_TRUE(c->OptDia[doce]->isChecked());
+        // El estilo común va al final de la carga: el día elegido muestra los colores
+        // de la paleta (estilo 4) hasta el primer clic.
+        EXPECT_EQ(ui::BackColor(c->OptDia[doce]), 0xEEECEB);
+        EXPECT_EQ(ui::ForeColor(c->OptDia[doce]), 0x2E2C2A);
         EXPECT_EQ(c->CmbMes->currentText(), QStringLiteral("Marzo"));
         EXPECT_EQ(c->CmbAño->currentText(), QStringLiteral("2025"));
         EXPECT_EQ(c->CmbAño->count(), 101);
