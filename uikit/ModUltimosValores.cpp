@@ -9,6 +9,7 @@
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Cadenas.h"
@@ -377,6 +378,19 @@ void GrabaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametros, 
                 tomar(QStringLiteral("List"), dato, [item] { return item->text(); });
                 tomar(QStringLiteral("Selected"), dato, [item] { return Booleano(item->isSelected()); });
             }
+        } else if (tipo == QLatin1String("LISTVIEW")) {
+            auto* vista = dynamic_cast<ui::ListView*>(w);
+            if (!vista)
+                continue;
+            const int columnas = vista->CantidadColumnas();
+            for (int i = 1; i <= columnas; ++i) {
+                ui::ColumnHeader* h = vista->Columna(i);
+                tomar(QStringLiteral("ColWidth"), h->Text(), [h] { return Numero(h->Width()); });
+            }
+            for (int i = 1; i <= columnas; ++i) {
+                ui::ColumnHeader* h = vista->Columna(i);
+                tomar(QStringLiteral("ColPosition"), h->Text(), [h] { return QString::number(h->Position()); });
+            }
         } else if (tipo == QLatin1String("CVDBGRID")) {
             tomar(QStringLiteral("PageSize"), campo, [w] { return PropiedadTexto(w, "PageSize"); });
             tomar(QStringLiteral("CamposSel"), campo, [w] { return PropiedadTexto(w, "CamposSel"); });
@@ -469,6 +483,20 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
                     const double indice = vb::Val(v->first());
                     if (indice > 0)
                         ui::EstablecerListIndex(Como<QComboBox>(w), vb::CInt(vb::Variant(indice)));
+                }
+            } else if (tipo == QLatin1String("LISTVIEW")) {
+                // Sólo los anchos, por el texto de cada encabezado; dos encabezados con
+                // el mismo texto toman sus filas en orden.
+                auto* vista = dynamic_cast<ui::ListView*>(w);
+                if (!vista || vista->CheckBoxes())
+                    continue;
+                QHash<QString, int> vistos;
+                for (int i = 1; i <= vista->CantidadColumnas(); ++i) {
+                    ui::ColumnHeader* h = vista->Columna(i);
+                    const int orden = vistos[vb::UCase(vb::Trim(h->Text()))]++;
+                    const QStringList* anchos = buscar(QStringLiteral("ColWidth"), h->Text());
+                    if (anchos && orden < anchos->size())
+                        h->EstablecerWidth(vb::CDbl(vb::Variant(anchos->at(orden))));
                 }
             } else if (tipo == QLatin1String("CVDBGRID")) {
                 if (const QStringList* v = buscar(QStringLiteral("PageSize"), campo))

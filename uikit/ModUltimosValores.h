@@ -4,7 +4,9 @@
 //
 // Los controles se reconocen por su tipo VB (ui::TipoVb). Una grilla de datos
 // "CVDBGRID" lleva las propiedades dinámicas "PageSize" y "CamposSel" y una
-// grilla hija ui::MSHFlexGrid llamada "MsFlexGrid".
+// grilla hija ui::MSHFlexGrid llamada "MsFlexGrid". De una ui::ListView se guardan el
+// ancho y la posición de cada encabezado; vuelven sólo los anchos, buscados por el
+// texto del encabezado, y no en una lista con casillas.
 #include <QString>
 
 class QWidget;

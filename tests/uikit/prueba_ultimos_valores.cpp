@@ -5,6 +5,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/kirovex2/AyudaControles.h"
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/Fechas.h"
 #include "tests/Soporte.h"
@@ -39,6 +40,8 @@ struct FormPrueba
     QListWidget* listaSimple;
     QWidget* grilla1;
     QWidget* grilla2;
+    ui::ListView* vista;
+    ui::ListView* vistaConCasillas;
     int clicksCasilla = 0;
 
     FormPrueba()
@@ -65,6 +68,18 @@ struct FormPrueba
         auto* marco = new QFrame(&form);
         marco->setObjectName(QStringLiteral("Frame1"));
         grilla2 = Grilla(marco, QStringLiteral("CVDBGrid2"), 3);
+        vista = Vista(QStringLiteral("LvwDatos"), false);
+        vistaConCasillas = Vista(QStringLiteral("LvwMarcas"), true);
+    }
+
+    ui::ListView* Vista(const QString& nombre, bool casillas)
+    {
+        auto* v = new ui::ListView(&form);
+        v->setObjectName(nombre);
+        v->EstablecerCheckBoxes(casillas);
+        for (const char* texto : {"Código", "Descripción", "Precio"})
+            v->AgregarColumna(QString::fromUtf8(texto), 1500);
+        return v;
     }
 
     QLineEdit* Caja(const QString& nombre, const QString& campo)
@@ -177,6 +192,9 @@ TEST_F(UltimosValores, GrabaYRecuperaCadaTipoDeControl)
     for (int c = 0; c < 3; ++c)
         g2->ColWidth(c, 2000 + 15 * c);
     f.grilla1->setProperty("PageSize", 75);
+    f.vista->Columna(2)->EstablecerWidth(3000);
+    f.vista->Columna(3)->EstablecerPosition(1);
+    f.vistaConCasillas->Columna(1)->EstablecerWidth(600);
     GrabaUltimosValoresDB(&f.form);
 
     const QStringList filas = Filas(QStringLiteral("FrmPrueba"));
@@ -186,6 +204,13 @@ TEST_F(UltimosValores, GrabaYRecuperaCadaTipoDeControl)
     EXPECT_TRUE(filas.contains(QStringLiteral("CheckBox|ChkBaseMaestra|Value||1")));
     EXPECT_TRUE(filas.contains(QStringLiteral("CVDBGRID|CVDBGrid1|PageSize||75")));
     EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QLatin1String("A001"))); // Txtfields(0) ligado a Codigo
+    EXPECT_EQ(filas.filter(QStringLiteral("ListView|LvwDatos|")),
+              (QStringList{QStringLiteral("ListView|LvwDatos|ColWidth|Código|1500"),
+                           QStringLiteral("ListView|LvwDatos|ColWidth|Descripción|3000"),
+                           QStringLiteral("ListView|LvwDatos|ColWidth|Precio|1500"),
+                           QStringLiteral("ListView|LvwDatos|ColPosition|Código|2"),
+                           QStringLiteral("ListView|LvwDatos|ColPosition|Descripción|3"),
+                           QStringLiteral("ListView|LvwDatos|ColPosition|Precio|1")}));
     // Las grillas: todas sus columnas, la última como 0; al final la geometría con el último DATAFIELD.
     EXPECT_EQ(filas.filter(QStringLiteral("CVDBGrid1|ColWidth")),
               (QStringList{QStringLiteral("CVDBGRID|CVDBGrid1|ColWidth||1000"), QStringLiteral("CVDBGRID|CVDBGrid1|ColWidth||1100"),
@@ -207,6 +232,10 @@ TEST_F(UltimosValores, GrabaYRecuperaCadaTipoDeControl)
         g1->ColWidth(c, 500);
     for (int c = 0; c < 3; ++c)
         g2->ColWidth(c, 500);
+    for (ui::ListView* v : {f.vista, f.vistaConCasillas})
+        for (int c = 1; c <= 3; ++c)
+            v->Columna(c)->EstablecerWidth(700);
+    f.vista->Columna(1)->EstablecerPosition(1);
     f.clicksCasilla = 0;
     RecuperaUltimosValoresDB(&f.form);
 
@@ -222,6 +251,11 @@ TEST_F(UltimosValores, GrabaYRecuperaCadaTipoDeControl)
     EXPECT_EQ((QList<long>{g1->ColWidth(0), g1->ColWidth(1), g1->ColWidth(2), g1->ColWidth(3)}),
               (QList<long>{1000, 1100, 1200, 0}));
     EXPECT_EQ((QList<long>{g2->ColWidth(0), g2->ColWidth(1), g2->ColWidth(2)}), (QList<long>{2000, 2015, 0}));
+    // La lista: los anchos vuelven, las posiciones no; la de casillas queda como está.
+    EXPECT_EQ((QList<double>{f.vista->Columna(1)->Width(), f.vista->Columna(2)->Width(), f.vista->Columna(3)->Width()}),
+              (QList<double>{1500, 3000, 1500}));
+    EXPECT_EQ(f.vista->Columna(1)->Position(), 1);
+    EXPECT_EQ(f.vistaConCasillas->Columna(1)->Width(), 700);
 }
 
 TEST_F(UltimosValores, ListaGuardadaEnCeroOMenosUnoNoCambiaLaEleccion)
