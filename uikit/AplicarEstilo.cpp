@@ -336,14 +336,18 @@ short TemaBarra(short estilo)
 
 bool EstaEnSSTab(const QWidget* control)
 {
+    // Cuentan sólo los contenedores VB: las páginas y la pila de un SSTab, o un
+    // widget que sólo ordena otros, no son contenedores del control.
     const QWidget* contenedor = control ? control->parentWidget() : nullptr;
-    for (int nivel = 0; nivel < 15 && contenedor; ++nivel) {
+    for (int nivel = 0; nivel < 15 && contenedor; contenedor = contenedor->parentWidget()) {
         const QString tipo = ui::TipoVb(contenedor);
+        if (tipo.isEmpty())
+            continue;
         if (tipo.compare(QStringLiteral("Form"), Qt::CaseInsensitive) == 0)
             return false;
         if (tipo.compare(QStringLiteral("SSTab"), Qt::CaseInsensitive) == 0)
             return true;
-        contenedor = contenedor->parentWidget();
+        ++nivel;
     }
     return false;
 }

@@ -397,4 +397,12 @@ TEST(AplicarEstilo, TemaDeBarraYControlEnPestania)
     EXPECT_TRUE(EstaEnSSTab(casilla));
     EXPECT_FALSE(EstaEnSSTab(fuera));
     EXPECT_FALSE(EstaEnSSTab(nullptr));
+
+    // Se miran hasta 15 contenedores: 14 marcos y el SSTab sí, 15 marcos y el SSTab no.
+    for (const int marcos : {14, 15}) {
+        QWidget* dentro = pagina;
+        for (int i = 0; i < marcos; ++i)
+            dentro = new QFrame(dentro);
+        EXPECT_EQ(EstaEnSSTab(new QCheckBox(dentro)), marcos == 14) << marcos;
+    }
 }
