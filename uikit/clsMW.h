@@ -191,5 +191,4 @@ private:
     std::optional<std::map<std::intptr_t, std::shared_ptr<Ventana>>> m_ventanas;
     std::optional<std::map<std::intptr_t, std::unique_ptr<Retrollamada>>> m_retrollamadas;
     std::map<QObject*, std::intptr_t> m_porObjeto; // objetos filtrados y su ventana
-    bool m_enIde = false; // el programa compilado nunca corre en el entorno de desarrollo
 };
