@@ -401,3 +401,38 @@ TEST_F(UltimosValores, InsercionRechazadaConservaLasFilasAnteriores)
     EXPECT_EQ(FilasPorInsercion().size(), 3);
     EXPECT_EQ(Filas(QStringLiteral("FrmPrueba")), antes);
 }
+
+TEST_F(UltimosValores, CajaClaveDeTxtfieldsNoSeGuarda)
+{
+    struct Caso {
+        const char* campo;
+        bool guardada;
+    };
+    for (const Caso c : {Caso{"Codigo", false}, Caso{"CUENTA", false}, Caso{"IDCliente", false}, Caso{"Nombre", true}}) {
+        FormPrueba f;
+        f.clave->setProperty("DataField", QString::fromLatin1(c.campo));
+        f.clave->setText(QStringLiteral("clave"));
+        f.descripcion->setProperty("DataField", QStringLiteral("ID")); // otro elemento: se guarda siempre
+        f.descripcion->setText(QStringLiteral("segundo"));
+        GrabaUltimosValoresDB(&f.form, QStringLiteral("_C"));
+        const QStringList filas = Filas(QStringLiteral("FrmPrueba_C")).filter(QStringLiteral("|Txtfields|"));
+        QStringList esperadas;
+        if (c.guardada)
+            esperadas << QStringLiteral("TextBox|Txtfields|Text|%1|clave").arg(QString::fromLatin1(c.campo));
+        esperadas << QStringLiteral("TextBox|Txtfields|Text|ID|segundo");
+        EXPECT_EQ(filas, esperadas) << c.campo;
+    }
+}
+
+TEST_F(UltimosValores, SinFilasSoloLosLimites)
+{
+    FormPrueba f;
+    f.form.setObjectName(QStringLiteral("FrmSinFilas"));
+    f.nota->setText(QStringLiteral("queda"));
+    f.form.move(-10, -10);
+    f.form.resize(50, 300);
+    RecuperaUltimosValoresDB(&f.form);
+    EXPECT_EQ(f.nota->text(), QStringLiteral("queda"));
+    EXPECT_EQ(f.form.pos(), QPoint(0, 0));
+    EXPECT_EQ(f.form.size(), QSize(ui::TwipsAPixeles(3500), 300));
+}
