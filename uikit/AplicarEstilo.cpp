@@ -108,7 +108,10 @@ void ReglaFuente(QWidget* control, const QString& tipo, const Configuracion& cfg
                       "SSTab", "ListView", "MSFlexGrid", "Frame"}))
         return;
     QFont fuente = control->font();
-    if (fuente.family().compare(kFuenteSimbolos, Qt::CaseInsensitive) == 0 || PuntosDe(fuente) > kTamanoMaximo)
+    // Un botón de símbolos dibujado con otra letra lleva "FontName" = "Marlett".
+    const QVariant nombre = control->property("FontName");
+    const QString familia = nombre.isValid() ? nombre.toString() : fuente.family();
+    if (familia.compare(kFuenteSimbolos, Qt::CaseInsensitive) == 0 || PuntosDe(fuente) > kTamanoMaximo)
         return;
     vb::EjecutarSinErrores({
         [&] { fuente.setFamily(cfg.fuente); },

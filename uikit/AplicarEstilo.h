@@ -10,6 +10,9 @@ class QWidget;
 // (botones gráficos en colores de papel, cajas y combos planos) no se
 // modifica; EstiloForzado de 0 o más reemplaza el estilo configurado, -1 usa
 // el configurado. Nunca falla hacia quien llama: cada paso ignora sus errores.
+// La fuente de un control no cambia si pasa de 12 puntos o si es "Marlett"
+// (su letra o su propiedad dinámica "FontName", para los botones de símbolos
+// que aquí se dibujan con otra letra).
 void AplicarEstilo(QWidget* Formulario, bool& EstiloPlano, short EstiloForzado);
 
 // Número de estilo del proceso: 0 al empezar; cada AplicarEstilo lo reemplaza

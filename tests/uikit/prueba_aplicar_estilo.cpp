@@ -126,6 +126,8 @@ struct Formulario {
             ->setProperty("Cancel", true);
         Control<QPushButton>(&form, QStringLiteral("CmdRefresh"), QStringLiteral("q"))
             ->setFont(QFont(QStringLiteral("Marlett"), 8));
+        Control<QPushButton>(&form, QStringLiteral("CmdArriba"), QString(QChar(0x25B2)))
+            ->setProperty("FontName", QStringLiteral("Marlett"));
         Control<ui::ListView>(&form, QStringLiteral("lstFiltro"));
         ConTipo(Control<ui::MSHFlexGrid>(&form, QStringLiteral("MsFlexGrid")), "MSFlexGrid");
         Control<ui::MSHFlexGrid>(&form, QStringLiteral("GridParametros"));
@@ -184,6 +186,7 @@ TEST_F(Estilo, SinConfiguracionCadaTipoDeControl)
         {"CmdReintentar", RGB(218, 221, 224), 0, "Segoe UI 9"},
         {"CmdAceptar", RGB(206, 131, 132), 0, "Segoe UI 9"},
         {"CmdRefresh", RGB(218, 221, 224), 0, "Marlett 8"},
+        {"CmdArriba", RGB(218, 221, 224), 0, "MS Sans Serif 8"},
         {"lstFiltro", RGB(255, 255, 255), texto, "Segoe UI 9"},
         {"MsFlexGrid", RGB(255, 255, 255), texto, "Segoe UI 9"},
         {"GridParametros", -1, -1, "MS Sans Serif 8"},
