@@ -63,7 +63,10 @@ void EstablecerListIndex(QComboBox* lista, int indice)
 {
     if (!lista || indice < -1 || indice >= lista->count())
         ValorNoValido();
+    if (lista->currentIndex() == indice)
+        return;
     lista->setCurrentIndex(indice);
+    Q_EMIT lista->activated(indice);
 }
 
 } // namespace ui

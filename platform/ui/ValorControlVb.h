@@ -1,7 +1,8 @@
 #pragma once
 // Valores de VB de las casillas, opciones y listas, puestos por código con los
 // avisos que VB da: una casilla u opción que cambia por código levanta su
-// click (la señal clicked), como si el usuario la hubiera pulsado.
+// click (la señal clicked) y una lista desplegable el suyo (la señal activated),
+// como si el usuario la hubiera elegido.
 class QAbstractButton;
 class QComboBox;
 
@@ -14,6 +15,7 @@ void EstablecerValorCasilla(QAbstractButton* casilla, int valor);
 // Value de una opción; al pasar a verdadero levanta su click.
 void EstablecerValorOpcion(QAbstractButton* opcion, bool valor);
 // ListIndex de una lista desplegable (-1 sin elección); fuera de la lista: error 380.
+// Si cambia, levanta el click.
 void EstablecerListIndex(QComboBox* lista, int indice);
 
 } // namespace ui

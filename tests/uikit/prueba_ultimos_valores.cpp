@@ -43,6 +43,7 @@ struct FormPrueba
     ui::ListView* vista;
     ui::ListView* vistaConCasillas;
     int clicksCasilla = 0;
+    int clicksLista = 0;
 
     FormPrueba()
     {
@@ -61,6 +62,7 @@ struct FormPrueba
         opcionB->setObjectName(QStringLiteral("OptB"));
         opcionB->setChecked(true);
         lista = Lista(QStringLiteral("CboLista"));
+        QObject::connect(lista, &QComboBox::activated, [this] { ++clicksLista; });
         plantilla = Lista(QStringLiteral("CboPlantilla"));
         listaSimple = new QListWidget(&form);
         listaSimple->setObjectName(QStringLiteral("LstItems"));
@@ -245,6 +247,7 @@ TEST_F(UltimosValores, GrabaYRecuperaCadaTipoDeControl)
     EXPECT_EQ(f.clicksCasilla, 1);
     EXPECT_TRUE(f.opcionA->isChecked());
     EXPECT_EQ(f.lista->currentIndex(), 2);
+    EXPECT_EQ(f.clicksLista, 1);
     EXPECT_EQ(f.plantilla->currentIndex(), 0); // CboPlantilla no vuelve
     EXPECT_EQ(f.grilla1->property("PageSize"), QVariant(75));
     EXPECT_EQ(f.grilla1->property("CamposSel"), QVariant(QStringLiteral("Codigo,Descripcion")));

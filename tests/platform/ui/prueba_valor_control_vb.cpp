@@ -45,14 +45,18 @@ TEST(ValorControlVb, OpcionSeDesmarcaAunEnGrupoExclusivo)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(ValorControlVb, ListIndexFueraDeLaListaEsError)
+TEST(ValorControlVb, ListIndexLevantaSuClickYFueraDeLaListaEsError)
 {
     QComboBox lista;
     lista.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    QList<int> clicks;
+    QObject::connect(&lista, &QComboBox::activated, [&](int i) { clicks << i; });
+    ui::EstablecerListIndex(&lista, 1);
     ui::EstablecerListIndex(&lista, 1);
     EXPECT_EQ(lista.currentIndex(), 1);
     ui::EstablecerListIndex(&lista, -1);
     EXPECT_EQ(lista.currentIndex(), -1);
     EXPECT_EQ(NUMERO_ERROR_VB(ui::EstablecerListIndex(&lista, 2)), 380);
     EXPECT_EQ(lista.currentIndex(), -1);
+    EXPECT_EQ(clicks, (QList<int>{1, -1}));
 }
