@@ -32,6 +32,7 @@ void ReiniciarGlobalesParaPruebas()
     gEsAdministrador = false;
     gSeccionIni.clear();
     gParametroAdicional.clear();
+    gClaveValidada.clear();
     gCaja.clear();
     gColorFondo = 0;
     gColorLetra = 0;

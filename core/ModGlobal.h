@@ -73,6 +73,7 @@ inline QString gPasswordSistema;       // su contraseña
 inline bool gEsAdministrador = false;  // columna Administrador del usuario
 inline QString gSeccionIni;            // clave del puesto en RX500pr.INI (hasta 50 caracteres)
 inline QString gParametroAdicional;    // "@ParametroAdicional" de la línea de comandos
+inline QString gClaveValidada;         // código aceptado por la última validación de la cabecera
 inline QString gCaja;                  // caja de la sesión
 inline std::int32_t gColorFondo = 0;   // color de fondo del cuadro con el foco (24 bits)
 inline std::int32_t gColorLetra = 0;   // color de letra (24 bits)
