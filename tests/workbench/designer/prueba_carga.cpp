@@ -1,0 +1,144 @@
+// Carga del formulario principal sobre la base de demostración y derechos del usuario.
+#include "tests/workbench/designer/FormularioPrincipal.h"
+
+#include "core/BarraEstado.h"
+#include "platform/ui/TreeView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <sqlite3.h>
+
+namespace {
+
+using ui::Guion;
+
+// Deja V_TA_SCRIPT sin las tres columnas que la carga agrega.
+void QuitarColumnasScript(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    for (const char* columna : {"CamposTotaliza", "CamposGrupo", "CamposOrdenar"}) {
+        const QByteArray sql = QByteArray("ALTER TABLE V_TA_SCRIPT DROP COLUMN ") + columna;
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+}
+
+QStringList ColumnasScript()
+{
+    ado::Recordset rs;
+    QStringList nombres;
+    gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_SCRIPT"), rs, nullptr, ado::adOpenForwardOnly,
+                                 ado::adLockReadOnly);
+    for (long i = 0; i < rs.Fields.Count(); ++i)
+        nombres.append(rs.Fields[i].Name());
+    return nombres;
+}
+
+QString sbStatusBarTexto(FrmDervolaPrueba& f, const char* clave)
+{
+    return f.sbStatusBar->Panels(QString::fromLatin1(clave)).Text();
+}
+
+TEST_F(FormularioPrincipal, LaCargaArrancaLaSesionYArmaLaPantalla)
+{
+    QuitarColumnasScript(Programa() + QStringLiteral("/DERVOLA.db"));
+    FrmDervolaPrueba& f = Cargar();
+
+    EXPECT_TRUE(Guion().Cajas().empty());
+    EXPECT_EQ(gUsuarioSistema, "ADMIN");
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Diseñadoe de Consultas"));
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+
+    // La barra: los siete ítems visibles del juego, luego EJECUTAR y EXCEL.
+    QStringList visibles;
+    const auto& e = f.UtilVex1->Estado();
+    for (int i = 0; i < e.mCount; ++i)
+        if (e.items[i].mVisible)
+            visibles.append(e.items[i].mTag);
+    EXPECT_EQ(visibles, QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR",
+                                     "EJECUTAR", "EXCEL"}));
+    ASSERT_NE(f.Item("EJECUTAR"), nullptr);
+    EXPECT_EQ(f.Item("EJECUTAR")->mCaption, "Ejecutar Consulta");
+    EXPECT_EQ(f.Item("EJECUTAR")->mToolTip, "F5 Ejecutar Consulta");
+    EXPECT_EQ(f.Item("EXCEL")->mCaption, "Exportar a Excel");
+    EXPECT_EQ(f.Item("EXCEL")->mToolTip, "F11 Exportar a Excel");
+    EXPECT_FALSE(f.Item("PLANILLA")->mVisible);
+    EXPECT_EQ(f.UtilVex1->ItemHeight(), 600);
+
+    QStringList rangos;
+    for (int i = 0; i < f.cboRangoFecha->count(); ++i)
+        rangos.append(f.cboRangoFecha->itemText(i));
+    EXPECT_EQ(rangos, QStringList({"Ultima semana", "Semana actual", "Mes anterior", "Mes actual",
+                                   QString::fromUtf8("Año anterior"), QString::fromUtf8("Año actual")}));
+    EXPECT_TRUE(f.FrameFechaRango->isHidden());
+    EXPECT_EQ(f.FilaFechaDesde, -1);
+    EXPECT_EQ(f.FilaFechaHasta, -1);
+    EXPECT_EQ(f.TablaBase(), "V_TA_SCRIPT");
+
+    const QStringList columnas = ColumnasScript();
+    for (const char* c : {"CamposTotaliza", "CamposGrupo", "CamposOrdenar"})
+        EXPECT_TRUE(columnas.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) << c;
+
+    ASSERT_GT(f.TreeV->CantidadNodos(), 1);
+    const ui::Node* raiz = f.TreeV->NodoPorClave(QStringLiteral("A"));
+    EXPECT_EQ(raiz->Text(), "Consultas - Listados");
+    EXPECT_TRUE(raiz->Expanded());
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A01"))->Parent(), raiz);
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A01"))->Text(), "01 - Ventas");
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A0101"))->Text(), "0101 - Ventas por cliente");
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A0101"))->Parent()->Key(), "A01");
+    EXPECT_EQ(f.TreeV->LineStyle(), ui::tvwRootLines);
+
+    EXPECT_EQ(f.lblNiveles->text(), "Niveles: 2-2-3-0-0-0-0-0-0-0");
+    EXPECT_EQ(f.llamadas, QStringList({QString::fromUtf8("ShowPlaceholder|Listo para consultar…|") + Programa()
+                                       + QStringLiteral("/IMAGENES/logo.jpg")}));
+    EXPECT_TRUE(f.wbGrid()->Silent());
+
+    // Pantalla vacía, edición apagada, solapa 0; un administrador llega a las cuatro solapas.
+    EXPECT_EQ(f.TextoCaja(0), QString());
+    EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+    EXPECT_FALSE(f.SSTab1->isEnabled());
+    EXPECT_TRUE(f.txtFields[0]->isEnabled());
+    EXPECT_FALSE(f.txtFields[1]->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(f.SSTab1->isTabEnabled(i)) << i;
+    EXPECT_TRUE(f.Item("NUEVO")->mEnabled);
+    EXPECT_FALSE(f.Item("GRABAR")->mEnabled);
+    EXPECT_TRUE(f.Item("CERRAR")->mEnabled);
+    EXPECT_FALSE(f.Item("REPORTE")->mEnabled);
+    EXPECT_EQ(sbStatusBarTexto(f, "USUARIO"), "Uid: ADMIN");
+}
+
+TEST_F(FormularioPrincipal, UnOperadorSoloLlegaALosParametros)
+{
+    FrmDervolaPrueba& f = Cargar(QStringLiteral("OPERADOR"));
+    EXPECT_EQ(gUsuarioSistema, "OPERADOR");
+    EXPECT_FALSE(gEsAdministrador);
+    EXPECT_TRUE(f.SSTab1->isTabEnabled(0));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(f.SSTab1->isTabEnabled(i)) << i;
+    EXPECT_FALSE(f.chkAlMenu->isEnabled());
+    for (const char* clave : {"NUEVO", "BORRAR", "GRABAR"})
+        EXPECT_FALSE(f.Item(QString::fromLatin1(clave))->mEnabled) << clave;
+
+    // Con la edición encendida sigue sin crear, borrar ni grabar, ni anclar en el menú.
+    f.HabilitarEdicion(true);
+    for (const char* clave : {"NUEVO", "BORRAR", "GRABAR"})
+        EXPECT_FALSE(f.Item(QString::fromLatin1(clave))->mEnabled) << clave;
+    EXPECT_TRUE(f.Item("CANCELAR")->mEnabled);
+    EXPECT_FALSE(f.chkAlMenu->isEnabled());
+
+    // Tampoco por la barra: NUEVO no limpia ni propone código.
+    f.FijarTextoCaja(0, QStringLiteral("0101"));
+    f.UtilVex1_click(QStringLiteral("NUEVO"));
+    EXPECT_EQ(f.TextoCaja(0), "0101");
+    EXPECT_FALSE(f.ModoNuevo());
+}
+
+} // namespace

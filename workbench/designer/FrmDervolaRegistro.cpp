@@ -1,0 +1,85 @@
+// Consulta guardada y diseñador: carga en pantalla, validación, grabación, listas de tablas y
+// operadores; y los procedimientos del motor que usa el formulario.
+#include "workbench/designer/FrmDervola.h"
+
+#include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModScript.h"
+
+// ---- Consulta guardada y diseñador (todavía sin efecto) ----
+
+void FrmDervola::Generar(const QString& Tabla)
+{
+}
+
+void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
+{
+}
+
+bool FrmDervola::ValidarCampos()
+{
+    return false;
+}
+
+void FrmDervola::ActualizarRegistro()
+{
+}
+
+void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
+{
+}
+
+void FrmDervola::Cargar_ListaDefiniciones()
+{
+}
+
+void FrmDervola::CargarOperadores()
+{
+}
+
+// ---- Motor ----
+
+void FrmDervola::CmdSQL_Click()
+{
+    ::CmdSQL_Click(*this);
+}
+
+void FrmDervola::CmdEjecutar_Click()
+{
+    ::CmdEjecutar_Click(*this);
+}
+
+void FrmDervola::ShowPlaceholder(const QString& Msg, const QString& imgPath)
+{
+    ::ShowPlaceholder(*this, Msg, imgPath);
+}
+
+// Procedimientos del motor que todavía no tienen efecto.
+
+void FrmDervola::CmdExcel_Click()
+{
+}
+
+void FrmDervola::cmdCrystal_Click()
+{
+}
+
+void FrmDervola::ConsultarValor()
+{
+}
+
+void FrmDervola::InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros)
+{
+}
+
+void FrmDervola::ConfigurarFlexGridModern()
+{
+}
+
+bool FrmDervola::HayCambiosTablasConsulta()
+{
+    return false;
+}
+
+void FrmDervola::CargarParametros()
+{
+}
