@@ -205,7 +205,7 @@ void AplicarEstilo(QWidget* Formulario, bool& EstiloPlano, short EstiloForzado)
     Configuracion cfg;
     QString seccion;
     short tema = 0;
-    const Paleta* paleta = nullptr;
+    const Paleta* paleta = &kPaletas[5];
     const bool esMdi = Igual(Formulario->objectName(), "FRMMDI");
 
     vb::EjecutarSinErrores({
