@@ -1,0 +1,254 @@
+// El protocolo de ConsultaSearch con los dos diálogos, manejados por la
+// interacción guionada; y las listas sin base (CheckOpciones, MenuOpciones,
+// ConsultaDesdeArchivo).
+#include "tests/lookup/EntornoConsultas.h"
+
+#include "lookup/Lib_FrmCons3.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/ui/Conversiones.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TreeView.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Los argumentos por referencia de una consulta.
+struct Argumentos {
+    std::shared_ptr<vb::Collection> cmps;
+    QString clave, campoBusqueda, where, opcional, valoresDefault;
+    bool arbol = false;
+};
+
+QStringList Textos(const std::shared_ptr<vb::Collection>& c)
+{
+    QStringList t;
+    if (c)
+        for (const vb::Variant& v : *c)
+            t << v.toString();
+    return t;
+}
+
+} // namespace
+
+class ConsultaSearch : public EntornoConsultas
+{
+protected:
+    void SetUp() override
+    {
+        EntornoConsultas::SetUp();
+        gEsAdministrador = true;
+        Ejecutar(QStringLiteral("CREATE TABLE T_PERSONAS (CODIGO VARCHAR(10), NOMBRE VARCHAR(50), Dada_De_Baja BIT)"));
+        Ejecutar(QStringLiteral("INSERT INTO T_PERSONAS VALUES ('A01', 'JUAN', 0), ('B02', 'ANA', 0), ('C03', 'LUIS', 1)"));
+        c = Consultas();
+    }
+
+    void Consultar(const QString& sql, Argumentos& a)
+    {
+        c->ConsultaSearch(sql, a.cmps, a.clave, a.campoBusqueda, a.where, a.opcional, a.arbol, a.valoresDefault);
+    }
+
+    // La acción del diálogo en lista: elige la fila con ese texto y acepta, o cancela.
+    void Lista(const QString& fila, std::function<void(Lib_FrmCons3*)> antes = {})
+    {
+        Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [fila, antes](QWidget* w) {
+            auto* f = static_cast<Lib_FrmCons3*>(w);
+            if (antes)
+                antes(f);
+            if (fila.isNull()) {
+                f->CmdCancelar_Click();
+                return;
+            }
+            for (int i = 1; i <= f->ListView1->CantidadFilas(); ++i)
+                if (f->ListView1->Fila(i)->Text() == fila)
+                    f->ListView1->EstablecerSelectedItem(f->ListView1->Fila(i));
+            f->CmdAceptar_Click();
+        });
+    }
+
+    std::unique_ptr<Lib_ClsCons3> c;
+};
+
+TEST_F(ConsultaSearch, CancelarDejaValorVacioYValoresEnNada)
+{
+    c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+    c->Checks = true;
+    c->CampoDevuelto = QStringLiteral("CODIGO");
+    Lista(QString());
+    Argumentos a;
+    Consultar(QStringLiteral("SELECT CODIGO, NOMBRE FROM T_PERSONAS"), a);
+    EXPECT_EQ(c->ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(c->Valores);
+    EXPECT_FALSE(c->Checks);
+    EXPECT_TRUE(c->CampoDevuelto.isEmpty());
+    EXPECT_EQ(Guion().Modales(), QStringList{QStringLiteral("Lib_FrmCons3")});
+}
+
+TEST_F(ConsultaSearch, DosColumnasDevueltasYLaColeccionVuelveVacia)
+{
+    const std::shared_ptr<vb::Collection> propia = c->CmpsDevueltos;
+    propia->Add(vb::Variant(QStringLiteral("NOMBRE")));
+    propia->Add(vb::Variant(QStringLiteral("CODIGO")));
+    c->CampoDevuelto = QStringLiteral("CODIGO");
+    Lib_FrmCons3* visto = nullptr;
+    Lista(QStringLiteral("ANA"), [&](Lib_FrmCons3* f) {
+        visto = f;
+        EXPECT_EQ(f->CmpsDevueltos, propia); // la misma colección, no una copia
+        EXPECT_TRUE(f->OrdenarPorLwv);
+        EXPECT_EQ(f->gConnString, gDBPrincipal->gConnString);
+    });
+    Argumentos a;
+    a.cmps = c->CmpsDevueltos;
+    Consultar(QStringLiteral("SELECT NOMBRE, CODIGO FROM T_PERSONAS"), a);
+    ASSERT_NE(visto, nullptr);
+    EXPECT_EQ(c->ValorDevuelto.toString(), QStringLiteral(" B02"));
+    EXPECT_EQ(Textos(c->Valores), (QStringList{"ANA", " B02"}));
+    EXPECT_EQ(c->CmpsDevueltos, propia);
+    EXPECT_EQ(propia->Count(), 0);
+    EXPECT_FALSE(a.cmps);
+    EXPECT_EQ(c->gConnString, gDBPrincipal->gConnString);
+}
+
+TEST_F(ConsultaSearch, WhereEnvueltoYOrderByEnMinusculas)
+{
+    Lista(QStringLiteral("JUAN"), [](Lib_FrmCons3* f) {
+        EXPECT_TRUE(f->OrdenarPorLwv);
+        EXPECT_EQ(f->ListView1->CantidadFilas(), 2);
+    });
+    Argumentos a;
+    a.where = QStringLiteral("Dada_De_Baja = 0");
+    c->CampoDevuelto = QStringLiteral("NOMBRE");
+    Consultar(QStringLiteral("select NOMBRE, CODIGO from T_PERSONAS"), a);
+    EXPECT_EQ(a.where, QStringLiteral(" (Dada_De_Baja = 0) "));
+    EXPECT_EQ(c->ValorDevuelto.toString(), QStringLiteral("JUAN"));
+
+    Lista(QStringLiteral("ANA"), [](Lib_FrmCons3* f) { EXPECT_FALSE(f->OrdenarPorLwv); });
+    Argumentos b;
+    Consultar(QStringLiteral("SELECT NOMBRE FROM T_PERSONAS order by NOMBRE"), b);
+}
+
+TEST_F(ConsultaSearch, ConsultaCortadaPorElAvisoNoDejaLaRespuestaAnterior)
+{
+    c->gUsarMascarasConsultas = true;
+    c->gRutaMascaraConsultas = Definiciones(Registro("T_PERSONAS", "|CODIGO|"));
+    c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+    c->Valores->Add(vb::Variant(QStringLiteral("anterior")));
+    c->CmpsDevueltos->Add(vb::Variant(QStringLiteral("NOMBRE")));
+    c->CampoDevuelto = QStringLiteral("CODIGO");
+    Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("Debe configurar la consulta para esta tabla"));
+    Argumentos a;
+    a.cmps = c->CmpsDevueltos;
+    Consultar(QStringLiteral("T_PERSONAS"), a);
+    EXPECT_EQ(c->ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(c->Valores);
+    EXPECT_TRUE(c->CampoDevuelto.isEmpty());
+    EXPECT_EQ(c->CmpsDevueltos->Count(), 0);
+    EXPECT_TRUE(Guion().Modales().isEmpty());
+}
+
+TEST_F(ConsultaSearch, ChecksMarcaVariasYSeApaga)
+{
+    c->Checks = true;
+    c->CampoDevuelto = QStringLiteral("CODIGO");
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [](QWidget* w) {
+        auto* f = static_cast<Lib_FrmCons3*>(w);
+        EXPECT_TRUE(f->ListView1->CheckBoxes());
+        f->ListView1->Fila(1)->EstablecerChecked(true);
+        f->ListView1->Fila(3)->EstablecerChecked(true);
+        f->CmdAceptar_Click();
+    });
+    Argumentos a;
+    Consultar(QStringLiteral("SELECT CODIGO, NOMBRE FROM T_PERSONAS ORDER BY CODIGO"), a);
+    EXPECT_EQ(Textos(c->Valores), (QStringList{"A01", "C03"}));
+    EXPECT_FALSE(c->Checks);
+}
+
+TEST_F(ConsultaSearch, ArbolDeFamiliasDevuelveElCodigoGuardado)
+{
+    c->Cantidades = std::make_shared<vb::Collection>();
+    c->Cantidades->Add(vb::Variant(7));
+    c->CampoDevuelto = QStringLiteral("IdFamilia");
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3Tree"), [](QWidget* w) {
+        auto* f = static_cast<Lib_FrmCons3Tree*>(w);
+        EXPECT_EQ(f->TreeV->CantidadNodos(), 10);
+        f->CmbSearch->setEditText(QStringLiteral("conser"));
+        f->CmdAceptar_Click();
+    });
+    Argumentos a;
+    a.arbol = true;
+    Consultar(QStringLiteral("V_TA_FAMILIAS"), a);
+    EXPECT_EQ(c->ValorDevuelto.toString(), QStringLiteral("0102"));
+    EXPECT_EQ(Textos(c->Cantidades), QStringList{QStringLiteral("7")});
+    EXPECT_TRUE(c->CampoDevuelto.isEmpty());
+
+    // Cancelar el árbol.
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3Tree"),
+                           [](QWidget* w) { static_cast<Lib_FrmCons3Tree*>(w)->CmdCancelar_Click(); });
+    Consultar(QStringLiteral("V_TA_FAMILIAS"), a);
+    EXPECT_EQ(c->ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(c->Valores);
+}
+
+// ---- Listas sin base ----
+
+TEST_F(ConsultaSearch, MenuOpcionesDevuelveLaElegida)
+{
+    for (const QStringList& opciones : {QStringList{"Caja", "Banco", "Tarjeta"}}) {
+        Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [](QWidget* w) {
+            auto* f = static_cast<Lib_FrmCons3*>(w);
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Cuenta"));
+            EXPECT_TRUE(f->CmdNueva->isHidden());
+            ASSERT_EQ(f->ListView1->CantidadColumnas(), 1);
+            EXPECT_EQ(f->ListView1->Columna(1)->Text(), QStringLiteral("Cuenta"));
+            ASSERT_EQ(f->ListView1->CantidadFilas(), 3);
+            f->ListView1->EstablecerSelectedItem(f->ListView1->Fila(2));
+            f->CmdAceptar_Click();
+        });
+        EXPECT_EQ(c->MenuOpciones(QStringLiteral("Cuenta"), opciones), QStringLiteral("Banco"));
+    }
+    Lista(QString());
+    EXPECT_EQ(c->MenuOpciones(QStringLiteral("Cuenta"), {"Caja", "Banco"}), QString());
+    // Una sola opción también se muestra.
+    Lista(QStringLiteral("Caja"));
+    EXPECT_EQ(c->MenuOpciones(QStringLiteral("Cuenta"), {"Caja"}), QStringLiteral("Caja"));
+}
+
+TEST_F(ConsultaSearch, CheckOpcionesDevuelveLasMarcadas)
+{
+    int ancho = 0;
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+        auto* f = static_cast<Lib_FrmCons3*>(w);
+        ancho = f->width();
+        ASSERT_EQ(f->ListView1->CantidadFilas(), 4);
+        EXPECT_EQ(f->ListView1->Fila(3)->Text(), QStringLiteral("NOMBRE"));
+        EXPECT_FALSE(f->ListView1->Fila(3)->Checked());
+        f->CmdAceptar_Click();
+    });
+    c->CheckOpciones(QStringLiteral("Columnas"), nullptr,
+                     {"1CODIGO", "0" + QString(29, QLatin1Char('L')), "XNOMBRE", "1PRECIO"});
+    EXPECT_EQ(Textos(c->Valores), (QStringList{"CODIGO", "PRECIO"}));
+    // 30 caracteres a 120 twips (salvo que la pantalla sea más angosta).
+    const double pantalla = ui::PixelesATwips(QGuiApplication::primaryScreen()->geometry().width());
+    EXPECT_EQ(ancho, ui::TwipsAPixeles(std::min(3600.0, pantalla)));
+
+    Lista(QString());
+    c->CheckOpciones(QStringLiteral("Columnas"), nullptr, {"1CODIGO"});
+    EXPECT_FALSE(c->Valores);
+}
+
+TEST_F(ConsultaSearch, ConsultaDesdeArchivo)
+{
+    const QString ruta = Programa() + QStringLiteral("/lineas.txt");
+    prueba::Escribir(ruta, "uno\r\ndos\r\n");
+    Lista(QStringLiteral("dos"), [](Lib_FrmCons3* f) { EXPECT_EQ(f->ListView1->CantidadFilas(), 2); });
+    EXPECT_EQ(c->ConsultaDesdeArchivo(QStringLiteral("Lineas"), ruta, QStringLiteral(";")), QStringLiteral("dos"));
+
+    const QString falta = Programa() + QStringLiteral("/no_esta.txt");
+    Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("No existe el archivo ") + falta +
+                                          QStringLiteral(" que desea consultar consulta ")).Estilo(ui::vbOKOnly);
+    EXPECT_EQ(c->ConsultaDesdeArchivo(QStringLiteral("Lineas"), falta), QString());
+    EXPECT_EQ(Guion().Modales().size(), 1);
+}
