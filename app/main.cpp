@@ -5,6 +5,7 @@
 #include "workbench/designer/FrmDervola.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     // antes de la QApplication.
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
+    // Fusion dibuja las paletas tal como las pone el estilo común.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     RegistrarKitEnNucleo();
     RegistrarConsultasEnNucleo();
     QCoreApplication::setApplicationVersion(QStringLiteral(DERVOLA_VERSION));
