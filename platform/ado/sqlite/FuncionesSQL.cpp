@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace ado::sqlite {
@@ -1069,10 +1070,120 @@ bool CoincideLike(const QString& texto, const QString& patron, QChar escape, boo
     return p == np;
 }
 
+// Camino corto del caso más común: patrón ASCII sin _ ni [ ni escape, sólo letras y %.
+// Los trozos entre % aparecen en orden, sin distinguir mayúsculas. El patrón, ya en minúsculas,
+// queda guardado en la sentencia mientras no cambie. Sin respuesta cuando no aplica.
+struct PatronSimple
+{
+    bool simple = false;
+    bool conKoS = false; // letras a las que se pliegan el signo de kelvin y la s larga
+    QByteArray minusculas;
+};
+
+unsigned char MinusculaAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+const PatronSimple* PatronDe(sqlite3_context* ctx, sqlite3_value* patronV)
+{
+    if (auto* guardado = static_cast<const PatronSimple*>(sqlite3_get_auxdata(ctx, 0)))
+        return guardado;
+    auto* nuevo = new PatronSimple;
+    const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_value_text(patronV));
+    const int np = sqlite3_value_bytes(patronV);
+    nuevo->simple = p != nullptr;
+    for (int i = 0; nuevo->simple && i < np; ++i) {
+        if (p[i] >= 0x80 || p[i] == '_' || p[i] == '[')
+            nuevo->simple = false;
+        else
+            nuevo->minusculas.append(char(MinusculaAscii(p[i])));
+    }
+    nuevo->conKoS = nuevo->minusculas.contains('k') || nuevo->minusculas.contains('s');
+    sqlite3_set_auxdata(ctx, 0, nuevo, [](void* d) { delete static_cast<PatronSimple*>(d); });
+    // SQLite puede soltarlo enseguida si el patrón no es constante: se vuelve a pedir.
+    return static_cast<const PatronSimple*>(sqlite3_get_auxdata(ctx, 0));
+}
+
+std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV, sqlite3_value* textoV)
+{
+    if (sqlite3_value_type(patronV) != SQLITE_TEXT || sqlite3_value_type(textoV) != SQLITE_TEXT)
+        return std::nullopt;
+    const PatronSimple* patron = PatronDe(ctx, patronV);
+    if (!patron || !patron->simple)
+        return std::nullopt;
+    const auto* t = reinterpret_cast<const unsigned char*>(sqlite3_value_text(textoV));
+    int nt = sqlite3_value_bytes(textoV);
+    if (!t)
+        return std::nullopt;
+    // Fuera de ASCII sólo el signo de kelvin (E2 84 AA) y la s larga (C5 BF) se pliegan a una
+    // letra ASCII: con ellas en el texto, el camino largo.
+    if (patron->conKoS && (std::memchr(t, 0xE2, size_t(nt)) || std::memchr(t, 0xC5, size_t(nt))))
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(patron->minusculas.constData());
+    const int np = int(patron->minusculas.size());
+    // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está.
+    auto buscar = [&](int desde, int hasta, int pos, int largoTexto) {
+        const int largo = hasta - desde;
+        if (largo == 0)
+            return pos;
+        const unsigned char primero = p[desde];
+        // Una letra minúscula coincide con c | 0x20 (sólo su mayúscula da lo mismo).
+        const unsigned char mascara = primero >= 'a' && primero <= 'z' ? 0x20 : 0;
+        for (int i = pos; i + largo <= largoTexto; ++i) {
+            if ((t[i] | mascara) != primero)
+                continue;
+            int k = 1;
+            while (k < largo && MinusculaAscii(t[i + k]) == p[desde + k])
+                ++k;
+            if (k == largo)
+                return i;
+        }
+        return -1;
+    };
+    auto coincide = [&](int largoTexto) {
+        int pos = 0;
+        int i = 0;
+        bool anclado = true; // el trozo actual va justo en pos
+        while (i <= np) {
+            int fin = i;
+            while (fin < np && p[fin] != '%')
+                ++fin;
+            const int largo = fin - i;
+            if (fin == np) {
+                // El último trozo: sin % antes, el resto exacto; con %, al final del texto.
+                if (anclado)
+                    return largoTexto - pos == largo && buscar(i, fin, pos, largoTexto) == pos;
+                return largoTexto - largo >= pos && buscar(i, fin, largoTexto - largo, largoTexto) == largoTexto - largo;
+            }
+            if (largo > 0) {
+                const int en = anclado ? (buscar(i, fin, pos, pos + largo <= largoTexto ? pos + largo : largoTexto) == pos ? pos : -1)
+                                       : buscar(i, fin, pos, largoTexto);
+                if (en < 0)
+                    return false;
+                pos = en + largo;
+            }
+            anclado = false;
+            i = fin + 1;
+        }
+        return true;
+    };
+    if (coincide(nt))
+        return true;
+    // Los blancos finales del valor no cuentan.
+    while (nt > 0 && t[nt - 1] == ' ')
+        --nt;
+    return coincide(nt);
+}
+
 void FnLike(sqlite3_context* ctx, int n, sqlite3_value** a)
 {
     if (EsNulo(a[0]) || EsNulo(a[1]) || (n > 2 && EsNulo(a[2])))
         return sqlite3_result_null(ctx);
+    if (n == 2) {
+        if (const std::optional<bool> rapido = LikeAsciiSimple(ctx, a[0], a[1]))
+            return sqlite3_result_int(ctx, *rapido ? 1 : 0);
+    }
     const QString patron = TextoDeValor(a[0]);
     const QString texto = TextoDeValor(a[1]);
     QChar escape;

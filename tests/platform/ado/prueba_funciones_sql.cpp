@@ -221,6 +221,27 @@ TEST_F(FuncionesSQL, LikeConLosPatronesDelServidor)
              Caso{"'abc' LIKE 'a!_c' ESCAPE '!'", "0"},
              Caso{"'abc  ' LIKE 'abc'", "1"},
              Caso{"NULL LIKE 'a'", "NULL"},
+             // Sólo % y letras: trozos en orden, sin mayúsculas, anclados donde no hay %.
+             Caso{"'ALMACEN' LIKE '%alm%'", "1"},
+             Caso{"'ALMACEN' LIKE '%a%c%n'", "1"},
+             Caso{"'ALMACEN' LIKE '%c%a%'", "0"},
+             Caso{"'ALMACEN' LIKE 'lm%'", "0"},
+             Caso{"'ab' LIKE 'abc'", "0"},
+             Caso{"'abc' LIKE 'ab'", "0"},
+             Caso{"'' LIKE ''", "1"},
+             Caso{"'x' LIKE ''", "0"},
+             Caso{"'abc  ' LIKE '%c'", "1"},
+             Caso{"'abcabc' LIKE '%abc'", "1"},
+             Caso{"'abca' LIKE 'a%a'", "1"},
+             Caso{"'a' LIKE 'a%a'", "0"},
+             Caso{"'a%b' LIKE 'a%b'", "1"},
+             Caso{"'   12' LIKE '%%%'", "1"},
+             Caso{"'[x]' LIKE '%]%'", "1"},
+             Caso{"'NIÑO' LIKE '%niñ%'", "1"},
+             Caso{"'a' LIKE 'A'", "1"},
+             Caso{"'@' LIKE '`'", "0"},
+             Caso{"'\u212A' LIKE 'k'", "1"},
+             Caso{"'caſa' LIKE '%SA'", "1"},
          })
         EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
 }
