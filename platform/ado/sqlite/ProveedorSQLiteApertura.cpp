@@ -35,6 +35,10 @@ bool ProveedorSQLite::Abrir(const CadenaConexion& cadena, const OpcionesConexion
     sqlite3_extended_result_codes(m_db, 1);
     FijarTiempoComando(opciones.tiempoComando);
     QString error;
+    // Lectura de la base por memoria mapeada: un recorrido entero (una búsqueda con LIKE '%...%')
+    // no paga una llamada al sistema por página.
+    Diagnosticos sinMapa;
+    Exec("PRAGMA mmap_size = 268435456", sinMapa);
     if (!Exec("PRAGMA foreign_keys = ON", errores) || !RegistrarFuncionesSQL(m_db, &error)
         || !RegistrarPropias(error) || !CrearVistas(base, error)) {
         if (!error.isEmpty())
