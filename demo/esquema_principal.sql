@@ -851,6 +851,10 @@ CREATE TABLE V_MA_ARTICULOS (
   OBSERVACIONES TEXT COLLATE NOCASE
 );
 
+-- La búsqueda de códigos lista los artículos por descripción: el índice la recorre en orden
+-- sin leer las filas enteras.
+CREATE INDEX IX_V_MA_ARTICULOS_Descripcion ON V_MA_ARTICULOS (Descripcion, IdArticulo, Suspendido);
+
 -- Saldo de stock por artículo y depósito.
 CREATE TABLE V_MA_STOCK (
   IdArticulo CHAR(25) COLLATE NOCASE NOT NULL,
