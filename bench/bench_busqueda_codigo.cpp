@@ -1,0 +1,212 @@
+// Una tecla en el control de búsqueda de códigos sobre V_MA_ARTICULOS con 100.000 artículos:
+// desde el cambio del texto hasta la lista llena, a lo largo de una secuencia de tipeo, frente a
+// una consulta de prefijo (LIKE 'texto%') de sqlite3 sobre las mismas filas. Antes de medir se
+// comprueba una vez que la lista del control tiene las filas de la consulta de prefijo.
+#include "bench/Medianas.h"
+#include "codesearch/BusquedaCodigo.h"
+#include "demo/BaseDemo.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kArticulos = 100000;
+
+// La letra Y sólo aparece al comienzo de las yerbas: lo que se escribe desde la Y coincide
+// igual en cualquier lugar (la búsqueda del control) que al comienzo (la de prefijo).
+const char* const kProductos[] = {"ACEITE", "ARROZ", "AZUCAR", "CAFE", "FIDEOS", "GALLETITAS", "HARINA",
+                                  "LECHE", "MERMELADA", "POLENTA", "SAL", "TE", "VINAGRE", "YERBA"};
+const char* const kMarcas[] = {"ROSAMONTE", "TARAGUI", "CBSE", "AMANDA", "LA MERCED", "UNION", "PIPORE",
+                               "CANARIAS", "NOBLEZA", "MAÑANITA"};
+const char* const kMedidas[] = {"250 G", "500 G", "1 KG", "2 KG"};
+
+const QStringList& Secuencia()
+{
+    static const QStringList s = {
+        QStringLiteral("Y"),           QStringLiteral("YE"),           QStringLiteral("YER"),
+        QStringLiteral("YERB"),        QStringLiteral("YERBA"),        QStringLiteral("YERBA "),
+        QStringLiteral("YERBA R"),     QStringLiteral("YERBA RO"),     QStringLiteral("YERBA ROS"),
+        QStringLiteral("YERBA ROSA"),  QStringLiteral("YERBA ROSAM"),  QStringLiteral("YERBA ROSAMONTE 5"),
+        QStringLiteral("YERBA ROSAMONTE 500 G 9"), QStringLiteral("YERBA ROSAMONTE 500 G 99"),
+        QStringLiteral("YERBA ROSAMONTE 500 G 998"), QStringLiteral("YERBA ROSAMONTE 500 G 9983"),
+    };
+    return s;
+}
+
+QString g_ruta;
+codesearch::BusquedaCodigo* g_control = nullptr;
+std::vector<double> g_tecla;
+std::vector<double> g_prefijo;
+
+bool CargarArticulos(const QString& ruta)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, Suspendido) VALUES (?, ?, 0)", -1,
+                       &st, nullptr);
+    const int productos = int(std::size(kProductos));
+    for (int i = 1; i <= kArticulos; ++i) {
+        const QString codigo = QStringLiteral("%1").arg(1000 + i, 25);
+        const QString descripcion = QStringLiteral("%1 %2 %3 %4")
+                                        .arg(QString::fromUtf8(kProductos[i % productos]),
+                                             QString::fromUtf8(kMarcas[(i / productos) % std::size(kMarcas)]),
+                                             QString::fromUtf8(kMedidas[(i / 7) % std::size(kMedidas)]))
+                                        .arg(i, 5, 10, QLatin1Char('0'));
+        const QByteArray c = codigo.toUtf8();
+        const QByteArray d = descripcion.toUtf8();
+        sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, d.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            return false;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    const bool bien = sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return bien;
+}
+
+// Las filas de la consulta de prefijo, con la forma de las filas de la lista.
+QStringList Prefijo(sqlite3* db, sqlite3_stmt* st, const QString& texto)
+{
+    QStringList filas;
+    QString patron = texto;
+    patron.replace(QLatin1Char(' '), QLatin1Char('%'));
+    const QByteArray p = (patron + QLatin1Char('%')).toUtf8();
+    sqlite3_bind_text(st, 1, p.constData(), -1, SQLITE_TRANSIENT);
+    const QString relleno(50, QLatin1Char(' '));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + relleno +
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_reset(st);
+    return filas;
+}
+
+const char* kConsultaPrefijo = "SELECT Descripcion, IdArticulo FROM V_MA_ARTICULOS WHERE Descripcion LIKE ?1 "
+                               "AND Suspendido = 0 ORDER BY Descripcion LIMIT 100";
+
+QStringList Lista()
+{
+    QStringList r;
+    for (int i = 0; i < g_control->LstBusqueda->count(); ++i)
+        r << g_control->LstBusqueda->item(i)->text();
+    return r;
+}
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Cada iteración es una tecla de la secuencia; el cuadro se vacía (sin medir) al empezar otra vuelta.
+void BM_TeclaControl(benchmark::State& estado)
+{
+    size_t i = 0;
+    for (auto _ : estado) {
+        const QString& texto = Secuencia().at(int(i % Secuencia().size()));
+        if (i % Secuencia().size() == 0)
+            g_control->TxtBusqueda->clear();
+        const auto inicio = std::chrono::steady_clock::now();
+        g_control->TxtBusqueda->setText(texto);
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        benchmark::DoNotOptimize(g_control->LstBusqueda->count());
+        estado.SetIterationTime(segundos);
+        g_tecla.push_back(segundos * 1000);
+        ++i;
+    }
+}
+
+void BM_PrefijoSqlite3(benchmark::State& estado)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    size_t i = 0;
+    for (auto _ : estado) {
+        const QByteArray texto = Secuencia().at(int(i % Secuencia().size())).toUtf8() + "%";
+        const auto inicio = std::chrono::steady_clock::now();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kConsultaPrefijo, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, texto.constData(), -1, SQLITE_TRANSIENT);
+        long long bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            bytes += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1);
+        sqlite3_finalize(st);
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        benchmark::DoNotOptimize(bytes);
+        estado.SetIterationTime(segundos);
+        g_prefijo.push_back(segundos * 1000);
+        ++i;
+    }
+    sqlite3_close(db);
+}
+
+const int kIteraciones = 16 * 20;
+BENCHMARK(BM_TeclaControl)->UseManualTime()->Iterations(kIteraciones)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefijoSqlite3)->UseManualTime()->Iterations(kIteraciones)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    g_ruta = carpeta.filePath(QStringLiteral("DERVOLA.db"));
+    QString error;
+    if (!demo::ConstruirBaseDemo(g_ruta, &error) || !CargarArticulos(g_ruta)) {
+        std::fprintf(stderr, "no se pudo preparar la base: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    codesearch::BusquedaCodigo control;
+    g_control = &control;
+    control.ConnString(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") + g_ruta + QStringLiteral(";"));
+    QString tabla = QStringLiteral("V_MA_ARTICULOS");
+    if (!control.BusquedaDisponible(tabla)) {
+        std::fprintf(stderr, "el control no acepta V_MA_ARTICULOS\n");
+        return 1;
+    }
+    control.show();
+
+    // Una vez: la lista del control tiene las filas de la consulta de prefijo.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kConsultaPrefijo, -1, &st, nullptr);
+    for (const QString& texto : Secuencia()) {
+        control.TxtBusqueda->setText(texto);
+        const QStringList esperadas = Prefijo(db, st, texto);
+        if (esperadas.isEmpty() || Lista() != esperadas) {
+            std::fprintf(stderr, "la lista de \"%s\" no coincide: %lld filas, se esperaban %lld\n", qPrintable(texto),
+                         static_cast<long long>(Lista().size()), static_cast<long long>(esperadas.size()));
+            return 1;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    control.TxtBusqueda->clear();
+
+    bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
+    const double m = Mediana(g_tecla);
+    const double b = Mediana(g_prefijo);
+    std::printf("Busqueda por tecla: mediana %.2f ms, sqlite3 %.2f ms, razon %.2f (objetivo: mediana <= 16 ms)\n", m, b,
+                b > 0 ? m / b : -1.0);
+    return 0;
+}
