@@ -4,6 +4,7 @@
 #include "platform/vb/Variant.h"
 #include <QHash>
 #include <QList>
+#include <cstdint>
 #include <vector>
 
 namespace vb {
@@ -12,7 +13,7 @@ class Dictionary
 {
 public:
     // Clave repetida: error 457.
-    void Add(const Variant& key, const Variant& item);
+    void Add(Variant key, Variant item);
     // Como en VB, leer una clave que no existe la agrega con Empty.
     Variant Item(const Variant& key);
     // Lectura sin agregar: Empty si no está.
@@ -24,7 +25,7 @@ public:
     QList<Variant> Items() const;
     void Remove(const Variant& key);                        // inexistente: error 32811
     void RemoveAll();
-    long Count() const { return static_cast<long>(m_entradas.size()); }
+    long Count() const { return static_cast<long>(m_claves.size()); }
     // Cambia la clave de una entrada (propiedad Key de VB).
     void CambiarClave(const Variant& clave, const Variant& nueva);
 
@@ -32,11 +33,22 @@ public:
     void SetCompareMode(int modo);                          // con elementos: error 5
 
 private:
-    QString Normalizar(const Variant& key) const;
+    // Hasta este largo se busca recorriendo las entradas; más allá, con la tabla.
+    static constexpr size_t kLargoSinTabla = 16;
+
+    size_t Hash(const Variant& key) const;
+    bool Iguales(const Variant& a, const Variant& b) const;
+    long Buscar(const Variant& key, size_t hash) const;
+    long Buscar(const Variant& key) const { return Buscar(key, Hash(key)); }
+    void Agregar(Variant key, Variant item, size_t hash);
+    void Ubicar(size_t entrada);
     void Reindexar();
-    long Buscar(const Variant& key) const;
-    std::vector<std::pair<Variant, Variant>> m_entradas;
-    QHash<QString, long> m_indice;
+
+    // Entradas en el orden de alta, en tres arreglos paralelos (pedidos chicos al sistema).
+    std::vector<Variant> m_claves;
+    std::vector<Variant> m_items;
+    std::vector<size_t> m_hashes; // el de cada clave
+    std::vector<std::int32_t> m_tabla; // direccionamiento abierto: entrada + 1, 0 = libre
     int m_compare = vbBinaryCompare;
 };
 
