@@ -4,6 +4,7 @@
 #include "platform/vb/Decimal.h"
 #include "platform/vb/VbError.h"
 
+#include <QSet>
 #include <exception>
 
 namespace {
@@ -74,6 +75,27 @@ int ValorHexa(QChar c)
 
 } // namespace
 
+// Claves de una lectura: el texto de trabajo y las ya leídas, para que los objetos
+// de un arreglo compartan el texto de sus claves en vez de copiarlo cada vez.
+struct ClavesJSON
+{
+    static constexpr qsizetype kMaximo = 1024;
+    QString trabajo;
+    QSet<QString> leidas;
+};
+
+namespace {
+
+// Tramo de texto desde la posición (desde 1) sin copiarlo; vacío fuera del texto.
+QStringView Tramo(const QString& texto, std::int32_t posicion, qsizetype largo)
+{
+    if (posicion < 1 || posicion > texto.size())
+        return {};
+    return QStringView(texto).mid(posicion - 1, largo);
+}
+
+} // namespace
+
 QString ErroresParser()
 {
     return gErroresParser;
@@ -83,8 +105,10 @@ vb::Variant ParseJSON(const QString& texto)
 {
     gErroresParser.clear();
     cStringBuilder cadena;
+    ClavesJSON claves;
     LecturaJSON l{texto};
     l.cadena = &cadena;
+    l.claves = &claves;
     const vb::Variant nada{std::shared_ptr<QObject>()};
     try {
         SaltaBlancos(l);
@@ -187,8 +211,8 @@ ValorJSON ParseObjeto(LecturaJSON& l)
         QString clave;
         try {
             clave = ParseClave(l);
-            const ValorJSON valor = ParseValor(l);
-            diccionario->Add(clave, valor);
+            ValorJSON valor = ParseValor(l);
+            diccionario->Add(clave, std::move(valor));
         } catch (const std::exception& e) {
             gErroresParser += Descripcion(e) + QStringLiteral(": ") + clave + kFinLinea;
             return false;
@@ -204,14 +228,14 @@ ValorJSON ParseArreglo(LecturaJSON& l)
     return LeerContenedor(l, ValorJSON(lista), ']', [&] {
         try {
             l.literalFallido = false;
-            const ValorJSON valor = ParseValor(l);
+            ValorJSON valor = ParseValor(l);
             // Un true, false o null fallido deja la posición donde estaba: el arreglo
             // termina ahí (con su línea) en vez de leer el mismo carácter sin fin.
             if (l.literalFallido) {
                 l.literalFallido = false;
                 return false;
             }
-            lista->Add(valor);
+            lista->Add(std::move(valor));
         } catch (const std::exception& e) {
             gErroresParser += Descripcion(e) + QStringLiteral(": ") + Medio(l.texto, l.posicion, 20) + kFinLinea;
             return false;
@@ -220,10 +244,10 @@ ValorJSON ParseArreglo(LecturaJSON& l)
     });
 }
 
-QString ParseClave(LecturaJSON& l)
+namespace {
+
+void LeerClave(LecturaJSON& l, QString& clave)
 {
-    QString clave;
-    clave.reserve(24);
     bool comillaDoble = false, comillaSimple = false;
     SaltaBlancos(l);
     while (!FueraDelTexto(l)) {
@@ -237,13 +261,13 @@ QString ParseClave(LecturaJSON& l)
                 if (Caracter(l) != ':') {
                     gErroresParser += QStringLiteral("Invalid Key at position ") + QString::number(l.posicion)
                                       + QStringLiteral(" : ") + clave + kFinLinea;
-                    return clave;
+                    return;
                 }
             }
         } else if (c == ':') {
             ++l.posicion;
             if (!comillaDoble && !comillaSimple)
-                return clave;
+                return;
             clave += c;
         } else {
             ++l.posicion;
@@ -251,6 +275,27 @@ QString ParseClave(LecturaJSON& l)
                 clave += c;
         }
     }
+}
+
+} // namespace
+
+QString ParseClave(LecturaJSON& l)
+{
+    if (!l.claves) {
+        QString clave;
+        LeerClave(l, clave);
+        return clave;
+    }
+    QString& trabajo = l.claves->trabajo;
+    trabajo.resize(0); // conserva la capacidad
+    LeerClave(l, trabajo);
+    QSet<QString>& leidas = l.claves->leidas;
+    const auto it = leidas.constFind(trabajo);
+    if (it != leidas.cend())
+        return *it;
+    const QString clave(trabajo.constData(), trabajo.size()); // copia propia: el de trabajo se reutiliza
+    if (leidas.size() < ClavesJSON::kMaximo)
+        leidas.insert(clave);
     return clave;
 }
 
@@ -321,16 +366,18 @@ QString ParseCadena(LecturaJSON& l)
 
 ValorJSON ParseNumero(LecturaJSON& l)
 {
-    static const QString kCaracteres = QStringLiteral("+-0123456789.eE");
     SaltaBlancos(l);
     const std::int32_t inicio = l.posicion;
-    while (!FueraDelTexto(l) && kCaracteres.contains(Caracter(l)))
+    const auto deNumero = [](char16_t c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    };
+    while (!FueraDelTexto(l) && deNumero(Caracter(l).unicode()))
         ++l.posicion;
     if (FueraDelTexto(l))
         return ValorJSON();
     // El punto es siempre el separador decimal del JSON, sea cual sea el perfil regional.
     vb::Decimal d;
-    if (!vb::Decimal::Leer(Medio(l.texto, inicio, l.posicion - inicio), QLatin1Char('.'), d))
+    if (!vb::Decimal::Leer(Tramo(l.texto, inicio, l.posicion - inicio), QLatin1Char('.'), d))
         vb::Err_Raise(vb::vbErrTipos);
     return ValorJSON::FromDecimal(d);
 }
@@ -338,11 +385,11 @@ ValorJSON ParseNumero(LecturaJSON& l)
 bool ParseBooleano(LecturaJSON& l)
 {
     SaltaBlancos(l);
-    if (Medio(l.texto, l.posicion, 4) == QLatin1String("true")) {
+    if (Tramo(l.texto, l.posicion, 4) == QLatin1String("true")) {
         l.posicion += 4;
         return true;
     }
-    if (Medio(l.texto, l.posicion, 5) == QLatin1String("false")) {
+    if (Tramo(l.texto, l.posicion, 5) == QLatin1String("false")) {
         l.posicion += 5;
         return false;
     }
@@ -355,7 +402,7 @@ bool ParseBooleano(LecturaJSON& l)
 ValorJSON ParseNulo(LecturaJSON& l)
 {
     SaltaBlancos(l);
-    if (Medio(l.texto, l.posicion, 4) == QLatin1String("null")) {
+    if (Tramo(l.texto, l.posicion, 4) == QLatin1String("null")) {
         l.posicion += 4;
         return ValorJSON::Null();
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class cStringBuilder;
+struct ClavesJSON;
 
 // Valor leído: Dictionary (objeto), Collection (arreglo), String, Decimal,
 // Boolean, Null o Empty (un número que llega al final del texto).
@@ -33,6 +34,7 @@ struct LecturaJSON
     std::int32_t posicion = 1;
     int profundidad = 0;
     cStringBuilder* cadena = nullptr; // reutilizado por todas las cadenas de la lectura
+    ClavesJSON* claves = nullptr;     // claves ya leídas: los objetos comparten sus textos
     bool literalFallido = false;      // el último true, false o null no se pudo leer
 };
 

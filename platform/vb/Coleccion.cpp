@@ -28,11 +28,11 @@ long Collection::Posicion(const Variant& indiceOClave, bool paraInsertar) const
     return n - 1;
 }
 
-void Collection::Add(const Variant& item, const Variant& key, const Variant& before, const Variant& after)
+void Collection::Add(Variant item, const Variant& key, const Variant& before, const Variant& after)
 {
     if (!before.isEmpty() && !after.isEmpty())
         Err_Raise(5);
-    Entrada e{item, QString(), false};
+    Entrada e{std::move(item), QString(), false};
     if (!key.isEmpty()) {
         if (!key.isString())
             Err_Raise(13);

@@ -11,7 +11,7 @@ class Collection
 public:
     // key: Empty = sin clave; before/after: índice (desde 1) o clave; no ambos (error 5).
     // Clave repetida: error 457.
-    void Add(const Variant& item, const Variant& key = {}, const Variant& before = {}, const Variant& after = {});
+    void Add(Variant item, const Variant& key = {}, const Variant& before = {}, const Variant& after = {});
     // Índice fuera de rango: error 9; clave inexistente: error 5.
     Variant Item(const Variant& indiceOClave) const;
     Variant operator()(const Variant& indiceOClave) const { return Item(indiceOClave); }

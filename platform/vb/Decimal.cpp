@@ -120,7 +120,7 @@ Decimal Decimal::DeDouble(double valor)
 namespace {
 
 // Camino corto de la lectura: signo, hasta 18 cifras y un separador decimal, nada más.
-bool LeerCorto(const QString& texto, QChar separadorDecimal, Decimal& resultado)
+bool LeerCorto(QStringView texto, QChar separadorDecimal, Decimal& resultado)
 {
     const QChar* c = texto.constData();
     const QChar* const fin = c + texto.size();
@@ -150,11 +150,11 @@ bool LeerCorto(const QString& texto, QChar separadorDecimal, Decimal& resultado)
 
 } // namespace
 
-bool Decimal::Leer(const QString& texto, QChar separadorDecimal, Decimal& resultado, QChar separadorMiles)
+bool Decimal::Leer(QStringView texto, QChar separadorDecimal, Decimal& resultado, QChar separadorMiles)
 {
     if (LeerCorto(texto, separadorDecimal, resultado))
         return true;
-    const QString t = texto.trimmed();
+    const QStringView t = texto.trimmed();
     qsizetype i = 0;
     const qsizetype n = t.size();
     bool negativo = false;

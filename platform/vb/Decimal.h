@@ -27,8 +27,13 @@ public:
     // se saltan en la parte entera. Las cifras que no caben en 28 decimales se redondean
     // al par. Devuelve false si el texto no es un número; un valor fuera del rango
     // del Decimal lanza el error 6.
-    static bool Leer(const QString& texto, QChar separadorDecimal, Decimal& resultado,
+    static bool Leer(QStringView texto, QChar separadorDecimal, Decimal& resultado,
                      QChar separadorMiles = QChar());
+    static bool Leer(const QString& texto, QChar separadorDecimal, Decimal& resultado,
+                     QChar separadorMiles = QChar())
+    {
+        return Leer(QStringView(texto), separadorDecimal, resultado, separadorMiles);
+    }
 
     bool Negativo() const { return m_negativo; }
     int Escala() const { return m_escala; }
