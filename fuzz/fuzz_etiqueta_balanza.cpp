@@ -9,10 +9,9 @@
 
 namespace {
 
-void Una(const QString& codigo, const QString& formato, int decimales)
+void Una(const QString& codigo, const QString& formato, int decimales, double divisor)
 {
     gFormatoEtiqueta = formato;
-    gDecimalesEtiqueta = QString::number(decimales);
     QString c = codigo;
     bool etiqueta = true;
     std::int16_t signo = 1;
@@ -20,7 +19,7 @@ void Una(const QString& codigo, const QString& formato, int decimales)
     vb::Variant importe = vb::Variant::FromCurrency(70000);
     bool error = false;
     try {
-        DecodificaEtiquetaBalanza(c, etiqueta, signo, cantidad, importe, DivisorEtiqueta(gDecimalesEtiqueta));
+        DecodificaEtiquetaBalanza(c, etiqueta, signo, cantidad, importe, divisor);
     } catch (const vb::VbError& e) {
         if (e.Number() != 11 && e.Number() != 13 && e.Number() != 6)
             fuzz::Falla("error inesperado", QString::number(e.Number()));
@@ -54,10 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo)
     if (largo > 64)
         return 0; // los códigos llegan de un lector de barras
     const QString codigo = fuzz::Texto(datos, largo);
-    for (int decimales = 0; decimales <= 5; ++decimales) {
-        Una(codigo, QString(), decimales);
+    // Los decimales y su divisor, una vez por valor (no en cada formato).
+    static const QList<QString> decimales = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                             QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    for (int d = 0; d < decimales.size(); ++d) {
+        gDecimalesEtiqueta = decimales[d];
+        const double divisor = DivisorEtiqueta(gDecimalesEtiqueta);
+        Una(codigo, QString(), d, divisor);
         for (const QString& formato : FormatosEtiqueta())
-            Una(codigo, formato, decimales);
+            Una(codigo, formato, d, divisor);
     }
     return 0;
 }
