@@ -127,7 +127,14 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* padre)
     ListView1->Evento_DblClick = [this] { CmdAceptar_Click(); };
 }
 
-Lib_FrmCons3::~Lib_FrmCons3() = default;
+Lib_FrmCons3::~Lib_FrmCons3()
+{
+    for (QComboBox* cuadro : CmbSearch) {
+        cuadro->removeEventFilter(this);
+        if (cuadro->lineEdit())
+            cuadro->lineEdit()->removeEventFilter(this);
+    }
+}
 
 QComboBox* Lib_FrmCons3::NuevoCuadroBusqueda()
 {

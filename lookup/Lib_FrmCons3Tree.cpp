@@ -99,7 +99,12 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* padre)
     TreeV->Evento_DblClick = [this] { CmdAceptar_Click(); };
 }
 
-Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
+Lib_FrmCons3Tree::~Lib_FrmCons3Tree()
+{
+    CmbSearch->removeEventFilter(this);
+    if (CmbSearch->lineEdit())
+        CmbSearch->lineEdit()->removeEventFilter(this);
+}
 
 QString Lib_FrmCons3Tree::SentenciaFamilias()
 {

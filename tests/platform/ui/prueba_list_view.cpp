@@ -168,3 +168,23 @@ TEST(ListView, SinEdicionYEventos)
     EXPECT_EQ(lista.KeyDown(ui::vbKeyF5, 0), 0);
     EXPECT_EQ(lista.KeyDown(ui::vbKeyReturn, 0), ui::vbKeyReturn);
 }
+
+TEST(TeclasVb, CodigosDeTecla)
+{
+    struct Caso {
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        int codigo;
+    };
+    const Caso casos[] = {{Qt::Key_A, Qt::NoModifier, 'A'},        {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
+                          {Qt::Key_5, Qt::NoModifier, '5'},        {Qt::Key_5, Qt::KeypadModifier, 101},
+                          {Qt::Key_F5, Qt::NoModifier, 116},       {Qt::Key_F12, Qt::NoModifier, 123},
+                          {Qt::Key_Return, Qt::NoModifier, 13},    {Qt::Key_Enter, Qt::KeypadModifier, 13},
+                          {Qt::Key_Insert, Qt::NoModifier, 45},    {Qt::Key_Delete, Qt::NoModifier, 46},
+                          {Qt::Key_PageDown, Qt::NoModifier, 34},  {Qt::Key_Escape, Qt::NoModifier, 27},
+                          {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Eacute, Qt::NoModifier, 0}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(ui::CodigoTeclaVb(c.tecla, c.mod), c.codigo) << c.tecla;
+    EXPECT_EQ(ui::ShiftVb(Qt::ShiftModifier | Qt::AltModifier), ui::vbShiftMask | ui::vbAltMask);
+    EXPECT_EQ(ui::ShiftVb(Qt::ControlModifier), ui::vbCtrlMask);
+}
