@@ -230,6 +230,7 @@ void FrmDervola::CrearControles()
 
     for (QWidget* caja : txtFields)
         caja->installEventFilter(this);
+    ConectarDisenador();
     AplicarTodo();
 }
 
@@ -391,7 +392,7 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
         t->setProperty(kirovex2::kPropiedadIndice, mases[i].indice);
         LblTitulo[mases[i].indice] = t;
         listas[i] = lista(mas, mases[i].lista, {mases[i].izq, 600, 2685, 1740});
-        auto* caja = CajaMultilinea(mas, 30, true);
+        auto* caja = CajaMultilinea(mas, 250, true);
         caja->setObjectName(QStringLiteral("txtFields_%1").arg(i + 3));
         Ligar(caja, mases[i].campo, i + 3);
         Twips(caja) = {mases[i].izq, 2400, mases[i].anchoCaja, 1125};

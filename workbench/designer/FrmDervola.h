@@ -42,7 +42,9 @@ class UtilVex;
 
 namespace ui {
 class MSHFlexGrid;
+class ListItem;
 class ListView;
+class Node;
 class TreeView;
 } // namespace ui
 
@@ -204,6 +206,48 @@ public:
     void Cargar_ListaDefiniciones();
     void CargarOperadores();
 
+    // Carga de una consulta guardada.
+    void TreeV_NodeClick(ui::Node* Node);
+    void TreeV_KeyPress(int& KeyAscii);
+    void AsignarDatos();
+    // Anclaje de la consulta en el menú de la suite según chkAlMenu.
+    void PublicarEnMenu();
+
+    // Tablas, columnas y listas de campos del asistente.
+    bool ExisteEnCombo(std::int16_t& Indice) const;
+    void Obtener_Campos(const QString& Definicion);
+    void CmbDefinicion_Click();
+    void CmbDefinicion_KeyDown(int KeyCode, int Shift);
+    void lstTodos_DblClick();
+    void cmdAgregar_Click();
+    void cmdAgregarTodos_Click();
+    void cmdQuitar_Click();
+    void cmdQuitartodos_Click();
+    void cmdSubir_Click();
+    void cmdBajar_Click();
+    void lstSeleccionado_MouseMove();
+    void SSTab2_Click(int PreviousTab);
+    void CargarSeleccionado();
+    void ReordenarListBox(QListWidget* Lista);
+    void LlenarTxt(QWidget* Caja, QListWidget* Lista);
+    void CopiarCombo(QComboBox* Origen, QComboBox* Destino);
+    void lstAgrupar_Click();
+    void lstTotalizar_Click();
+    void lstOrdenar_Click();
+    void lstAgrupar_GotFocus();
+    void lstTotalizar_GotFocus();
+    void lstOrdenar_GotFocus();
+    void cmdSubirF_Click();
+    void cmdBajarF_Click();
+
+    // Filtros, operadores y condiciones de parámetros.
+    void CmdAgregarFiltro_Click();
+    void CmdModificaFiltro_Click();
+    void CmdBorraCriterio_Click();
+    void lstFiltro_ItemClick(ui::ListItem* Item);
+    void cmdGetValues_Click();
+    void lstSeleccionado_ItemCheck(int Item);
+
     // ---- Procedimientos del motor ----
     virtual void CmdSQL_Click();
     virtual void CmdEjecutar_Click();
@@ -299,6 +343,14 @@ private:
     void Descargar();
     // Ubica y selecciona el nodo de la clave dada; nullptr si no está.
     void SeleccionarNodoParametro(bool expandir);
+    // Conecta los eventos de los controles del asistente y del árbol con sus manejadores.
+    void ConectarDisenador();
+    // El borrado de la consulta cargada.
+    void BorrarConsulta();
+    // La caja de texto ligada a ese campo de datos (nullptr si no hay).
+    QWidget* CajaDeCampo(const QString& campoDatos) const;
+    // Agrega las filas de filtro con el editor.
+    void EscribirFilaFiltro(ui::ListItem* fila);
     void BorrarDetalleCuenta(const QString& Cuenta);
     void EnterComoTab(std::int16_t& KeyAscii);
     void AnularTecla(std::int16_t& Valor);

@@ -5,37 +5,6 @@
 #include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/ModScript.h"
 
-// ---- Consulta guardada y diseñador (todavía sin efecto) ----
-
-void FrmDervola::Generar(const QString& Tabla)
-{
-}
-
-void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
-{
-}
-
-bool FrmDervola::ValidarCampos()
-{
-    return false;
-}
-
-void FrmDervola::ActualizarRegistro()
-{
-}
-
-void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
-{
-}
-
-void FrmDervola::Cargar_ListaDefiniciones()
-{
-}
-
-void FrmDervola::CargarOperadores()
-{
-}
-
 // ---- Motor ----
 
 void FrmDervola::CmdSQL_Click()
