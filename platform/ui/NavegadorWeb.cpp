@@ -113,6 +113,7 @@ NavegadorWeb::~NavegadorWeb()
 
 void NavegadorWeb::AlTerminar(bool)
 {
+    page()->setVisible(isVisible());
     m_estado = 4;
     m_tieneDocumento = true;
 }
@@ -145,6 +146,9 @@ void NavegadorWeb::DocumentoCerrar()
     Servidor().Guardar(ruta, m_documento.toUtf8());
     m_documento.clear();
     m_estado = 1;
+    // La página se lee sin mostrarse: mostrada, cada tramo leído vuelve a distribuir la tabla
+    // entera y una tabla grande tarda el cuadrado de sus filas. Se muestra al terminar.
+    page()->setVisible(false);
     load(QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + ruta + QStringLiteral("?")
               + QString::number(++m_numeroPagina)));
 }

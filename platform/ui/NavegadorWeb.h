@@ -31,7 +31,7 @@ public:
     bool TieneDocumento() const { return m_tieneDocumento; }
     void DocumentoAbrir();
     void DocumentoEscribir(const QString& texto);
-    // Muestra lo escrito desde DocumentoAbrir.
+    // Carga lo escrito desde DocumentoAbrir; la página se muestra al terminar de cargarse.
     void DocumentoCerrar();
 
     // Espera (atendiendo los eventos) a que la página esté completa; false si pasó el plazo.

@@ -111,6 +111,29 @@ TEST_F(Ejecutar, UnaPaginaQueNoTerminaEnElPlazoDaElError)
     EXPECT_EQ(PlazoPagina(20'000'000), 30000 + 21 * 6000);
 }
 
+// La página escrita se lee sin mostrarse (sin distribuir la tabla en cada tramo leído) y se
+// muestra al terminar de cargarse; un navegador oculto sigue oculto.
+TEST_F(Ejecutar, LaPaginaEscritaSeMuestraAlTerminarDeCargarse)
+{
+    MostrarCargando(frm);
+    ASSERT_TRUE(nav->page()->isVisible());
+    nav->DocumentoAbrir();
+    nav->DocumentoEscribir(QStringLiteral("<p>hola</p>"));
+    nav->DocumentoCerrar();
+    EXPECT_FALSE(nav->page()->isVisible());
+    ASSERT_TRUE(nav->EsperarCompleto(30000));
+    EXPECT_TRUE(nav->page()->isVisible());
+    EXPECT_EQ(Cuerpo(), "hola");
+
+    nav->hide();
+    nav->DocumentoAbrir();
+    nav->DocumentoEscribir(QStringLiteral("<p>chau</p>"));
+    nav->DocumentoCerrar();
+    ASSERT_TRUE(nav->EsperarCompleto(30000));
+    EXPECT_FALSE(nav->page()->isVisible());
+    EXPECT_EQ(Cuerpo(), "chau");
+}
+
 TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
 {
     for (const char* url : {"HTTP://", ""}) {
