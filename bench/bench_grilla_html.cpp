@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -159,20 +160,15 @@ BENCHMARK(BM_Sqlite3Html)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 BENCHMARK(BM_GrillaEjecucion)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 
-// La página con marcas de tiempo: la primera distribución forzada al terminar la tabla, y el
-// trabajo del guion propio (su preparación y la distribución que dejan los anchos).
+// La página con el tiempo de cada corrida de la preparación del guion propio (sin forzar
+// la distribución: se mide aparte).
 QString PaginaMedida(QString html)
 {
-    html.replace(QStringLiteral("</table>\r\n<script"),
-                 QStringLiteral("</table>\r\n<script>window.__parseo = performance.now();"
-                                "document.getElementById('t').offsetHeight;"
-                                "window.__distribucion = performance.now() - window.__parseo;</script>\r\n<script"));
     html.replace(QStringLiteral("  function preparar() {\r\n    try {"),
                  QStringLiteral("  function preparar() {\r\n    var t0 = performance.now();\r\n    try {"));
     html.replace(QStringLiteral("    } catch (e) {}\r\n  }\r\n"),
-                 QStringLiteral("    } catch (e) {}\r\n    var t1 = performance.now();\r\n"
-                                "    document.getElementById('t').offsetHeight;\r\n"
-                                "    (window.__guion = window.__guion || []).push([t1 - t0, performance.now() - t1]);\r\n"
+                 QStringLiteral("    } catch (e) {}\r\n"
+                                "    (window.__guion = window.__guion || []).push(performance.now() - t0);\r\n"
                                 "  }\r\n"));
     return html;
 }
@@ -183,34 +179,51 @@ double Mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Escribe la página y espera a que esté completa; milisegundos hasta ese momento.
-double CargarPagina(NavegadorWeb& nav, const QString& html)
+double Numero(NavegadorWeb& nav, const QString& expresion)
 {
+    return nav.EvaluarGuion(QStringLiteral("String(") + expresion + u')', 600000).toDouble();
+}
+
+struct Carga
+{
+    double lista = 0;    // de escribir la página a que el navegador la da por cargada
+    double lectura = 0;  // llegada y lectura del HTML (hasta el documento interactivo)
+    double cierre = 0;   // del documento interactivo al completo (estilos de toda la tabla)
+    double despues = 0;  // del evento load a la página lista (distribución de la tabla)
+    double pendiente = 0; // distribución que todavía queda al estar lista
+};
+
+// Escribe la página, espera a que esté completa y reparte el tiempo con los del documento.
+Carga CargarPagina(NavegadorWeb& nav, const QString& html)
+{
+    Carga c;
     nav.Navigate(QStringLiteral("about:blank"));
     nav.EsperarCompleto(60000);
+    const double inicio = double(QDateTime::currentMSecsSinceEpoch());
     QElapsedTimer reloj;
     reloj.start();
     nav.DocumentoAbrir();
     nav.DocumentoEscribir(html);
     nav.DocumentoCerrar();
     if (!nav.EsperarCompleto(600000))
-        return -1;
-    return double(reloj.nsecsElapsed()) / 1e6;
+        return {-1, -1, -1, -1, -1};
+    c.lista = double(reloj.nsecsElapsed()) / 1e6;
+    const QString n = QStringLiteral("performance.getEntriesByType('navigation')[0]");
+    c.lectura = Numero(nav, n + QStringLiteral(".domInteractive"));
+    c.cierre = Numero(nav, n + QStringLiteral(".domComplete - ") + n + QStringLiteral(".domInteractive"));
+    c.despues = inicio + c.lista - Numero(nav, QStringLiteral("performance.timeOrigin + ") + n + QStringLiteral(".loadEventEnd"));
+    c.pendiente = Numero(nav, QStringLiteral("(function () { var a = performance.now();"
+                                             " document.body.offsetHeight; return performance.now() - a; })()"));
+    return c;
 }
 
-// Espera a que el guion de la página haya corrido dos veces (al completarse y a los 50 ms).
+// Espera a que la preparación del guion haya corrido dos veces (al completarse y a los 50 ms).
 void EsperarGuion(NavegadorWeb& nav)
 {
     QElapsedTimer reloj;
     reloj.start();
-    while (nav.EvaluarGuion(QStringLiteral("String((window.__guion || []).length)")).toInt() < 2
-           && reloj.elapsed() < 60000)
+    while (Numero(nav, QStringLiteral("(window.__guion || []).length")) < 2 && reloj.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-double Numero(NavegadorWeb& nav, const QString& expresion)
-{
-    return nav.EvaluarGuion(QStringLiteral("String(") + expresion + u')').toDouble();
 }
 
 void MedirCargas(int repeticiones)
@@ -224,28 +237,27 @@ void MedirCargas(int repeticiones)
         QString sinGuion = html;
         sinGuion.truncate(sinGuion.indexOf(QLatin1String("<script type='text/javascript'>")));
         const QString medida = PaginaMedida(html);
-        std::vector<double> lista, listaSinGuion, parseo, distribucion, guion, redistribucion, hastaGuion;
+        std::vector<double> lista, lectura, cierre, despues, pendiente, listaSin, primera, segunda;
         for (int i = 0; i < repeticiones; ++i) {
-            lista.push_back(CargarPagina(nav, html));
-            listaSinGuion.push_back(CargarPagina(nav, sinGuion));
-            QElapsedTimer reloj;
-            reloj.start();
+            const Carga con = CargarPagina(nav, html);
+            lista.push_back(con.lista);
+            lectura.push_back(con.lectura);
+            cierre.push_back(con.cierre);
+            despues.push_back(con.despues);
+            pendiente.push_back(con.pendiente);
+            listaSin.push_back(CargarPagina(nav, sinGuion).lista);
             CargarPagina(nav, medida);
             EsperarGuion(nav);
-            hastaGuion.push_back(double(reloj.nsecsElapsed()) / 1e6);
-            const QString nav0 = QStringLiteral("performance.getEntriesByType('navigation')[0]");
-            parseo.push_back(Numero(nav, QStringLiteral("window.__parseo - ") + nav0 + QStringLiteral(".responseStart")));
-            distribucion.push_back(Numero(nav, QStringLiteral("window.__distribucion")));
-            guion.push_back(Numero(nav, QStringLiteral("window.__guion[0][0] + window.__guion[1][0]")));
-            redistribucion.push_back(Numero(nav, QStringLiteral("window.__guion[0][1] + window.__guion[1][1]")));
+            primera.push_back(Numero(nav, QStringLiteral("window.__guion[0]")));
+            segunda.push_back(Numero(nav, QStringLiteral("window.__guion[1]")));
         }
-        std::printf("  %ld filas (%lld caracteres, plazo %d s): lista en %.0f ms (sin el guion: %.0f ms);"
-                    " hasta que el guion corrió dos veces %.0f ms\n",
-                    filas, (long long)html.size(), PlazoPagina(html.size()) / 1000, Mediana(lista),
-                    Mediana(listaSinGuion), Mediana(hastaGuion));
-        std::printf("    lectura del HTML %.0f ms, primera distribución de la tabla %.0f ms,"
-                    " guion propio %.1f ms (dos corridas) y la distribución que dejan sus anchos %.0f ms\n",
-                    Mediana(parseo), Mediana(distribucion), Mediana(guion), Mediana(redistribucion));
+        std::printf("  %ld filas (%lld caracteres, plazo %d s): lista en %.0f ms (sin el guion: %.0f ms)\n", filas,
+                    (long long)html.size(), PlazoPagina(html.size()) / 1000, Mediana(lista), Mediana(listaSin));
+        std::printf("    llegada y lectura del HTML %.0f ms, cierre del documento (estilos) %.0f ms,"
+                    " del evento load a lista (distribución) %.0f ms, distribución pendiente %.0f ms\n",
+                    Mediana(lectura), Mediana(cierre), Mediana(despues), Mediana(pendiente));
+        std::printf("    guion propio: %.1f ms al completarse el documento, %.1f ms a los 50 ms\n", Mediana(primera),
+                    Mediana(segunda));
     }
 }
 
