@@ -76,6 +76,15 @@ void BusquedaCodigo::Busqueda()
             } else if (Igual(m_tabla, "MA_MODELOS")) {
                 sentencia = QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like '%") + texto +
                             QStringLiteral("%'  GROUP BY NOMBRE ");
+            } else if (CampoDescripcion.contains(QLatin1Char(','))) {
+                // Varias columnas a la vista: cada una se busca por separado y la fila las muestra juntas.
+                QString condicion;
+                for (const QString& columna : CampoDescripcion.split(QLatin1Char(',')))
+                    condicion += columna.trimmed() + QStringLiteral(" like '%") + texto + QStringLiteral("%' or ");
+                sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
+                            QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + condicion + CampoCodigo +
+                            QStringLiteral(" like '%") + texto + QStringLiteral("%' )  ") + CondicionBusqueda +
+                            QStringLiteral(" order by ") + CampoDescripcion;
             } else {
                 sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
                             QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + CampoDescripcion +
@@ -93,9 +102,12 @@ void BusquedaCodigo::Busqueda()
             const QString relleno(50, QLatin1Char(' '));
             QStringList filas;
             try {
+                const QStringList aLaVista = CampoDescripcion.split(QLatin1Char(','));
                 while (!rs.EOF()) {
-                    filas << FieldVal(rs.Fields[CampoDescripcion].Value()).toString() + relleno +
-                                 FieldVal(rs.Fields[CampoCodigo].Value()).toString();
+                    QStringList valores;
+                    for (const QString& columna : aLaVista)
+                        valores << FieldVal(rs.Fields[columna.trimmed()].Value()).toString();
+                    filas << valores.join(QLatin1Char(' ')) + relleno + FieldVal(rs.Fields[CampoCodigo].Value()).toString();
                     rs.MoveNext();
                 }
             } catch (...) {

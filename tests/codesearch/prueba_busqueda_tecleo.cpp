@@ -96,6 +96,22 @@ TEST_F(EntornoBusqueda, ArticulosDeUnaListaDePreciosYModelos)
                                "select top 100 NOMBRE from MA_MODELOS where NOMBRE like '%a%'  GROUP BY NOMBRE ")});
 }
 
+// Vehículos muestran cinco columnas: cada una se busca y la fila las lleva juntas.
+TEST_F(EntornoBusqueda, LosVehiculosBuscanYMuestranSusCincoColumnas)
+{
+    ASSERT_TRUE(Preparar(QStringLiteral("MA_VEHICULOS")));
+    c_->TxtBusqueda->setText(QStringLiteral("ford"));
+    EXPECT_EQ(Busquedas(),
+              QStringList{QStringLiteral(
+                  "select top 100 PATENTE,TIPO_VEHICULO,MARCA,MODELO,TIPO,PATENTE from MA_VEHICULOS where (PATENTE "
+                  "like '%ford%' or TIPO_VEHICULO like '%ford%' or MARCA like '%ford%' or MODELO like '%ford%' or TIPO "
+                  "like '%ford%' or PATENTE like '%ford%' )   order by PATENTE,TIPO_VEHICULO,MARCA,MODELO,TIPO")});
+    EXPECT_EQ(ItemsLista(), QStringList{QStringLiteral("AB123CD CAMION FORD CARGO 1722 PROPIO") + kBlancos +
+                                        QStringLiteral("AB123CD")});
+    DobleClicFila(0);
+    EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("AB123CD")});
+}
+
 TEST_F(EntornoBusqueda, ElegirUnaFilaLlevaSuDescripcionAlCuadroSinBuscarDeNuevo)
 {
     ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros")));
