@@ -167,6 +167,12 @@ TEST_F(Almanaque, BuscarCompletoMueveElAlmanaqueYUnoCortoNo)
     EXPECT_EQ(c_->CmbMes->currentText(), QStringLiteral("Mayo"));
     EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("7/6/2024"));
 
+    // Con el almanaque a la vista el cursor va a SelStartInicial al tomar el foco.
+    c_->SelStartInicial(3);
+    c_->TxtBusqueda->setCursorPosition(0);
+    c_->TxtBusqueda_GotFocus();
+    EXPECT_EQ(c_->TxtBusqueda->cursorPosition(), 3);
+
     // Enter en un día entrega el texto del cuadro y oculta el almanaque.
     Tecla(c_->OptDia[3], Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("7/6/2024")});

@@ -103,6 +103,19 @@ TEST_F(EntornoBusqueda, LaCajaDeErrorNoMuestraLaCadenaNiLaClave)
     EXPECT_FALSE(c_->DeshabilitarBCTodos);
 }
 
+// Reintentar vuelve a correr la apertura que falló; no queda nada anotado en ningún registro.
+TEST_F(EntornoBusqueda, ReintentarVuelveAAbrirLaConexion)
+{
+    ado::FallasGlobales().FallarAperturas(1);
+    Guion().EsperarMsgBox(ui::vbRetry).Estilo(18).Contiene(QStringLiteral("Ha ocurrido el Siguiente Error ("));
+    c_->AbrirConexion();
+    ado::FallasGlobales().Limpiar();
+    EXPECT_TRUE(c_->EstaConectado());
+    EXPECT_EQ(c_->ConexionPropia()->State(), ado::adStateOpen);
+    EXPECT_EQ(Grabador().aperturas, 2);
+    EXPECT_EQ(Grabador().textos.size(), 2);
+}
+
 TEST_F(EntornoBusqueda, SpCfgLeeElAjusteYLosMensajesCaenEnValorAux)
 {
     EjecutarDirecto(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
