@@ -126,3 +126,24 @@ TEST_F(JSONPrueba, AnidamientoAcotadoSinAgotarLaPila)
     EXPECT_EQ(ErroresParser(), QStringLiteral("Espacio de pila insuficiente: []") + QString(n - 1, ']').left(18) + "\r\n");
     EXPECT_EQ(Arbol(v), QString(n - 1, '[') + "[],[]" + QString(n - 1, ']'));
 }
+
+TEST_F(JSONPrueba, ClavesRepetidasEntreObjetosYMuchasDistintas)
+{
+    // Los objetos de un arreglo repiten sus claves; más de mil claves distintas siguen leyéndose.
+    QString texto = QStringLiteral("{\"l\":[{\"a\":1,\"b\":2},{\"b\":3,\"a\":4,\"c \":5}],\"m\":{");
+    for (int i = 0; i < 1500; ++i)
+        texto += QStringLiteral("\"k%1\":%1,").arg(i);
+    texto += QStringLiteral("\"a\":\"fin\"}}");
+    const vb::Variant v = ParseJSON(texto);
+    EXPECT_EQ(ErroresParser(), "");
+    auto raiz = vb::ComoDictionary(v);
+    ASSERT_TRUE(raiz);
+    EXPECT_EQ(Arbol(raiz->Item("l")), "[{a:1,b:2},{b:3,a:4,c:5}]");
+    auto m = vb::ComoDictionary(raiz->Item("m"));
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->Count(), 1501);
+    for (int i = 0; i < 1500; i += 7)
+        ASSERT_EQ(m->Keys().at(i).toString(), QStringLiteral("k%1").arg(i));
+    EXPECT_EQ(m->Item("k1499").toInt(), 1499);
+    EXPECT_EQ(m->Item("a").toString(), "fin");
+}
