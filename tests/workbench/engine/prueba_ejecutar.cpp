@@ -1,6 +1,8 @@
 // EJECUTAR sobre la base de demostración, con el navegador sin ventana (la página se lee
 // con su guion).
 #include "platform/ui/NavegadorWeb.h"
+#include "platform/vb/Conversiones.h"
+#include "platform/vb/Formato.h"
 #include "tests/database/Entorno.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
 #include "workbench/engine/ModEjecutar.h"
@@ -48,10 +50,28 @@ TEST_F(Ejecutar, ScriptEnBlancoSinFilasYErrorDeSintaxis)
     CmdEjecutar_Click(frm);
     EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
 
-    frm.script = QStringLiteral("SELEC * FRM V_TA_SCRIPT");
-    ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(QStringLiteral("Error mostrando consulta: ")).Estilo(ui::vbCritical);
-    CmdEjecutar_Click(frm);
-    EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+    // Un error del servidor: su texto tal cual. El script llega sin pasar por el tratamiento de
+    // sentencias del objeto de base: el prefijo "@Admin_" no se quita.
+    for (const char* sql : {"SELEC * FRM V_TA_SCRIPT", "SELECT CLAVE FROM [@Admin_V_TA_SCRIPT]"}) {
+        QString proveedor;
+        try {
+            gDBPrincipal->gCnn->Execute(QString::fromLatin1(sql)).Close();
+        } catch (const vb::VbError& e) {
+            proveedor = e.Description();
+        }
+        ASSERT_FALSE(proveedor.isEmpty()) << sql;
+        frm.script = QString::fromLatin1(sql);
+        ui::Guion()
+            .EsperarMsgBox(ui::vbOK)
+            .Texto(QStringLiteral("Error mostrando consulta: ") + proveedor)
+            .Estilo(ui::vbCritical);
+        CmdEjecutar_Click(frm);
+        EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+    }
+    // Por el objeto de base la misma tabla se lee.
+    ado::Recordset porLaBase;
+    gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT CLAVE FROM [@Admin_V_TA_SCRIPT]"), porLaBase);
+    EXPECT_FALSE(porLaBase.EOF());
 
     // Un valor que cambiaría la sentencia en un marcador suelto: no corre.
     frm.script = QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE ID = <P>");
@@ -82,9 +102,18 @@ TEST_F(Ejecutar, ConsultaGuardadaConGruposSubtotalesYPie)
     EXPECT_EQ(secuencia.count(u'G'), secuencia.count(u'S'));
     EXPECT_FALSE(secuencia.contains(QLatin1String("GS"))) << secuencia.toStdString();
     EXPECT_FALSE(secuencia.contains(QLatin1String("dG"))) << secuencia.toStdString();
-    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grp').textContent")).left(7), "Rubro: ");
-    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grpTotal td').textContent")), "Subtotal");
-    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tfoot tr td').textContent")), "Total");
+    // Textos del primer grupo, su subtotal y el pie, con las sumas del servidor.
+    ado::Recordset sumas = gDBPrincipal->gCnn->Execute(QStringLiteral(
+        "SELECT Rubro, SUM(Cantidad), SUM(Importe) FROM VTP_VENTASRUBRO GROUP BY Rubro ORDER BY Rubro"));
+    ado::Recordset total = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT SUM(Cantidad), SUM(Importe) FROM VTP_VENTASRUBRO"));
+    const auto dos = [](const vb::Variant& v) { return vb::Format(v, QStringLiteral("#,##0.00")); };
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grp').textContent")),
+              QStringLiteral("Rubro: ") + vb::CStr(sumas.Fields[0].Value()));
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tbody tr.grpTotal').textContent")),
+              QStringLiteral("Subtotal") + dos(sumas.Fields[1].Value()) + dos(sumas.Fields[2].Value()));
+    EXPECT_EQ(Guion(QStringLiteral("document.querySelector('#t tfoot tr').textContent")),
+              QStringLiteral("Total") + dos(total.Fields[0].Value()) + dos(total.Fields[1].Value()));
     // El guion de la página tipa y ajusta las columnas y marca la fila en la que se hace clic.
     EXPECT_EQ(Guion(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('#t thead th'),"
                                    " function (h) { return h.getAttribute('data-t'); }).join(',')")),
@@ -143,6 +172,12 @@ TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
         EXPECT_EQ(Guion(QStringLiteral("document.querySelector('h1').textContent")), QStringLiteral("Listo para consultar…"))
             << url;
         EXPECT_EQ(Guion(QStringLiteral("String(document.querySelectorAll('img').length)")), "0") << url;
+    }
+    // Cualquier otra dirección sigue.
+    for (const char* url : {"about:blank", "https://www.example.com/", "http://x"}) {
+        bool cancelar = false;
+        wbGrid_BeforeNavigate2(frm, QString::fromLatin1(url), cancelar);
+        EXPECT_FALSE(cancelar) << url;
     }
 }
 

@@ -64,6 +64,9 @@ TEST(Parametros, SustitucionDeLosValores)
         {"set @Texto = 'ABC' -- texto", {"It's"}, "set @Texto = 'It''s'"},
         {"set @Hoy = getdate()\r\nset @N = 5", {"7"}, "set @Hoy = getdate()\r\nset @N = '7'"},
         {"set @N = 5", {}, "set @N = 5"},
+        // Menos filas que parámetros: sin fila, el marcador se va con su línea y la línea set
+        // sólo si lleva el marcador.
+        {"set @Desde = '<P>'\r\nAND A = <P>\r\nset @N = 5\r\nSELECT 1", {}, "\r\n\r\nset @N = 5\r\nSELECT 1"},
         {"WHERE X=1\r\n AND NOMBRE = '<P>'", {"Rock'n'Roll"}, "WHERE X=1\r\n AND NOMBRE = 'Rock''n''Roll'"},
         {"<P> = 1\r\nAND A = <P>", {"3"}, "\r\nAND A = 3"},
         {"<P> OR CODIGO = '<P>'", {"5"}, "5 OR CODIGO = '5'"},
