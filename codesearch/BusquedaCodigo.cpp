@@ -126,6 +126,7 @@ void BusquedaCodigo::CrearControles()
     LstBusqueda = new QListWidget(this);
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(ui::RectTwips(30, 280, 3885, 1590));
+    LstBusqueda->setCurrentIndex(QModelIndex());
 
     auto imagen = [this](ImagenClic*& img, const char* nombre, char dibujo, QRect r) {
         img = new ImagenClic(this);

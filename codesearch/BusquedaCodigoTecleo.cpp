@@ -52,7 +52,11 @@ void BusquedaCodigo::Busqueda()
     ado::Recordset rs;
     QString sentencia;
     vb::EjecutarSinErrores({
-        [&] { LstBusqueda->clear(); },
+        [&] {
+            LstBusqueda->clear();
+            // Sin fila actual declarada, la lista elegiría la primera al recibir el foco.
+            LstBusqueda->setCurrentIndex(QModelIndex());
+        },
         [&] { TextoIngresado = TxtBusqueda->text(); },
         [&] {
             if (Igual(m_tabla, "FECHA"))

@@ -144,6 +144,17 @@ TEST_F(EntornoBusqueda, ElegirUnaFilaLlevaSuDescripcionAlCuadroSinBuscarDeNuevo)
     EXPECT_EQ(form_->codigos, (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
 }
 
+TEST_F(EntornoBusqueda, ElFocoEnLaListaNoEligeFila)
+{
+    ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros")));
+    c_->TxtBusqueda->setText(QStringLiteral("a"));
+    ASSERT_EQ(c_->LstBusqueda->count(), 3);
+    QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(c_->LstBusqueda, &foco);
+    EXPECT_EQ(c_->LstBusqueda->currentRow(), -1);
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("a"));
+}
+
 TEST_F(EntornoBusqueda, FlechaAbajoConLaListaVaciaNoEligeNada)
 {
     ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros")));
