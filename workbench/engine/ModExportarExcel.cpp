@@ -1,0 +1,172 @@
+#include "workbench/engine/ModExportarExcel.h"
+
+#include "core/ModGlobal.h"
+#include "core/ServiciosKit.h"
+#include "core/TratamientoErroresGlobal.h"
+#include "database/DB_Dll.h"
+#include "platform/ado/Ado.h"
+#include "platform/excel/Excel.h"
+#include "platform/ui/Interaccion.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Cadenas.h"
+#include "platform/vb/Pasos.h"
+#include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModParametros.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+bool gExportando = false;
+
+struct Marca
+{
+    Marca() { gExportando = true; }
+    ~Marca() { gExportando = false; }
+};
+
+} // namespace
+
+bool ExportandoExcel()
+{
+    return gExportando;
+}
+
+QString FormatoExcelPorTipo(int tipo)
+{
+    switch (tipo) {
+    case ado::adSmallInt:
+    case ado::adInteger:
+    case ado::adTinyInt:
+    case ado::adBigInt:
+        return QStringLiteral("0");
+    case ado::adSingle:
+    case ado::adDouble:
+    case ado::adDecimal:
+    case ado::adNumeric:
+        return QStringLiteral("#,##0.00");
+    case ado::adDate:
+    case ado::adDBDate:
+    case ado::adDBTimeStamp:
+        return QStringLiteral("dd/mm/yyyy");
+    default:
+        return QString();
+    }
+}
+
+QString ArchivoExcelRandom(const QString& Prefijo)
+{
+    const QDir carpeta(vb::App::Path());
+    QString ruta;
+    do {
+        const QString nombre = Prefijo + QStringLiteral("_")
+                               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                               + QStringLiteral("_") + QString::number(QRandomGenerator::global()->bounded(10000))
+                               + QStringLiteral(".xlsx");
+        ruta = carpeta.filePath(nombre);
+    } while (QFileInfo::exists(ruta));
+    return ruta;
+}
+
+void CmdExcel_Click(FormularioMotor& frm)
+{
+    // Mientras corre una exportación (sus pausas atienden eventos) otra no empieza.
+    if (gExportando)
+        return;
+    Marca marca;
+    QString script = vb::Trim(frm.TextoScript());
+    if (script.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
+        return;
+    }
+    std::shared_ptr<ado::Connection> cnn;
+    QString ruta;
+    vb::Pasos pasos([](const vb::VbError& error, int) { return TratamientoErroresGlobal(error); });
+    pasos << [&] {
+        QString rechazo;
+        if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
+            ui::MsgBox(rechazo, ui::vbExclamation);
+            vb::Pasos::Salir();
+        }
+    } << [&] {
+        ui::DoEvents();
+        MostrarCargando(frm);
+        ui::DoEvents();
+    } << [&] { gCancelado = false; }
+          << [&] {
+                 cnn = gDBPrincipal->gCnn;
+                 ruta = ArchivoExcelRandom(QStringLiteral("ventas"));
+             }
+          << [&] { ExportarExcel(script, cnn, ruta); } << [&] { gCartel->CartelCerrar(); };
+    pasos.Ejecutar();
+}
+
+void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, const QString& file)
+{
+    gCancelado = false;
+    gCartel->CartelInicio(QStringLiteral("Exportando a Excel..."), true);
+    ado::Recordset rs;
+    try {
+        rs.CursorLocation(ado::adUseClient);
+        rs.Open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+        [&] {
+            if (rs.EOF()) {
+                ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
+                return;
+            }
+            excel::Application xl;
+            excel::Workbook& wb = xl.WorkbooksAdd();
+            excel::Worksheet& ws = wb.Worksheets(1);
+            const int columnas = int(rs.Fields.Count());
+            for (int i = 0; i < columnas; ++i) {
+                ws.Valor(1, i + 1, vb::Variant(rs.Fields[i].Name()));
+                ws.Negrita(1, i + 1, true);
+            }
+            std::vector<int> tipos;
+            for (int i = 0; i < columnas; ++i)
+                tipos.push_back(rs.Fields[i].Type());
+            // La copia de un resultado largo mueve la ventana y lee su cancelación cada tantas filas.
+            const long total = rs.RecordCount();
+            ws.CopyFromRecordset(2, 1, rs, [total](long copiadas) {
+                gCartel->CartelMostrar(gCancelado, vb::Variant(QStringLiteral("Copiando filas (") + QString::number(copiadas)
+                                                               + QStringLiteral("/") + QString::number(total)
+                                                               + QStringLiteral(")")));
+                return gCancelado;
+            }, kFilasAvisoCopia);
+            if (gCancelado)
+                return;
+            const long ultimaFila = ws.FinArriba(ws.FilasCount(), 1);
+            for (int c = 0; c < columnas; ++c) {
+                if (gCancelado)
+                    return;
+                const QString formato = FormatoExcelPorTipo(tipos[size_t(c)]);
+                if (!formato.isEmpty())
+                    ws.FormatoNumero(2, c + 1, ultimaFila, c + 1, formato);
+                if (c % 5 == 0) {
+                    gCartel->CartelMostrar(gCancelado, vb::Variant(QStringLiteral("Aplicando formato columnas (")
+                                                                   + QString::number(c + 1) + QStringLiteral("/")
+                                                                   + QString::number(columnas) + QStringLiteral(")")));
+                    ui::DoEvents();
+                }
+            }
+            ws.AutoAjustarColumnas();
+            if (!file.isEmpty()) {
+                wb.SaveAs(file);
+                wb.Close(false);
+                xl.WorkbooksOpen(file);
+            }
+            xl.Visible(true);
+            gCartel->CartelCerrar();
+            ui::MsgBox(QStringLiteral("Exportación finalizada correctamente."), ui::vbInformation);
+        }();
+    } catch (const vb::VbError& e) {
+        ui::MsgBox(QStringLiteral("Error al exportar a Excel: ") + e.Description(), ui::vbCritical);
+    }
+    vb::EjecutarSinErrores({[&] {
+        if (rs.State() == ado::adStateOpen)
+            rs.Close();
+    }});
+}
