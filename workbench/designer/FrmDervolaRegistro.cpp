@@ -3,6 +3,7 @@
 #include "workbench/designer/FrmDervola.h"
 
 #include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModExportarExcel.h"
 #include "workbench/engine/ModScript.h"
 
 // ---- Motor ----
@@ -26,6 +27,7 @@ void FrmDervola::ShowPlaceholder(const QString& Msg, const QString& imgPath)
 
 void FrmDervola::CmdExcel_Click()
 {
+    ::CmdExcel_Click(*this);
 }
 
 void FrmDervola::cmdCrystal_Click()
