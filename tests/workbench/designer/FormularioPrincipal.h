@@ -23,7 +23,8 @@ public:
 
     void CmdSQL_Click() override
     {
-        llamadas.append(QStringLiteral("CmdSQL"));
+        // Con el nombre de la consulta en ese momento: muestra si la pantalla ya se limpió.
+        llamadas.append(QStringLiteral("CmdSQL|") + TextoCaja(1));
         if (generarDeVerdad)
             FrmDervola::CmdSQL_Click();
     }
@@ -43,6 +44,7 @@ public:
     using FrmDervola::LeerDigitosNiveles;
     using FrmDervola::LeerPosicionesNiveles;
     using FrmDervola::m_datosCargados;
+    using FrmDervola::m_idActual;
     using FrmDervola::m_scriptPendiente;
     using FrmDervola::m_validacionFallida;
 
@@ -94,6 +96,26 @@ protected:
         frm = std::make_unique<FrmDervolaPrueba>();
         frm->Form_Load();
         return *frm;
+    }
+
+    // Formulario sin carga sobre la base de demostración ya abierta, con el usuario dado.
+    FrmDervolaPrueba& SinCarga(const QString& usuario = QStringLiteral("ADMIN"), bool administrador = true)
+    {
+        AbrirPrincipal();
+        gUsuarioSistema = usuario;
+        gEsAdministrador = administrador;
+        frm = std::make_unique<FrmDervolaPrueba>();
+        frm->LeerDigitosNiveles();
+        frm->LeerPosicionesNiveles();
+        return *frm;
+    }
+
+    static void Ejecutar(const QString& sql)
+    {
+        QString s = sql;
+        long filas = 0;
+        gDBPrincipal->EjecutaConsultaSQL(s, filas);
+        ASSERT_EQ(gDBPrincipal->gCnn->Errors.Count(), 0) << sql.toStdString();
     }
 
     // Texto de un nodo y de sus hijos: "texto[hijo[nieto],hijo]".
