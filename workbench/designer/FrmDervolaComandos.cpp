@@ -33,6 +33,9 @@ constexpr int kTeclaF5 = 116;
 constexpr int kTeclaF11 = 122;
 constexpr int kTeclaF12 = 123;
 
+// Marca en la hora de una pulsación ya atendida por el formulario.
+constexpr quint64 kTeclaAtendida = quint64(1) << 62;
+
 const QString kPreguntaScript =
     QStringLiteral("Falta generar el script de la consulta, desea generarlo antes de grabar? ");
 
@@ -193,11 +196,17 @@ bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
     const int indice = txtFields.indexOf(widget);
     if (tipo == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
+        // Qt puede entregar la misma pulsación dos veces al control: se atiende una sola vez.
+        if (tecla->timestamp() & kTeclaAtendida)
+            return false;
         // Vista previa: el formulario ve la tecla una vez, en el control con el foco.
         QWidget* foco = focusWidget();
         int codigo = ui::CodigoTeclaVb(tecla);
         const int mayus = ui::ShiftVb(tecla->modifiers());
-        if (widget == foco || (!foco && widget == this))
+        const bool previa = widget == foco || (!foco && widget == this);
+        if (previa || indice >= 0)
+            tecla->setTimestamp(tecla->timestamp() | kTeclaAtendida);
+        if (previa)
             Form_KeyDown(codigo, mayus);
         if (indice < 0)
             return false;
