@@ -493,14 +493,15 @@ void FrmDervola::UbicarBarraEstado()
     sbStatusBar->setGeometry(0, height() - alto, width(), alto);
 }
 
+// El marco sólo se conoce con la ventana a la vista; oculta, cuenta el área de la ventana.
 double FrmDervola::AnchoForm() const
 {
-    return ui::PixelesATwips(isWindow() ? frameGeometry().width() : width());
+    return ui::PixelesATwips(isWindow() && isVisible() ? frameGeometry().width() : width());
 }
 
 double FrmDervola::AltoForm() const
 {
-    return ui::PixelesATwips(isWindow() ? frameGeometry().height() : height());
+    return ui::PixelesATwips(isWindow() && isVisible() ? frameGeometry().height() : height());
 }
 
 // ---- Cajas de la cabecera ----

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -224,8 +225,13 @@ void FrmDervola::Form_Resize()
                 // Una ventana normal se maximiza (eso vuelve a llamar aquí). Si el gestor de
                 // ventanas no lo hace, se distribuye como maximizada y no se vuelve a pedir.
                 if (!m_pidioMaximizar) {
+                    // Fuera del cambio de estado en curso (Qt no admite otro dentro de él).
                     m_pidioMaximizar = true;
-                    setWindowState((estado & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+                    QTimer::singleShot(0, this, [this] {
+                        const Qt::WindowStates actual = windowState();
+                        if (!(actual & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                            setWindowState((actual & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+                    });
                     vb::Pasos::Salir();
                 }
             }
