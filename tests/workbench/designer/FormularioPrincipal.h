@@ -45,6 +45,7 @@ public:
     using FrmDervola::LeerPosicionesNiveles;
     using FrmDervola::m_datosCargados;
     using FrmDervola::m_idActual;
+    using FrmDervola::m_tablaBase;
     using FrmDervola::m_scriptPendiente;
     using FrmDervola::m_validacionFallida;
 
@@ -105,6 +106,7 @@ protected:
         gUsuarioSistema = usuario;
         gEsAdministrador = administrador;
         frm = std::make_unique<FrmDervolaPrueba>();
+        frm->m_tablaBase = QStringLiteral("V_TA_SCRIPT");
         frm->LeerDigitosNiveles();
         frm->LeerPosicionesNiveles();
         return *frm;

@@ -136,6 +136,8 @@ TEST_F(Comandos, GrabarQueNoValidaNoGrabaYDejaGrabandoApagado)
 {
     FrmDervolaPrueba& f = SinCarga();
     f.m_datosCargados = true;
+    // Sin código: la validación de la cabecera lo rechaza.
+    Guion().EsperarMsgBox(ui::vbOK).Contiene(QStringLiteral("La cuenta Ingresada no es correcta"));
     f.UtilVex1_click(QStringLiteral("GRABAR"));
     EXPECT_TRUE(f.DatosCargados());
     EXPECT_FALSE(f.Grabando());
