@@ -1,10 +1,8 @@
 // Definiciones de consulta por tabla: la tabla de reglas y las dos formas de consultar
 // (con el archivo de definiciones y sin él) sobre la base de demostración.
-#include "tests/lookup/EntornoConsultas.h"
+#include "tests/lookup/ConsultaGuionada.h"
 
 #include "lookup/Def_QConsulta.h"
-#include "lookup/Lib_FrmCons3.h"
-#include "platform/ui/ListView.h"
 #include "platform/vb/Cadenas.h"
 
 #include <QDir>
@@ -19,15 +17,6 @@ struct CasoRegla
     const char* extra;
     const char* tablaDespues;
 };
-
-QStringList Textos(const std::shared_ptr<vb::Collection>& c)
-{
-    QStringList t;
-    if (c)
-        for (const vb::Variant& v : *c)
-            t << v.toString();
-    return t;
-}
 
 } // namespace
 
@@ -127,49 +116,13 @@ TEST(ReglaDefinicionConsulta, ClavesDeLosTresGrupos)
     }
 }
 
-class DefinicionConsultaDemo : public EntornoConsultas
+class DefinicionConsultaDemo : public EntornoConsultaGuionada
 {
 protected:
-    void SetUp() override
-    {
-        EntornoConsultas::SetUp();
-        gEsAdministrador = true;
-        gDBPrincipal->gEsAdmin = true; // sin las vistas por usuario
-        gClsCons.LiberarParaPruebas();
-        gClsCons->gUsarMascarasConsultas = true;
-        gClsCons->gRutaMascaraConsultas = Programa() + QStringLiteral("/consultas.cvx");
-    }
-    void TearDown() override
-    {
-        gClsCons.LiberarParaPruebas();
-        EntornoConsultas::TearDown();
-    }
-
     static void ConArchivo() { CreaConsultasPorDefecto(gClsCons()); }
 
     // El diálogo en lista: guarda lo que recibió y elige la fila con ese texto (nulo: cancela).
-    void Lista(const QString& fila)
-    {
-        Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [this, fila](QWidget* w) {
-            auto* f = static_cast<Lib_FrmCons3*>(w);
-            // La carga del diálogo agrega un blanco a la sentencia recibida.
-            sentencia = f->sql;
-            EXPECT_TRUE(sentencia.endsWith(QLatin1Char(' ')));
-            sentencia.chop(1);
-            campoDevuelto = f->CampoDevuelto;
-            devueltos = f->CmpsDevueltos ? std::optional<QStringList>(Textos(f->CmpsDevueltos)) : std::nullopt;
-            f->AsegurarCargado();
-            filas = f->ListView1->CantidadFilas();
-            if (fila.isNull()) {
-                f->CmdCancelar_Click();
-                return;
-            }
-            for (int i = 1; i <= f->ListView1->CantidadFilas(); ++i)
-                if (f->ListView1->Fila(i)->Text() == fila)
-                    f->ListView1->EstablecerSelectedItem(f->ListView1->Fila(i));
-            f->CmdAceptar_Click();
-        });
-    }
+    void Lista(const QString& fila) { lista.Registrar(fila); }
 
     struct Resultado
     {
@@ -182,10 +135,10 @@ protected:
         return r;
     }
 
-    QString sentencia;
-    QString campoDevuelto;
-    std::optional<QStringList> devueltos;
-    int filas = -1;
+    const QString& sentencia = lista.sentencia;
+    const QString& campoDevuelto = lista.campoDevuelto;
+    const std::optional<QStringList>& devueltos = lista.devueltos;
+    const int& filas = lista.filas;
 };
 
 TEST_F(DefinicionConsultaDemo, ConArchivoLaSentenciaDeLaReglaEsLaOpcional)
@@ -297,7 +250,7 @@ TEST_F(DefinicionConsultaDemo, UnaTablaSinReglaSeConsultaDesdeLaTabla)
         if (archivo)
             ConArchivo();
         else
-            QFile::remove(Programa() + QStringLiteral("/CONSULTAS.CVX"));
+            QFile::remove(Archivo());
         Lista(QStringLiteral("0101"));
         const Resultado r = Consultar(QStringLiteral("V_TA_FAMILIAS"));
         EXPECT_EQ(sentencia, "SELECT TOP 1000 IdFamilia,Descripcion FROM V_TA_FAMILIAS  ORDER BY Descripcion");
