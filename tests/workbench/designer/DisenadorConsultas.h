@@ -3,7 +3,9 @@
 // directas sobre la base de la prueba, y el llenado de las listas del formulario.
 #include "tests/workbench/designer/FormularioPrincipal.h"
 
+#include "platform/ado/Constantes.h"
 #include "platform/ui/InteraccionGuionada.h"
+#include "platform/vb/Conversiones.h"
 
 #include <QListWidget>
 
@@ -20,7 +22,12 @@ protected:
             QStringList valores;
             for (long i = 0; i < rs.Fields.Count(); ++i) {
                 const vb::Variant v = rs.Fields[i].Value();
-                valores.append(v.isNull() ? QStringLiteral("NULL") : v.toString());
+                if (v.isNull())
+                    valores.append(QStringLiteral("NULL"));
+                else if (rs.Fields[i].Type() == ado::adBoolean)
+                    valores.append(vb::CBool(v) ? QStringLiteral("1") : QStringLiteral("0"));
+                else
+                    valores.append(v.toString());
             }
             filas.append(valores.join(u'|'));
         }

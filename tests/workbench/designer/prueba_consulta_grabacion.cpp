@@ -1,0 +1,353 @@
+// Grabación y borrado de consultas guardadas: la fila, sus campos, su nodo y su entrada en el
+// menú de reportes de la suite.
+#include "tests/workbench/designer/DisenadorConsultas.h"
+
+#include "platform/ado/InyeccionFallas.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MSHFlexGrid.h"
+#include "tests/database/ProveedorGrabador.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+using ui::Guion;
+
+const QString kCodigoIncorrecto = QStringLiteral("La cuenta Ingresada no es correcta verifique la cantidad de Digitos");
+
+class ConsultaGrabacion : public DisenadorConsultas
+{
+protected:
+    // NUEVO con ese código, aceptado con Enter, y una consulta sobre VT_VENTAS con tres campos.
+    void NuevaConsulta(const QString& codigo, const QString& nombre, bool anclada)
+    {
+        frm->UtilVex1_click(QStringLiteral("NUEVO"));
+        frm->FijarTextoCaja(0, codigo);
+        int enter = 13;
+        frm->txtfields_KeyDown(0, enter, 0);
+        frm->FijarTextoCaja(1, nombre);
+        frm->FijarTextoCaja(2, QStringLiteral("Ventas del día"));
+        frm->CmbDefinicion->setEditText(QStringLiteral("VT_VENTAS"));
+        frm->CmbDefinicion_KeyDown(13, 0);
+        for (const char* campo : {"Importe", "Fecha", "Cliente"}) {
+            frm->lstTodos->setCurrentRow(Textos(frm->lstTodos).indexOf(QString::fromLatin1(campo)));
+            frm->cmdAgregar_Click();
+        }
+        frm->TextoScript(QStringLiteral("SELECT [Importe], [Fecha], [Cliente]\r\nFROM VT_VENTAS"));
+        frm->m_scriptPendiente = false;
+        frm->chkAlMenu->setChecked(anclada);
+    }
+
+    static QStringList Menu(const QString& condicion)
+    {
+        return Filas(QStringLiteral("SELECT CLAVE, NOMBRE, PROCESO FROM TA_MENU WHERE ") + condicion
+                     + QStringLiteral(" ORDER BY CLAVE"));
+    }
+};
+
+TEST_F(ConsultaGrabacion, UnaConsultaNuevaAncladaSeGrabaConSuEntradaSusCamposYSuNodo)
+{
+    FrmDervolaPrueba& f = Cargar();
+    NuevaConsulta(QStringLiteral("05"), QStringLiteral("Ventas del dia"), true);
+    EXPECT_TRUE(f.ModoNuevo());
+    // El archivo de reporte elegido antes de la primera grabación llega a la fila.
+    f.rutaArchivo = QStringLiteral("/reportes/ventas.rpt");
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+
+    const QStringList fila =
+        Filas(QStringLiteral("SELECT ID, GRUPO, DESCRIPCION, Tabla, sql, ALMENU, rutaArchivo FROM V_TA_SCRIPT "
+                             "WHERE CLAVE = '05' AND MARCA = 'CL'"));
+    ASSERT_EQ(fila.size(), 1);
+    const QString id = fila.first().section(u'|', 0, 0);
+    EXPECT_EQ(fila.first().section(u'|', 1),
+              QString::fromUtf8("Ventas del dia|Ventas del día|VT_VENTAS|SELECT [Importe], [Fecha], [Cliente]\r\n"
+                                "FROM VT_VENTAS|1|/reportes/ventas.rpt"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CAMPOSEL, EsParametro, TABLACONSULTA, CampoRetorno FROM V_TA_SCRIPT_CFG "
+                                   "WHERE IDSCRIPT = ")
+                    + id + QStringLiteral(" ORDER BY ID")),
+              QStringList({"Importe|0||", "Fecha|0||", "Cliente|0||"}));
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Ventas del dia'")),
+              QStringList({"D01709902|Ventas del dia|shell:DERVOLA @PARAMETROADICIONAL=05"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT USUARIO, SISTEMA FROM TA_TAREAS WHERE TAREA = 'D01709902'")),
+              QStringList({"ADMIN|RX500PR"}));
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A05"))->Text(), "05 - Ventas del dia");
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A05"))->Parent()->Key(), "A");
+    // La pantalla queda limpia.
+    EXPECT_EQ(f.TextoCaja(0), QString());
+    EXPECT_EQ(f.TextoCaja(1), QString());
+    EXPECT_FALSE(f.ModoNuevo());
+}
+
+TEST_F(ConsultaGrabacion, SinLaCarpetaEnElMenuLaCarpetaYSuTareaVanPrimero)
+{
+    FrmDervolaPrueba& f = Cargar();
+    Ejecutar(QStringLiteral("DELETE FROM TA_MENU WHERE CLAVE LIKE 'D017099%'"));
+    Ejecutar(QStringLiteral("DELETE FROM TA_TAREAS WHERE TAREA LIKE 'D017099%'"));
+    NuevaConsulta(QStringLiteral("05"), QStringLiteral("Ventas del dia"), true);
+    gDBPrincipal->gCnn->Close();
+    PrepararGrabador();
+    AbrirEnGrabador(gDBPrincipal());
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+
+    QStringList escrituras;
+    for (const QString& texto : Grabador().textos)
+        if (texto.startsWith(QLatin1String("INSERT INTO TA_")) || texto.startsWith(QLatin1String("UPDATE V_TA_SCRIPT SET")))
+            escrituras.append(texto);
+    EXPECT_EQ(escrituras,
+              QStringList({"INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO, ORDEN,DESCRIPCION)  "
+                           "VALUES('KIRO','D0170','D017099' ,'Reportes Personalizados','Reportes','',1,'D017099','')",
+                           "INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES ('ADMIN','RX500PR','D017099')",
+                           "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO, ORDEN, DESCRIPCION)  "
+                           "VALUES('KIRO','D017099','D01709901','Ventas del dia','Reportes',"
+                           "'shell:DERVOLA @PARAMETROADICIONAL=05',1,'D01709901','')",
+                           "INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES ('ADMIN','RX500PR','D01709901')",
+                           "UPDATE V_TA_SCRIPT SET ALMENU = 1 WHERE CLAVE = '05' AND MARCA = 'CL'"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '05'")), QStringList({"1"}));
+}
+
+TEST_F(ConsultaGrabacion, UnCodigoSinNivelPadreNoGuardaNadaNiEnElMenu)
+{
+    FrmDervolaPrueba& f = Cargar();
+    NuevaConsulta(QStringLiteral("0601"), QStringLiteral("Huerfana"), true);
+    Guion().EsperarMsgBox(ui::vbOK).Contiene(QString::fromUtf8("Código Incorrecto."));
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT ID FROM V_TA_SCRIPT WHERE CLAVE = '0601'")).isEmpty());
+    EXPECT_TRUE(Menu(QStringLiteral("NOMBRE = 'Huerfana'")).isEmpty());
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM TA_TAREAS WHERE TAREA = 'D01709902'")).isEmpty());
+    EXPECT_EQ(f.TextoCaja(0), "0601");
+    EXPECT_EQ(f.TextoCaja(1), "Huerfana");
+    EXPECT_EQ(f.lstSeleccionado->count(), 3);
+}
+
+TEST_F(ConsultaGrabacion, UnCodigoConOtrosCaracteresODeOtroLargoNoSeGrabaYLaPantallaQueda)
+{
+    FrmDervolaPrueba& f = Cargar();
+    // Al escribirlo, la validación lo rechaza con su mensaje.
+    f.UtilVex1_click(QStringLiteral("NUEVO"));
+    f.FijarTextoCaja(0, QStringLiteral("01;@Caj"));
+    Guion().EsperarMsgBox(ui::vbOK).Texto(kCodigoIncorrecto).Titulo(QStringLiteral("Aviso al operador..."));
+    int enter = 13;
+    f.txtfields_KeyDown(0, enter, 0);
+    EXPECT_TRUE(f.ValidacionFallida());
+
+    for (const char* codigo : {"01;@Caj", "010", "01-0"}) {
+        ClicNodo(QStringLiteral("01"));
+        f.FijarTextoCaja(0, QString::fromLatin1(codigo));
+        f.FijarTextoCaja(1, QStringLiteral("Otro nombre"));
+        Guion().EsperarMsgBox(ui::vbOK).Texto(kCodigoIncorrecto);
+        f.UtilVex1_click(QStringLiteral("GRABAR"));
+        EXPECT_EQ(f.TextoCaja(1), "Otro nombre") << codigo;
+        EXPECT_EQ(f.TextoScript().left(6), "SELECT") << codigo;
+        EXPECT_EQ(f.lstSeleccionado->count(), 5) << codigo;
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT GRUPO FROM V_TA_SCRIPT WHERE CLAVE = '01'")), QStringList({"Ventas"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_SCRIPT")), QStringList({"12"}));
+}
+
+TEST_F(ConsultaGrabacion, UnCambioQueLaBaseRechazaLoDiceYConservaPantallaYCampos)
+{
+    FrmDervolaPrueba& f = Cargar();
+    const QStringList campos = Filas(QStringLiteral("SELECT ID, CAMPOSEL FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 2"));
+    ClicNodo(QStringLiteral("0101"));
+    f.FijarTextoCaja(1, QStringLiteral("Nombre nuevo"));
+    f.cmdAgregarTodos_Click();
+    f.m_scriptPendiente = false;
+
+    // La fila rechazada: ni campos ni pantalla cambian.
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("UPDATE \"V_TA_SCRIPT\""), 547);
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Contiene(QStringLiteral("The statement conflicted with a constraint."))
+        .Estilo(ui::vbOKOnly | ui::vbCritical);
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(f.TextoCaja(1), "Nombre nuevo");
+    EXPECT_EQ(f.lstSeleccionado->count(), 10);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT GRUPO FROM V_TA_SCRIPT WHERE ID = 2")), QStringList({"Ventas por cliente"}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ID, CAMPOSEL FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 2")), campos);
+
+    // Un campo rechazado a mitad de camino: los campos quedan como estaban, todos.
+    ado::FallasGlobales().Limpiar();
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("INSERT INTO \"V_TA_SCRIPT_CFG\""), 547, {}, -1);
+    ClicNodo(QStringLiteral("0101"));
+    f.cmdAgregarTodos_Click();
+    f.m_scriptPendiente = false;
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Contiene(QStringLiteral("The statement conflicted with a constraint."))
+        .Estilo(ui::vbOKOnly | ui::vbCritical);
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ID, CAMPOSEL FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 2")), campos);
+    EXPECT_EQ(f.TextoCaja(0), "0101");
+    EXPECT_EQ(f.lstSeleccionado->count(), 10);
+}
+
+TEST_F(ConsultaGrabacion, BorrarUnaConsultaConNivelesInferioresSeRechaza)
+{
+    FrmDervolaPrueba& f = Cargar();
+    ClicNodo(QStringLiteral("01"));
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("No se puede eliminar esta cuenta porque posee un nivel inferior\rElimine primero las "
+                                 "demás cuentas e inténtelo nuevamente"))
+        .Estilo(ui::vbCritical)
+        .Titulo(QStringLiteral("Aviso al Usuario"));
+    f.UtilVex1_click(QStringLiteral("BORRAR"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT GRUPO FROM V_TA_SCRIPT WHERE CLAVE = '01'")), QStringList({"Ventas"}));
+    EXPECT_TRUE(f.ValidacionFallida());
+    EXPECT_EQ(f.TextoCaja(1), "Ventas");
+}
+
+TEST_F(ConsultaGrabacion, BorrarPideConfirmacionYQuitaFilaCamposYEntradaDelNombreGuardado)
+{
+    FrmDervolaPrueba& f = Cargar();
+    Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO) VALUES "
+                            "('KIRO', 'D017099', 'D01709902', 'Bajo punto de pedido', 'Reportes', "
+                            "'shell:DERVOLA @PARAMETROADICIONAL=0202', 1)"));
+    const QString confirmacion = QStringLiteral("Confirma la baja de este registro?0202 Articulos con stock menor al "
+                                                "punto de pedido");
+    const QStringList menuAntes = Menu(QStringLiteral("TITULO = 'D017099'"));
+
+    // Con No no cambia nada.
+    ClicNodo(QStringLiteral("0202"));
+    Guion()
+        .EsperarMsgBox(ui::vbNo)
+        .Texto(confirmacion)
+        .Estilo(ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
+        .Titulo(QString::fromUtf8("Atención!"));
+    f.UtilVex1_click(QStringLiteral("BORRAR"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM V_TA_SCRIPT WHERE ID = 8")), QStringList({"1"}));
+    EXPECT_EQ(Menu(QStringLiteral("TITULO = 'D017099'")), menuAntes);
+
+    // Con Sí, aunque la caja del nombre diga el de otra consulta anclada.
+    ClicNodo(QStringLiteral("0202"));
+    f.FijarTextoCaja(1, QStringLiteral("Clientes activos"));
+    Guion().EsperarMsgBox(ui::vbYes).Texto(confirmacion);
+    f.UtilVex1_click(QStringLiteral("BORRAR"));
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE ID = 8")).isEmpty());
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 8")).isEmpty());
+    EXPECT_EQ(Menu(QStringLiteral("TITULO = 'D017099'")),
+              QStringList({"D01709901|Clientes activos|shell:DERVOLA @PARAMETROADICIONAL=04"}));
+    EXPECT_FALSE(f.TreeV->ExisteClave(QStringLiteral("A0202")));
+    EXPECT_EQ(f.TextoCaja(0), QString());
+}
+
+// ---- Filas de campos ----
+
+class CamposConsulta : public ConsultaGrabacion
+{
+protected:
+    void SetUp() override
+    {
+        ConsultaGrabacion::SetUp();
+        Cargar();
+        frm->CmbDefinicion->setEditText(QStringLiteral("VT_VENTAS"));
+        frm->CmbDefinicion_KeyDown(13, 0);
+        frm->GridTConsultas->Rows(3);
+        frm->GridTConsultas->Cols(3);
+        frm->GridTConsultas->TextMatrix(1, 1, QStringLiteral("CLIENTES").leftJustified(200, u' ') + "MA_CLIENTES");
+        frm->GridTConsultas->TextMatrix(1, 2, QStringLiteral("Clientes.Codigo"));
+        frm->GridTConsultas->TextMatrix(2, 1, QStringLiteral("solo el texto"));
+        frm->GridTConsultas->TextMatrix(2, 2, QStringLiteral("Importe"));
+    }
+
+    QStringList Grabar(const QStringList& campos, const std::vector<FilaFiltro>& filtros, std::int32_t id = 40000)
+    {
+        Llenar(frm->lstSeleccionado, campos);
+        frm->LimpiarFiltros();
+        for (const FilaFiltro& fila : filtros)
+            frm->AgregarFiltro(fila);
+        frm->GrabarConfiguracion(id);
+        return Filas(QStringLiteral("SELECT IDSCRIPT, CAMPOSEL, EsParametro, TABLACONSULTA, CampoRetorno FROM "
+                                    "V_TA_SCRIPT_CFG WHERE IDSCRIPT = ")
+                     + QString::number(id) + QStringLiteral(" ORDER BY ID"));
+    }
+};
+
+TEST_F(CamposConsulta, LosParametrosTomanSuFilaDeLaGrillaEnOrden)
+{
+    const struct {
+        const char* caso;
+        QStringList campos;
+        std::vector<FilaFiltro> filtros;
+        QStringList filas;
+    } casos[] = {
+        {"corchetes con <P>",
+         {"Fecha", "Cliente", "Importe"},
+         {{"[Cliente]", "=", "<P>", "Y"}, {"[Importe]", ">", "<P>", "Y"}},
+         {"40000|Fecha|0||", "40000|Cliente|1|MA_CLIENTES|Codigo", "40000|Importe|1|VT_VENTAS|Importe"}},
+        {"nombre solo y valor vacío, como los del editor y los leídos del script",
+         {"Fecha", "Cliente"},
+         {{"cliente", "=", "", "Y"}, {"Fecha", "=", "<p>", "Y"}},
+         {"40000|Fecha|1|MA_CLIENTES|Codigo", "40000|Cliente|1|VT_VENTAS|Importe"}},
+        {"decide la primera fila del campo, y Codigo no es Cod",
+         {"Cod", "Cliente | [Cliente] = '<P>'"},
+         {{"[Codigo]", "=", "<P>", "Y"}, {"[Cod]", "=", "5", "Y"}, {"[Cod]", "=", "<P>", "Y"}, {"[Cliente]", "=", "<P>", "Y"}},
+         {"40000|Cod|0||", "40000|Cliente | [Cliente] = '<P>'|1|MA_CLIENTES|Codigo"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Grabar(c.campos, c.filtros), c.filas) << c.caso;
+}
+
+TEST_F(CamposConsulta, ConIdCeroPreguntaAntesYNoEscribe)
+{
+    Guion()
+        .EsperarMsgBox(ui::vbNo)
+        .Texto(QString::fromUtf8("El registro no ha sido grabado todavía, para grabar los cambios sobre las tablas de "
+                                 "consutas previamente debe grabar el registro.\r\n¿Desea grabar el registro?"))
+        .Estilo(ui::vbYesNo | ui::vbQuestion)
+        .Titulo(QString::fromUtf8("ATENCIÓN"));
+    EXPECT_TRUE(Grabar({"Fecha"}, {}, 0).isEmpty());
+}
+
+// ---- Numeración de las entradas del menú ----
+
+class EntradasMenu : public ConsultaGrabacion
+{
+protected:
+    QString Anclar(const QString& nombre)
+    {
+        frm->FijarTextoCaja(0, QStringLiteral("0101"));
+        frm->FijarTextoCaja(1, nombre);
+        frm->chkAlMenu->setChecked(true);
+        frm->PublicarEnMenu();
+        QString literal = nombre;
+        literal.replace(u'\'', QStringLiteral("''"));
+        const QStringList fila = Menu(QStringLiteral("TITULO = 'D017099' AND NOMBRE = '") + literal + u'\'');
+        return fila.isEmpty() ? QString() : fila.first().section(u'|', 0, 0);
+    }
+
+    static void Entrada(const QString& clave)
+    {
+        Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KIRO', 'D017099', '") + clave
+                 + QStringLiteral("', '") + clave + QStringLiteral("')"));
+    }
+};
+
+TEST_F(EntradasMenu, ElNumeroSigueAlMayorDeLaCarpetaTambienPasadoEl99)
+{
+    Cargar();
+    Entrada(QStringLiteral("D01709903"));
+    EXPECT_EQ(Anclar(QStringLiteral("Cuarta")), "D01709904");
+    Entrada(QStringLiteral("D01709999"));
+    EXPECT_EQ(Anclar(QStringLiteral("Centesima")), "D017099100");
+    EXPECT_EQ(Anclar(QStringLiteral("Siguiente")), "D017099101");
+    EXPECT_EQ(Filas(QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE TAREA = 'D017099101'")), QStringList({"D017099101"}));
+    // Una consulta cuyo nombre ya tiene entrada no agrega otra; desanclarla la quita.
+    EXPECT_EQ(Anclar(QStringLiteral("Cuarta")), "D01709904");
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Cuarta'")).size(), 1);
+    frm->chkAlMenu->setChecked(false);
+    frm->PublicarEnMenu();
+    EXPECT_TRUE(Menu(QStringLiteral("NOMBRE = 'Cuarta'")).isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), QStringList({"0"}));
+}
+
+TEST_F(EntradasMenu, UnNombreConComillaSeEscribeDoblada)
+{
+    Cargar();
+    EXPECT_EQ(Anclar(QStringLiteral("Ventas d'Oro")), "D01709902");
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Ventas d''Oro'")),
+              QStringList({"D01709902|Ventas d'Oro|shell:DERVOLA @PARAMETROADICIONAL=0101"}));
+}
+
+} // namespace
