@@ -378,3 +378,20 @@ TEST_F(SubConsultaLikeDemo, UnErrorVaALaCajaCentral)
         << Guion().Cajas()[0].titulo.toStdString();
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join('\n').toStdString();
 }
+
+TEST_F(SubConsultaLikeDemo, ArticulosConListaDePreciosEImagen)
+{
+    Definiciones(Registro("V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|PRECIO1|"));
+    Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("NO"));
+    Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("SI"));
+    lista.Registrar(QStringLiteral("GASEOSA COLA 2,25 LT"));
+    Llamada l{QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("gase"), QStringLiteral("V_MA_Precios.IDLISTA = '   1'")};
+    Consultar(l);
+    // El precio sale de la lista unida; el objeto de consultas pasa V_MA_ARTICULOS a VT_MA_ARTICULOS.
+    EXPECT_EQ(lista.sentencia,
+              "SELECT top 1000 VT_MA_ARTICULOS.DESCRIPCION,VT_MA_ARTICULOS.IDARTICULO,V_MA_PRECIOS.PRECIO1,RutaImagen FROM "
+              "VT_MA_ARTICULOS  with(nolock)  LEFT OUTER JOIN V_MA_Precios ON VT_MA_ARTICULOS.IdArticulo = "
+              "V_MA_Precios.IdArticulo  WHERE VT_MA_ARTICULOS.DESCRIPCION LIKE 'gase%'  AND V_MA_Precios.IDLISTA = '   1'");
+    EXPECT_EQ(lista.filas, 1);
+    EXPECT_EQ(l.valor, "1");
+}
