@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <sqlite3.h>
 
@@ -139,6 +140,47 @@ TEST_F(FormularioPrincipal, UnOperadorSoloLlegaALosParametros)
     f.UtilVex1_click(QStringLiteral("NUEVO"));
     EXPECT_EQ(f.TextoCaja(0), "0101");
     EXPECT_FALSE(f.ModoNuevo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormularioPrincipal, DesdeElMenuAbreLaConsultaDeLaLineaYNoDejaCambiarla)
+{
+    FrmDervolaPrueba& f = Cargar(QStringLiteral("ADMIN"), QStringLiteral("0101"));
+    EXPECT_EQ(gParametroAdicional, "0101");
+    // El árbol sólo tiene el código y los que empiezan con él.
+    EXPECT_EQ(f.TreeV->CantidadNodos(), 3);
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A0101001"))->Parent()->Key(), "A0101");
+
+    f.Form_Activate();
+    ASSERT_NE(f.TreeV->SelectedItem(), nullptr);
+    EXPECT_EQ(f.TreeV->SelectedItem()->Key(), "A0101");
+    EXPECT_EQ(f.TextoCaja(0), "0101");
+    EXPECT_EQ(f.TextoCaja(1), "Ventas por cliente");
+    for (const char* clave : {"NUEVO", "BORRAR", "GRABAR", "CANCELAR", "PLANILLA", "CONSULTAR"})
+        EXPECT_FALSE(f.Item(QString::fromLatin1(clave))->mEnabled) << clave;
+    EXPECT_TRUE(f.CmdEjecutar->isEnabled());
+
+    // Cada limpieza vuelve a elegir y abrir el nodo y deja CERRAR.
+    f.TreeV->EstablecerSelectedItem(f.TreeV->NodoPorClave(QStringLiteral("A")));
+    f.TreeV->NodoPorClave(QStringLiteral("A0101"))->EstablecerExpanded(false);
+    f.LimpiarPantalla();
+    EXPECT_EQ(f.TreeV->SelectedItem()->Key(), "A0101");
+    EXPECT_TRUE(f.TreeV->NodoPorClave(QStringLiteral("A0101"))->Expanded());
+    for (const char* clave : {"NUEVO", "BORRAR", "GRABAR", "CANCELAR", "PLANILLA", "CONSULTAR"})
+        EXPECT_FALSE(f.Item(QString::fromLatin1(clave))->mEnabled) << clave;
+    EXPECT_TRUE(f.Item("CERRAR")->mEnabled);
+}
+
+TEST_F(FormularioPrincipal, UnCodigoSinNodoIgualVaALaCajaYSeValida)
+{
+    FrmDervolaPrueba& f = Cargar(QStringLiteral("ADMIN"), QStringLiteral("0999"));
+    EXPECT_EQ(f.TreeV->CantidadNodos(), 1);
+    f.Form_Activate();
+    EXPECT_EQ(f.TreeV->SelectedItem() ? f.TreeV->SelectedItem()->Key() : QString(), QString());
+    EXPECT_EQ(f.TextoCaja(0), "0999");
 }
 
 } // namespace
