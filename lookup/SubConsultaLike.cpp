@@ -78,14 +78,15 @@ struct Consulta
 // Trabajo de una llamada.
 struct Llamada
 {
+    Llamada(QString& tabla, QString& texto, bool activos, const QString& condicionDada)
+        : Tabla(tabla), Texto(texto), soloActivos(activos), condicionArgumento(condicionDada)
+    {
+    }
+
     QString& Tabla;
     QString& Texto;
-    QString& Valor;
     bool soloActivos;
     const QString& condicionArgumento;
-    QString& Extra1;
-    QString& Extra2;
-    QString& Extra3;
 
     QString tablaOriginal;
     bool conImagen = false;
@@ -381,7 +382,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, const long&
                      QString& Extra3)
 {
     (void)Numero;
-    Llamada l{Tabla, Texto, Valor, SoloActivos != 0, Condicion, Extra1, Extra2, Extra3, {}, false, false, false, {}, {}, {}, {}};
+    Llamada l(Tabla, Texto, SoloActivos != 0, Condicion);
     Lib_ClsCons3& consultas = gClsCons();
 
     vb::Pasos pasos([](const vb::VbError& error, int) -> int {
