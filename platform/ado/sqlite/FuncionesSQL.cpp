@@ -1128,11 +1128,21 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
         if (largo == 0)
             return pos;
         const unsigned char primero = p[desde];
-        // Una letra minúscula coincide con c | 0x20 (sólo su mayúscula da lo mismo).
-        const unsigned char mascara = primero >= 'a' && primero <= 'z' ? 0x20 : 0;
-        for (int i = pos; i + largo <= largoTexto; ++i) {
-            if ((t[i] | mascara) != primero)
-                continue;
+        const bool letra = primero >= 'a' && primero <= 'z';
+        const int ultimoInicio = largoTexto - largo;
+        for (int i = pos; i <= ultimoInicio; ++i) {
+            // El primer carácter (en minúscula o mayúscula) se salta con memchr.
+            const auto* base = t + i;
+            const size_t resto = size_t(ultimoInicio - i + 1);
+            const auto* min = static_cast<const unsigned char*>(std::memchr(base, primero, resto));
+            if (letra) {
+                const auto* may = static_cast<const unsigned char*>(std::memchr(base, primero - 0x20, resto));
+                if (may && (!min || may < min))
+                    min = may;
+            }
+            if (!min)
+                return -1;
+            i = int(min - t);
             int k = 1;
             while (k < largo && MinusculaAscii(t[i + k]) == p[desde + k])
                 ++k;
