@@ -388,6 +388,8 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, const long&
     vb::Pasos pasos([](const vb::VbError& error, int) -> int {
         return TratamientoErroresGlobal(error, std::nullopt, kRutina);
     });
+    // Todo final sin elección (aviso, error o cancelación) deja el valor vacío.
+    Valor.clear();
     pasos << [&] {
         l.conImagen = EsSi(Cfg(QStringLiteral("ConsultaArticuloConImagen")));
         l.tropaAgregada = false;
@@ -397,11 +399,8 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, const long&
           << [&] {
                  if (!l.consulta.aviso.isEmpty())
                      ui::MsgBox(l.consulta.aviso, l.consulta.estiloAviso, kAviso);
-                 if (!l.consulta.consultar) {
-                     // Terminó sin elegir: nada de una consulta anterior queda como respuesta.
-                     Valor.clear();
+                 if (!l.consulta.consultar)
                      vb::Pasos::Salir();
-                 }
              }
           << [&] {
                  consultas.CampoDevuelto = l.consulta.campoDevuelto;
@@ -422,10 +421,8 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Valor, const long&
                      Valor = elegido;
                      break;
                  case Consulta::Respuesta::Destinatario:
-                     if (elegido.isEmpty()) {
-                         Valor.clear();
+                     if (elegido.isEmpty())
                          break;
-                     }
                      // Cliente (4), código (16) y sucursal (6), de ancho fijo.
                      Extra3 = vb::Trim(elegido.mid(0, 4));
                      Valor = vb::Trim(elegido.mid(4, 16));

@@ -12,6 +12,8 @@ namespace {
 // Los nueve argumentos de una llamada.
 struct Llamada
 {
+    Llamada(QString t, QString x, QString c = {}) : tabla(std::move(t)), texto(std::move(x)), condicion(std::move(c)) {}
+
     QString tabla;
     QString texto;
     QString condicion;
@@ -256,8 +258,9 @@ TEST_F(SubConsultaLikeDemo, SentenciasDeCadaFamilia)
         Llamada l{QString::fromUtf8(caso.tabla), QString::fromUtf8(caso.texto)};
         Consultar(l);
         EXPECT_EQ(lista.sentencia, caso.sentencia);
-        if (caso.filas >= 0)
+        if (caso.filas >= 0) {
             EXPECT_EQ(lista.filas, caso.filas);
+        }
         EXPECT_EQ(l.valor, "");
         EXPECT_EQ(l.tabla, caso.tabla);
         EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join('\n').toStdString();
@@ -371,7 +374,7 @@ TEST_F(SubConsultaLikeDemo, UnErrorVaALaCajaCentral)
     Llamada l{QStringLiteral("STK_MA_ARTICULOS"), QStringLiteral("tor")};
     Consultar(l);
     EXPECT_EQ(lista.veces, 0);
-    EXPECT_EQ(l.valor, "anterior");
+    EXPECT_EQ(l.valor, "");
     EXPECT_EQ(l.tabla, "STK_MA_ARTICULOS");
     ASSERT_EQ(Guion().Cajas().size(), 1u);
     EXPECT_TRUE(Guion().Cajas()[0].titulo.contains(QLatin1String("SubConsultaLike")))
