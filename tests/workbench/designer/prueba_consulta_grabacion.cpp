@@ -106,6 +106,19 @@ TEST_F(ConsultaGrabacion, SinLaCarpetaEnElMenuLaCarpetaYSuTareaVanPrimero)
     EXPECT_EQ(Filas(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '05'")), QStringList({"1"}));
 }
 
+TEST_F(ConsultaGrabacion, ElCodigoEscritoConGuionesEsElMismoEnLaFilaElArbolYElMenu)
+{
+    FrmDervolaPrueba& f = Cargar();
+    NuevaConsulta(QStringLiteral("01-05"), QStringLiteral("Con guiones"), true);
+    EXPECT_EQ(gClaveValidada, "0105");
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CLAVE, ALMENU FROM V_TA_SCRIPT WHERE GRUPO = 'Con guiones'")),
+              QStringList({"0105|1"}));
+    EXPECT_EQ(f.TreeV->NodoPorClave(QStringLiteral("A0105"))->Parent()->Key(), "A01");
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Con guiones'")),
+              QStringList({"D01709902|Con guiones|shell:DERVOLA @PARAMETROADICIONAL=0105"}));
+}
+
 TEST_F(ConsultaGrabacion, UnCodigoSinNivelPadreNoGuardaNadaNiEnElMenu)
 {
     FrmDervolaPrueba& f = Cargar();
@@ -204,6 +217,7 @@ TEST_F(ConsultaGrabacion, BorrarPideConfirmacionYQuitaFilaCamposYEntradaDelNombr
     Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, IMAGEN, PROCESO, HABILITADO) VALUES "
                             "('KIRO', 'D017099', 'D01709902', 'Bajo punto de pedido', 'Reportes', "
                             "'shell:DERVOLA @PARAMETROADICIONAL=0202', 1)"));
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_SCRIPT_CFG (IDSCRIPT, CAMPOSEL) VALUES (8, 'Stock')"));
     const QString confirmacion = QStringLiteral("Confirma la baja de este registro?0202 Articulos con stock menor al "
                                                 "punto de pedido");
     const QStringList menuAntes = Menu(QStringLiteral("TITULO = 'D017099'"));
@@ -230,6 +244,27 @@ TEST_F(ConsultaGrabacion, BorrarPideConfirmacionYQuitaFilaCamposYEntradaDelNombr
               QStringList({"D01709901|Clientes activos|shell:DERVOLA @PARAMETROADICIONAL=04"}));
     EXPECT_FALSE(f.TreeV->ExisteClave(QStringLiteral("A0202")));
     EXPECT_EQ(f.TextoCaja(0), QString());
+}
+
+TEST_F(ConsultaGrabacion, UnaSentenciaDelBorradoRechazadaMuestraElErrorYSigueConLaSiguiente)
+{
+    FrmDervolaPrueba& f = Cargar();
+    Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KIRO', 'D017099', 'D01709902', "
+                            "'Bajo punto de pedido')"));
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_SCRIPT_CFG (IDSCRIPT, CAMPOSEL) VALUES (8, 'Stock')"));
+    ClicNodo(QStringLiteral("0202"));
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("V_TA_SCRIPT_cfg"), 547);
+    Guion().EsperarMsgBox(ui::vbYes).Contiene(QStringLiteral("Confirma la baja"));
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("The statement conflicted with a constraint."))
+        .Estilo(ui::vbOKOnly)
+        .Titulo(vb::App::Title());
+    f.UtilVex1_click(QStringLiteral("BORRAR"));
+    ado::FallasGlobales().Limpiar();
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE ID = 8")).isEmpty());
+    EXPECT_FALSE(Filas(QStringLiteral("SELECT * FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 8")).isEmpty());
+    EXPECT_TRUE(Menu(QStringLiteral("NOMBRE = 'Bajo punto de pedido'")).isEmpty());
 }
 
 // ---- Filas de campos ----
