@@ -116,7 +116,8 @@ void FrmDervola::CrearControles()
     TreeV->setObjectName(QStringLiteral("TreeV"));
     Twips(TreeV) = {0, 720, 6000, 4000};
 
-    CmdRefresh = new QPushButton(QStringLiteral("7"), this);
+    // El "7" de Marlett (flecha circular), con su signo de Unicode.
+    CmdRefresh = new QPushButton(QString::fromUtf8("↻"), this);
     CmdRefresh->setObjectName(QStringLiteral("CmdRefresh"));
     CmdRefresh->setFont(FuenteMarlett());
     CmdRefresh->setToolTip(QStringLiteral("Actualizar"));
