@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <sqlite3.h>
@@ -181,6 +184,32 @@ TEST_F(FormularioPrincipal, UnCodigoSinNodoIgualVaALaCajaYSeValida)
     f.Form_Activate();
     EXPECT_EQ(f.TreeV->SelectedItem() ? f.TreeV->SelectedItem()->Key() : QString(), QString());
     EXPECT_EQ(f.TextoCaja(0), "0999");
+}
+
+} // namespace
+
+namespace {
+
+// La ventana cargada y a la vista se dibuja entera; con DERVOLA_CAPTURA la imagen queda en ese archivo.
+TEST_F(FormularioPrincipal, LaVentanaCargadaSeDibuja)
+{
+    FrmDervolaPrueba& f = Cargar();
+    f.showMaximized();
+    f.Form_Activate();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QImage imagen = f.grab().toImage();
+    EXPECT_EQ(imagen.size(), f.size() * f.devicePixelRatio());
+    QSet<QRgb> colores;
+    for (int y = 0; y < imagen.height(); y += 7)
+        for (int x = 0; x < imagen.width(); x += 7)
+            colores.insert(imagen.pixel(x, y));
+    EXPECT_GT(colores.size(), 8);
+    EXPECT_TRUE(f.TreeV->isVisible());
+    EXPECT_TRUE(f.wbGrid()->isVisible());
+    EXPECT_GT(f.TreeV->height(), 0);
+    if (const QByteArray ruta = qgetenv("DERVOLA_CAPTURA"); !ruta.isEmpty())
+        imagen.save(QFile::decodeName(ruta));
 }
 
 } // namespace

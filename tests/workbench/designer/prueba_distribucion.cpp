@@ -172,4 +172,33 @@ TEST_F(Distribucion, CerrarGeneraElScriptConSiYTermina)
     EXPECT_EQ(Ini(QStringLiteral("Posicion_ADMIN")), "5440");
 }
 
+TEST_F(Distribucion, ArbolVisibleYSolapas)
+{
+    FrmDervolaPrueba& f = Distribuido(15000, 9000);
+    f.Treev_Estado(false);
+    EXPECT_TRUE(f.TreeV->isHidden());
+    EXPECT_FALSE(f.ArbolVisible());
+    EXPECT_EQ(f.Twips(f.UtilVex1).Left, 0);
+    EXPECT_EQ(f.Twips(f.Frame1).Left, 0);
+    f.Treev_Estado(true);
+    EXPECT_FALSE(f.TreeV->isHidden());
+    EXPECT_TRUE(f.ArbolVisible());
+    EXPECT_EQ(f.Twips(f.UtilVex1).Left, 6100);
+    // El marco de la cabecera lo vuelve a ubicar la distribución del formulario maximizado.
+    EXPECT_EQ(f.Twips(f.Frame1).Left, f.Twips(f.TreeV).Width);
+    EXPECT_GT(f.TreeV->CantidadNodos(), 1);
+
+    // Solapas: la 1 muestra el editor; la 2 vuelve el asistente a "Campos"; dejar la 3 con el
+    // nombre en blanco no pregunta nada.
+    f.SSTab2->setCurrentIndex(2);
+    f.SSTab1->setCurrentIndex(1);
+    EXPECT_FALSE(f.txtscript->isHidden());
+    f.SSTab1->setCurrentIndex(2);
+    EXPECT_TRUE(f.txtscript->isHidden());
+    EXPECT_EQ(f.SSTab2->currentIndex(), 0);
+    f.SSTab1->setCurrentIndex(3);
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_TRUE(Guion().Cajas().empty());
+}
+
 } // namespace
