@@ -35,6 +35,14 @@ TEST_F(FiltroTeclas, ApagadoDejaTodoYEncendidoPasaAMayusculas)
     }
 }
 
+TEST_F(FiltroTeclas, ApagadoDevuelveCadaCodigo)
+{
+    for (int codigo = 0; codigo <= 255; ++codigo) {
+        const std::int16_t tecla = static_cast<std::int16_t>(codigo);
+        EXPECT_EQ(TeclaPermitida(tecla), tecla);
+    }
+}
+
 TEST(LargoTexto, CuentaCaracteres)
 {
     EXPECT_EQ(LargoTexto(QStringLiteral("Obteniendo los valores posibles"), true), 31);
