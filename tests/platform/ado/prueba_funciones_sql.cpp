@@ -3,6 +3,7 @@
 
 #include "TextosPrueba.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -244,6 +245,28 @@ TEST_F(FuncionesSQL, LikeConLosPatronesDelServidor)
              Caso{"'caſa' LIKE '%SA'", "1"},
          })
         EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
+}
+
+// El camino corto de LIKE (sólo letras y %) da lo mismo que el camino general, al que se
+// llega con un ESCAPE que el patrón no usa.
+TEST_F(FuncionesSQL, LikeCortoYGeneralCoinciden)
+{
+    QRandomGenerator azar(20241217);
+    const QString letrasTexto = QStringLiteral("aAbBc ");
+    const QString letrasPatron = QStringLiteral("abAB%% ");
+    auto al = [&](const QString& letras, int largoMaximo) {
+        QString r;
+        const int largo = int(azar.bounded(largoMaximo + 1));
+        for (int i = 0; i < largo; ++i)
+            r += letras.at(int(azar.bounded(letras.size())));
+        return r;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const QString texto = al(letrasTexto, 8);
+        const QString patron = al(letrasPatron, 5);
+        const QString expr = QStringLiteral("('%1' LIKE '%2') = ('%1' LIKE '%2' ESCAPE '!')").arg(texto, patron);
+        ASSERT_EQ(Valor(expr), QStringLiteral("1")) << expr.toStdString();
+    }
 }
 
 TEST_F(FuncionesSQL, IntercalacionYTablaDeVariables)
