@@ -1,0 +1,139 @@
+// Comportamiento de formulario de VB: vista previa de teclas, Validate con CausesValidation,
+// orden de los eventos de foco, error 340 y el Picture de una caja de imagen.
+#include "platform/ui/FormularioVb.h"
+#include "platform/ui/TeclasVb.h"
+#include "platform/vb/VbError.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormularioVb : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<QWidget>();
+        marco = new QWidget(form.get());
+        a = new QLineEdit(marco);
+        b = new QLineEdit(marco);
+        c = new QLineEdit(form.get());
+        eventos = new ui::EventosFormularioVb(form.get());
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        a->setFocus();
+    }
+    // Los manejadores de cada prueba no ven los eventos de foco del cierre.
+    void TearDown() override
+    {
+        delete eventos;
+        form.reset();
+    }
+    static void Tecla(QWidget* w, int tecla, const QString& texto = {})
+    {
+        QKeyEvent previa(QEvent::ShortcutOverride, tecla, Qt::NoModifier, texto);
+        QApplication::sendEvent(w, &previa);
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+        QApplication::sendEvent(w, &pulsada);
+    }
+    std::unique_ptr<QWidget> form;
+    QWidget* marco;
+    QLineEdit* a;
+    QLineEdit* b;
+    QLineEdit* c;
+    ui::EventosFormularioVb* eventos;
+};
+
+TEST_F(FormularioVb, ElFormularioVeLaTeclaUnaVezYElControlLaRecibe)
+{
+    QStringList vistas;
+    eventos->VistaPreviaTeclas([&](int codigo, int shift) { vistas << QString::number(codigo); });
+    eventos->AlTeclaAbajo(a, [&](QWidget*, int& codigo, int) { vistas << QStringLiteral("a:%1").arg(codigo); });
+    // F2 sube desde la caja por el marco hasta el formulario: una sola vez.
+    Tecla(a, Qt::Key_F2);
+    Tecla(a, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(vistas, (QStringList{"113", "a:113", "88", "a:88"}));
+    EXPECT_EQ(a->text(), QStringLiteral("x"));
+}
+
+TEST_F(FormularioVb, KeyPressCambiaODescartaElCaracter)
+{
+    eventos->AlPulsarTecla(a, [](QWidget*, int& ascii) {
+        if (ascii == 'q')
+            ascii = 0;
+        else if (ascii == 'a')
+            ascii = 'A';
+    });
+    Tecla(a, Qt::Key_Q, QStringLiteral("q"));
+    Tecla(a, Qt::Key_A, QStringLiteral("a"));
+    Tecla(a, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(a->text(), QStringLiteral("Ab"));
+}
+
+TEST_F(FormularioVb, ValidateAntesDeLostFocusSoloHaciaUnControlQueValida)
+{
+    QStringList orden;
+    bool cancelar = false;
+    eventos->AlValidar(a, [&](QWidget*, bool& cancel) {
+        orden << QStringLiteral("validate");
+        cancel = cancelar;
+    });
+    eventos->AlPerderFoco(a, [&](QWidget*) { orden << QStringLiteral("lost"); });
+    eventos->AlRecibirFoco(b, [&](QWidget*) { orden << QStringLiteral("got b"); });
+    b->setFocus();
+    EXPECT_EQ(orden, (QStringList{"validate", "lost", "got b"}));
+
+    // Hacia un control con CausesValidation falso no hay Validate.
+    orden.clear();
+    a->setFocus();
+    ui::EstablecerCausesValidation(c, false);
+    c->setFocus();
+    EXPECT_EQ(orden, (QStringList{"lost"}));
+
+    // Cancel devuelve el foco y no hay LostFocus.
+    orden.clear();
+    a->setFocus();
+    cancelar = true;
+    b->setFocus();
+    EXPECT_EQ(orden, (QStringList{"validate"}));
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    EXPECT_FALSE(eventos->ValidarControlActivo());
+}
+
+TEST_F(FormularioVb, ElementoQueNoExisteDaError340)
+{
+    const QList<QWidget*> arreglo{a, nullptr, b};
+    EXPECT_EQ(ui::ElementoArreglo<QLineEdit>(arreglo, 2), b);
+    for (int indice : {-1, 1, 3}) {
+        try {
+            ui::ElementoArreglo(arreglo, indice);
+            ADD_FAILURE() << indice;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number(), 340);
+        }
+    }
+}
+
+TEST_F(FormularioVb, PictureEsAparteDeLoDibujado)
+{
+    ui::CajaImagenVb caja;
+    EXPECT_FALSE(caja.TienePicture());
+    QPixmap dibujo(10, 10);
+    dibujo.fill(Qt::red);
+    caja.Dibujar(dibujo);
+    EXPECT_FALSE(caja.TienePicture());
+    QPixmap imagen(20, 10);
+    imagen.fill(Qt::blue);
+    caja.EstablecerPicture(imagen);
+    EXPECT_TRUE(caja.TienePicture());
+    caja.Dibujar(dibujo);
+    EXPECT_EQ(caja.Picture().size(), QSize(20, 10));
+    caja.EstablecerPicture(QPixmap());
+    EXPECT_FALSE(caja.TienePicture());
+}
+
+} // namespace
