@@ -1,0 +1,79 @@
+// FrmArtAlta: manejadores compartidos de las cajas txtFields (foco, Enter, filtro de
+// teclas, Validate).
+#include "articles/form/FrmArtAlta.h"
+
+#include "core/ModGlobal.h"
+#include "platform/kirovex2/AyudaControles.h"
+#include "platform/ui/ControlesVb.h"
+#include "platform/ui/FormularioVb.h"
+#include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Pasos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+void FrmArtAlta::txtFields_GotFocus(int Index)
+{
+    QLineEdit* caja = Caja(Index);
+    vb::EjecutarSinErrores({
+        [&] { CampoActual = static_cast<std::int16_t>(Index); },
+        [&] { ui::EstablecerBackColor(caja, gColorFondo); },
+        [&] { ui::EstablecerForeColor(caja, 0); },
+        [&] { caja->setSelection(0, caja->text().size()); },
+        [&] { ui::EstablecerCausesValidation(caja, true); },
+        [&] {
+            // En modo control de precios sólo se escribe el código de barras.
+            if (ui::ValorCasilla(ChkControlPrecios) != 0 && Index != 8)
+                Caja(8)->setFocus(Qt::OtherFocusReason);
+        },
+    });
+}
+
+void FrmArtAlta::txtFields_LostFocus(int Index)
+{
+    QLineEdit* caja = Caja(Index);
+    vb::EjecutarSinErrores({
+        [&] { ui::EstablecerBackColor(caja, 0xFFFFFF); },
+        [&] { ui::EstablecerForeColor(caja, 0); },
+    });
+}
+
+void FrmArtAlta::txtFields_KeyDown(int Index, int& KeyCode, int Shift)
+{
+    if (!gControles->EsTeclaConfirmar(KeyCode))
+        return;
+    QLineEdit* caja = Caja(Index);
+    CampoValida(caja);
+    ui::EstablecerCausesValidation(caja, false);
+    if (ErrorAlGrabar) {
+        caja->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (Index == 1 && ui::ValorCasilla(ChkOrdenDP) != 0) {
+        Caja(2)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // CampoValida pudo llevar el foco a otra caja (el precio, una descripción): ahí queda.
+    QWidget* actual = QApplication::focusWidget();
+    if (actual && actual != caja && actual->window() == window())
+        return;
+    gControles->PasarAlSiguiente(KeyCode, caja);
+}
+
+void FrmArtAlta::txtFields_KeyPress(int Index, int& KeyAscii)
+{
+    const int original = KeyAscii;
+    try {
+        gControles->FiltrarTecla(Caja(Index), KeyAscii);
+    } catch (const vb::VbError&) {
+        KeyAscii = original;
+    }
+}
+
+void FrmArtAlta::txtFields_Validate(int Index, bool& Cancel)
+{
+    QLineEdit* caja = Caja(Index);
+    if (ui::CausesValidation(caja) && Index != 1)
+        CampoValida(caja);
+}

@@ -1,0 +1,243 @@
+// Ventana de alta de artículos: carga, puesta a cero, casillas de modo, teclas y grabar.
+#include "tests/articles/form/EntornoArticulo.h"
+
+#include "platform/ui/ValorControlVb.h"
+#include "platform/kirovex2/ArchivoIni.h"
+#include "uikit/UtilVex.h"
+
+#include <QPushButton>
+
+using ui::Guion;
+
+namespace {
+
+class AltaArticulo : public EntornoArticulo
+{
+};
+
+// Cuenta las teclas que llegan al formulario después de pasar por el control.
+class ContadorTeclas : public QObject
+{
+public:
+    int teclas = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            ++teclas;
+        return false;
+    }
+};
+
+TEST_F(AltaArticulo, CargaListaIvaBarraYCasillas)
+{
+    Abrir();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Articulos"));
+    EXPECT_EQ(form->size(), QSize(741, 626));
+    EXPECT_EQ(form->LblLista->text(), QStringLiteral("Lista: 1 LISTA GENERAL"));
+    EXPECT_EQ(form->pIdLista, QStringLiteral("1"));
+    EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("21"));
+    EXPECT_EQ(ui::ValorCasilla(form->ChkBaseMaestra), 0);
+    EXPECT_TRUE(form->lblPreciosIva->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Label1->isVisibleTo(form.get()));
+    const auto& items = form->UtilVex1->Estado().items;
+    ASSERT_EQ(form->UtilVex1->Estado().mCount, 3);
+    const QStringList esperados = {"CONSULTAR|Consultar|F5 Consultar", "CANCELAR|Cancelar|ESC Cancelar",
+                                   "GRABAR|Grabar|F2 Grabar"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(items[i].mTag + "|" + items[i].mCaption + "|" + items[i].mToolTip, esperados.at(int(i)));
+    EXPECT_EQ(Foco(), Caja("Codigo"));
+
+    form.reset();
+    Abrir(true);
+    EXPECT_FALSE(form->Label1->isVisibleTo(form.get()));
+}
+
+TEST_F(AltaArticulo, LargoDelCodigoPesable)
+{
+    const struct
+    {
+        const char* tipoEan;
+        int largo;
+    } casos[] = {{"CCCCCC", 6}, {"cccc", 4}, {"", 5}, {"2PPPPPX", 5}};
+    for (const auto& c : casos) {
+        Configurar(QStringLiteral("TIPOEAN"), QString::fromLatin1(c.tipoEan));
+        Abrir();
+        EXPECT_EQ(form->LargoCodigoPesable, c.largo) << c.tipoEan;
+    }
+}
+
+TEST_F(AltaArticulo, CasillasDeModoVuelvenParaElMismoUsuario)
+{
+    Abrir();
+    form->ChkOrdenDP->click();
+    form->ChkControlPrecios->click();
+    form->ChkControlPrecios->click();
+    ASSERT_EQ(ui::ValorCasilla(form->ChkOrdenDP), 1);
+
+    Abrir();
+    EXPECT_EQ(ui::ValorCasilla(form->ChkOrdenDP), 1);
+    EXPECT_EQ(ui::ValorCasilla(form->ChkControlPrecios), 0);
+
+    gUsuarioSistema = QStringLiteral("OPERADOR");
+    Abrir();
+    EXPECT_EQ(ui::ValorCasilla(form->ChkOrdenDP), 0);
+}
+
+TEST_F(AltaArticulo, MantenerValoresSeGuardaEnElIniYDecideLaPuestaACero)
+{
+    Abrir();
+    // Sin clave en el INI la casilla queda sin marcar, y el clic la escribe.
+    EXPECT_EQ(ui::ValorCasilla(form->ChkLimpiar), 0);
+    EXPECT_EQ(gIni->LeerClaveIni(QStringLiteral("RX500pr.INI"), QStringLiteral("EQUIPO|ADMINLimpiarPantallaDeArticulos"),
+                                 QStringLiteral("Valor")),
+              QStringLiteral("0"));
+    for (const char* campo : {"Descripcion", "IdArticulo", "Costo", "Codigo"})
+        Caja(campo)->setText(QStringLiteral("X1"));
+    qobject_cast<QLineEdit*>(form->TxtDesc.at(0))->setText(QStringLiteral("RUBRO"));
+    form->Inicializa();
+    for (const char* campo : {"Descripcion", "IdArticulo", "Costo", "Codigo"})
+        EXPECT_EQ(Texto(campo), QString()) << campo;
+    EXPECT_EQ(Desc(0), QString());
+    EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("21"));
+
+    form->ChkLimpiar->click();
+    EXPECT_EQ(gIni->LeerClaveIni(QStringLiteral("RX500pr.INI"), QStringLiteral("EQUIPO|ADMINLimpiarPantallaDeArticulos"),
+                                 QStringLiteral("Valor")),
+              QStringLiteral("1"));
+    for (const char* campo : {"Descripcion", "IdArticulo", "Costo"})
+        Caja(campo)->setText(QStringLiteral("X2"));
+    form->Inicializa();
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("X2"));
+    EXPECT_EQ(Texto("Costo"), QStringLiteral("X2"));
+    EXPECT_EQ(Texto("IdArticulo"), QString());
+
+    // La ventana siguiente lee el valor guardado.
+    Abrir();
+    EXPECT_EQ(ui::ValorCasilla(form->ChkLimpiar), 1);
+}
+
+TEST_F(AltaArticulo, F2SinDescripcionAceptaYSeOculta)
+{
+    Abrir();
+    form->Label9->setProperty("Tag", QStringLiteral("7790001000028"));
+    Caja("Codigo")->setText(QStringLiteral(" 7790009999990 "));
+    Caja("Codigo")->setFocus();
+    Tecla(Caja("Codigo"), Qt::Key_F2);
+    EXPECT_TRUE(form->pAceptar);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Descargada());
+    // El código de barras de la ventana, no el último que se consultó al servicio.
+    EXPECT_EQ(form->CodArtNuevo, QStringLiteral("7790009999990"));
+}
+
+TEST_F(AltaArticulo, GrabarDesdeConsultaQuedaYEmpiezaOtroArticulo)
+{
+    Abrir(true);
+    form->Label9->setProperty("Tag", QStringLiteral("7790001000028"));
+    Enfocar(Caja("Descripcion"));
+    Caja("Codigo")->setText(QStringLiteral("7790009999990"));
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO NUEVO"));
+    form->CmdAlta_Click();
+    EXPECT_TRUE(form->pAceptar);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->CodArtNuevo, QStringLiteral("7790009999990"));
+    EXPECT_EQ(form->LblProceso->text(), QStringLiteral("Se ha grabado correctamente el articulo "));
+    EXPECT_FALSE(form->Grabando);
+    EXPECT_EQ(Texto("Descripcion"), QString());
+}
+
+TEST_F(AltaArticulo, F2ValidaLaCajaConElFocoYNoGrabaUnValorRechazado)
+{
+    Abrir();
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO NUEVO"));
+    QLineEdit* tasa = Caja("TasaIVA");
+    tasa->setFocus();
+    tasa->setText(QStringLiteral("150"));
+    const QString rango = QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
+    Guion().EsperarMsgBox(ui::vbOK).Texto(rango).Estilo(ui::vbCritical).Titulo(QStringLiteral("Aviso al operador..."));
+    Tecla(tasa, Qt::Key_F2);
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("ARTICULO NUEVO"));
+    EXPECT_EQ(Foco(), tasa);
+    // Otra vez F2: el mensaje vuelve y nada se graba.
+    Guion().EsperarMsgBox(ui::vbOK).Texto(rango);
+    form->CmdAlta_Click();
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_EQ(Guion().Cajas().size(), 2u);
+}
+
+TEST_F(AltaArticulo, F2NoGrabaUnProveedorRechazadoConEnter)
+{
+    Abrir();
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO NUEVO"));
+    const QString inexistente = QStringLiteral("El Codigo Ingresado es inexistente!!!");
+    Guion().EsperarMsgBox(ui::vbOK).Texto(inexistente);
+    Entrar("CuentaProveedor", QStringLiteral("9.9.9"));
+    EXPECT_EQ(Foco(), Caja("CuentaProveedor"));
+    Enfocar(Caja("Descripcion"));
+    Guion().EsperarMsgBox(ui::vbOK).Texto(inexistente).Estilo(ui::vbCritical);
+    Tecla(Caja("Descripcion"), Qt::Key_F2);
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Foco(), Caja("CuentaProveedor"));
+}
+
+TEST_F(AltaArticulo, EscCancelaDescargaYGuarda)
+{
+    Abrir();
+    form->ChkLimpiar->click();
+    form->pAceptar = true;
+    ContadorTeclas contador;
+    form->installEventFilter(&contador);
+    Caja("Costo")->setFocus();
+    Tecla(Caja("Costo"), Qt::Key_Escape);
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_TRUE(form->Descargada());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(contador.teclas, 1);
+    ado::Recordset rs = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM WHERE RTRIM(FORMULARIO) = 'FrmArtAlta' AND RTRIM(USUARIO) = 'ADMIN'"));
+    EXPECT_GT(rs.Fields[0].Value().toInt(), 4);
+    // Una ventana descargada no atiende más teclas.
+    form->CmdAlta_Click();
+    EXPECT_FALSE(form->pAceptar);
+}
+
+TEST_F(AltaArticulo, F7YF5ActuanUnaVezYLaCajaRecibeLaTecla)
+{
+    Abrir();
+    ui::EstablecerValorCasilla(form->ChkLimpiar, 1);
+    ContadorTeclas contador;
+    form->installEventFilter(&contador);
+
+    // F5 en la caja de la unidad abre una consulta.
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [](QWidget* w) { w->hide(); });
+    Enfocar(Caja("IdUnidad"));
+    Tecla(Caja("IdUnidad"), Qt::Key_F5);
+    EXPECT_EQ(Guion().Modales().size(), 1);
+    EXPECT_EQ(contador.teclas, 1);
+
+    // F7 vuelve a buscar el código: un artículo inexistente avisa una sola vez.
+    Enfocar(Caja("Codigo"));
+    Caja("Codigo")->setText(QStringLiteral("7790009999990"));
+    Guion().EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"))
+        .Estilo(ui::vbInformation)
+        .Titulo(QStringLiteral("Atenciòn"));
+    Tecla(Caja("Codigo"), Qt::Key_F7);
+    EXPECT_EQ(contador.teclas, 2);
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790009999990"));
+    EXPECT_TRUE(form->ArticuloNuevo.toBool());
+}
+
+TEST_F(AltaArticulo, PonerCodigo)
+{
+    Abrir();
+    form->CodArtNuevo = QStringLiteral("  7790001000011 ");
+    form->PonerCodigo();
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790001000011"));
+    EXPECT_EQ(form->CodArtNuevo, QString());
+}
+
+} // namespace
