@@ -128,7 +128,7 @@ void Dictionary::Reindexar()
 void Dictionary::Agregar(Variant key, Variant item, size_t hash)
 {
     if (m_claves.capacity() == 0) {
-        // Lo común son objetos de pocas claves: lugar para 8 de una vez.
+        // Lo común son objetos de pocas claves: lugar para 4 de entrada.
         m_claves.reserve(4);
         m_items.reserve(4);
         m_hashes.reserve(4);
