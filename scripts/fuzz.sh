@@ -4,6 +4,7 @@
 #   ./scripts/fuzz.sh OBJETIVO [opciones]  compila y corre uno; las opciones van a libFuzzer
 #                                          (por omisión -runs=1000000 -max_len=4096)
 # Los hallazgos quedan en build-fuzz/hallazgos/OBJETIVO/ y el corpus en build-fuzz/corpus/OBJETIVO/.
+# ASAN_OPTIONS, si está definida, reemplaza la que pone este script.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$RAIZ"
@@ -45,6 +46,9 @@ mkdir -p "build-fuzz/corpus/$objetivo" "build-fuzz/hallazgos/$objetivo"
 opciones=("$@")
 if [ ${#opciones[@]} -eq 0 ]; then opciones=(-runs=1000000 -max_len=4096); fi
 export QT_QPA_PLATFORM=offscreen
+# Pilas de asignación cortas: los lectores recursivos generan muchas pilas distintas y la
+# tabla de pilas de ASan crece sin fin (más lento y más memoria). La falla se informa entera.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=8}"
 semillas=()
 if [ -d "fuzz/semillas/$objetivo" ]; then semillas=("fuzz/semillas/$objetivo"); fi
 exec "build-fuzz/fuzz/$objetivo" "${opciones[@]}" -artifact_prefix="build-fuzz/hallazgos/$objetivo/" \
