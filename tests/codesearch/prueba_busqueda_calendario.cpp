@@ -104,6 +104,24 @@ TEST_F(Almanaque, NombresDeMesesYDiasDelMes)
     EXPECT_EQ(c_->IndCaption(QStringLiteral("7")), 7);
 }
 
+TEST_F(Almanaque, SeleccionarPresionaUnSoloDiaYAsignarCambiaSuColor)
+{
+    c_->ArmarAlmanaque(2, 2024);
+    const int tres = c_->IndCaption(3);
+    const int cinco = c_->IndCaption(5);
+    c_->Seleccionar(tres, true);
+    EXPECT_EQ(Presionado(), tres);
+    EXPECT_EQ(ui::ForeColor(c_->OptDia[tres]), kAzul);
+    c_->Seleccionar(cinco, true);
+    EXPECT_EQ(Presionado(), cinco);
+    EXPECT_FALSE(c_->OptDia[tres]->isChecked());
+    EXPECT_EQ(ui::ForeColor(c_->OptDia[cinco]), kRojo);
+    c_->Seleccionar(cinco, false);
+    EXPECT_EQ(ui::ForeColor(c_->OptDia[cinco]), kRojo);
+    EXPECT_TRUE(c_->CalendarioEstaListo());
+    EXPECT_TRUE(form_->codigos.isEmpty());
+}
+
 TEST_F(Almanaque, ElPrimerUsoMuestraElMesDeHoyConHoyPresionado)
 {
     vb::FijarAhora(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
