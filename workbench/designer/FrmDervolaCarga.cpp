@@ -153,9 +153,11 @@ void FrmDervola::ConfigurarEditor()
     txtscript->setMarginsBackgroundColor(ui::ColorBGR(ui::RGB(0, 153, 255)));
     txtscript->setMarginsForegroundColor(ui::ColorBGR(0xFFFFFF));
     txtscript->setFoldMarginColors(ui::ColorBGR(ui::RGB(0, 153, 255)), ui::ColorBGR(ui::RGB(0, 153, 255)));
-    // Línea resaltada en &HFF.
+    // Línea resaltada en &HFF, translúcida para que el texto se lea encima.
     txtscript->setCaretLineVisible(true);
-    txtscript->setCaretLineBackgroundColor(ui::ColorBGR(0xFF).lighter(180));
+    QColor resaltada = ui::ColorBGR(0xFF);
+    resaltada.setAlpha(48);
+    txtscript->setCaretLineBackgroundColor(resaltada);
     txtscript->setBraceMatching(QsciScintilla::SloppyBraceMatch);
     txtscript->setAutoIndent(true);
     txtscript->setIndentationGuides(true);
