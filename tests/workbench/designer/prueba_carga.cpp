@@ -2,6 +2,7 @@
 #include "tests/workbench/designer/FormularioPrincipal.h"
 
 #include "core/BarraEstado.h"
+#include "workbench/designer/EditorSQL.h"
 #include "platform/ui/TreeView.h"
 
 #include <QCheckBox>
@@ -100,6 +101,12 @@ TEST_F(FormularioPrincipal, LaCargaArrancaLaSesionYArmaLaPantalla)
     EXPECT_EQ(f.TreeV->LineStyle(), ui::tvwRootLines);
 
     EXPECT_EQ(f.lblNiveles->text(), "Niveles: 2-2-3-0-0-0-0-0-0-0");
+    // El editor: SQL con números de línea, cadenas en &H800080 y 10 puntos.
+    auto* sql = qobject_cast<QsciLexerSQL*>(f.txtscript->lexer());
+    ASSERT_NE(sql, nullptr);
+    EXPECT_EQ(sql->color(QsciLexerSQL::SingleQuotedString), QColor(0x80, 0x00, 0x80));
+    EXPECT_EQ(sql->font(QsciLexerSQL::Default).pointSize(), 10);
+    EXPECT_TRUE(f.txtscript->marginLineNumbers(0));
     EXPECT_EQ(f.llamadas, QStringList({QString::fromUtf8("ShowPlaceholder|Listo para consultar…|") + Programa()
                                        + QStringLiteral("/IMAGENES/logo.jpg")}));
     EXPECT_TRUE(f.wbGrid()->Silent());
