@@ -14,6 +14,7 @@
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
 #include "workbench/designer/EditorSQL.h"
+#include "workbench/designer/EntradasDisenador.h"
 #include "workbench/engine/ModScript.h"
 
 #include <QCheckBox>
@@ -24,14 +25,9 @@
 
 namespace {
 
-constexpr long kSinFilaActual = 3021;
+using disenador::LiteralSQL;
 
-QString LiteralSQL(const QString& texto)
-{
-    QString doblado = texto;
-    doblado.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doblado + u'\'';
-}
+constexpr long kSinFilaActual = 3021;
 
 QString TextoDe(ado::Recordset& rs, const char* campo)
 {

@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
+#include "workbench/designer/EntradasDisenador.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -19,6 +20,9 @@
 
 namespace {
 
+using disenador::ColumnaDeEntrada;
+using disenador::TablaDeEntrada;
+
 const char* const kSimbolos[] = {"=", "<>", ">", ">=", "<", "<=", "Like"};
 
 // Símbolo de un operador: lo que sigue a su "|", o el texto entero si no lo tiene.
@@ -26,12 +30,6 @@ QString SimboloDe(const QString& operador)
 {
     const qsizetype barra = operador.indexOf(u'|');
     return (barra >= 0 ? operador.mid(barra + 1) : operador).trimmed();
-}
-
-QString ColumnaDeEntrada(const QString& entrada)
-{
-    const qsizetype barra = entrada.indexOf(QLatin1String(" | "));
-    return (barra >= 0 ? entrada.left(barra) : entrada).trimmed();
 }
 
 // Nombre de SQL Server entre corchetes.
@@ -133,7 +131,7 @@ void FrmDervola::cmdGetValues_Click()
         // La tabla sale sólo de la lista de tablas; la columna va entre corchetes.
         QString tabla;
         for (int i = 0; i < CmbDefinicion->count() && tabla.isEmpty(); ++i) {
-            const QString nombre = CmbDefinicion->itemText(i).mid(200).trimmed();
+            const QString nombre = TablaDeEntrada(CmbDefinicion->itemText(i));
             if (nombre.compare(m_tablaActual.trimmed(), Qt::CaseInsensitive) == 0)
                 tabla = nombre;
         }
@@ -178,7 +176,7 @@ void FrmDervola::lstSeleccionado_ItemCheck(int Item)
         if (!texto.trimmed().isEmpty()) {
             vb::EjecutarSinErrores({[&] {
                 ado::Recordset rs;
-                const QString tabla = CmbDefinicion->currentText().mid(200).trimmed();
+                const QString tabla = TablaDeEntrada(CmbDefinicion->currentText());
                 gDBPrincipal->AbrirRecordset(QStringLiteral("Select top 1 ") + Corchetes(columna)
                                                  + QStringLiteral(" from ") + Corchetes(tabla),
                                              rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);

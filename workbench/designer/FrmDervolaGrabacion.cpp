@@ -16,6 +16,7 @@
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
 #include "workbench/designer/EditorSQL.h"
+#include "workbench/designer/EntradasDisenador.h"
 #include "workbench/engine/MenuReportes.h"
 
 #include <QCheckBox>
@@ -25,27 +26,17 @@
 
 namespace {
 
-constexpr long kConversionDatos = 3421;
+using disenador::ColumnaDeEntrada;
+using disenador::LiteralSQL;
+using disenador::TablaDeEntrada;
 
-QString LiteralSQL(const QString& texto)
-{
-    QString doblado = texto;
-    doblado.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doblado + u'\'';
-}
+constexpr long kConversionDatos = 3421;
 
 // Sin guiones, el código sólo lleva letras y cifras: va tal cual al comando del menú de la suite.
 bool CodigoDeLetrasYCifras(const QString& codigo)
 {
     static const QRegularExpression patron(QStringLiteral("^[0-9A-Za-z]+$"));
     return patron.match(codigo).hasMatch();
-}
-
-// El nombre de columna de una entrada de lstSeleccionado: lo que va antes de " | ".
-QString ColumnaDeEntrada(const QString& entrada)
-{
-    const qsizetype barra = entrada.indexOf(QLatin1String(" | "));
-    return (barra >= 0 ? entrada.left(barra) : entrada).trimmed();
 }
 
 } // namespace
@@ -338,7 +329,7 @@ void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
             if (parametro) {
                 ++p;
                 if (p < GridTConsultas->Rows() && GridTConsultas->Cols() > 2) {
-                    tabla = GridTConsultas->TextMatrix(p, 1).mid(200).trimmed();
+                    tabla = TablaDeEntrada(GridTConsultas->TextMatrix(p, 1));
                     retorno = GridTConsultas->TextMatrix(p, 2);
                 }
                 if (tabla.isEmpty())

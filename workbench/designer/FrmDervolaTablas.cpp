@@ -10,6 +10,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "platform/vb/Pasos.h"
+#include "workbench/designer/EntradasDisenador.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -21,7 +22,9 @@
 
 namespace {
 
-constexpr int kAnchoTexto = 200;
+using disenador::ColumnaDeEntrada;
+using disenador::TablaDeEntrada;
+using disenador::TextoDeEntrada;
 
 // Texto a mostrar de una tabla o vista por el comienzo de su nombre; vacío si no se lista.
 QString TextoAMostrar(const QString& nombre)
@@ -38,23 +41,6 @@ QString TextoAMostrar(const QString& nombre)
         if (empieza(prefijo))
             return nombre.mid(5);
     return {};
-}
-
-// Tabla de una entrada del combo: el texto desde el carácter 201.
-QString TablaDeEntrada(const QString& entrada)
-{
-    return entrada.mid(kAnchoTexto).trimmed();
-}
-
-QString TextoDeEntrada(const QString& entrada)
-{
-    return entrada.left(kAnchoTexto).trimmed();
-}
-
-QString ColumnaDeEntrada(const QString& entrada)
-{
-    const qsizetype barra = entrada.indexOf(QLatin1String(" | "));
-    return (barra >= 0 ? entrada.left(barra) : entrada).trimmed();
 }
 
 bool Marcado(const QListWidgetItem* item)
@@ -174,7 +160,7 @@ void FrmDervola::Cargar_ListaDefiniciones()
             excluida = excluida || nombre.compare(QLatin1String(nombreExcluido), Qt::CaseInsensitive) == 0;
         if (excluida)
             continue;
-        const QString entrada = gUtil->AjustarIzquierda(texto, kAnchoTexto) + nombre;
+        const QString entrada = gUtil->AjustarIzquierda(texto, disenador::kAnchoTextoTabla) + nombre;
         if (esVista && nombre.startsWith(QLatin1String("VTP"), Qt::CaseInsensitive))
             vistasVTP.append(entrada);
         else if (esVista)
