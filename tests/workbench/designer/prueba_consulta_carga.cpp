@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -123,6 +124,28 @@ TEST_F(ConsultaCarga, SinFilaActualLaCargaTerminaCallada)
     EXPECT_TRUE(Guion().Cajas().empty());
     EXPECT_EQ(f.IdActual(), 1);
     EXPECT_EQ(f.TextoCaja(0), "01");
+}
+
+TEST_F(ConsultaCarga, LosEventosDeLosControlesLleganASusManejadores)
+{
+    FrmDervolaPrueba& f = Cargar();
+    f.TreeV->Evento_NodeClick(f.TreeV->NodoPorClave(QStringLiteral("A01")));
+    EXPECT_EQ(f.TextoCaja(1), "Ventas");
+    int tecla = 'a';
+    f.TreeV->Evento_KeyPress(tecla);
+    EXPECT_EQ(tecla, 0);
+
+    f.cmdQuitartodos->click();
+    EXPECT_EQ(f.lstSeleccionado->count(), 0);
+    f.cmdAgregarTodos->click();
+    EXPECT_EQ(f.lstTodos->count(), 0);
+    f.cboField->addItem(QStringLiteral("Cliente"));
+    f.cboValue->setEditText(QStringLiteral("X"));
+    f.CmdAgregarFiltro->click();
+    EXPECT_EQ(FilasFiltro(f).last(), "Cliente|=|X|Y");
+    f.cboValue->setEditText(QString());
+    f.lstFiltro->Evento_ItemClick(f.lstFiltro->Fila(1));
+    EXPECT_EQ(f.cboValue->currentText(), "X");
 }
 
 } // namespace
