@@ -6,6 +6,7 @@
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/TeclasVb.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
@@ -49,25 +50,6 @@ QPixmap Dibujo(char cual)
         break;
     }
     return p;
-}
-
-// Código de tecla de VB (KeyCode) de un evento de Qt; 0 para las que no interesan aquí.
-int CodigoTecla(const QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    default: break;
-    }
-    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
-        return e->key();
-    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-        return e->key();
-    return 0;
 }
 
 // Código de carácter (KeyAscii) de un evento; -1 si la tecla no da carácter.
@@ -244,7 +226,7 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int codigoTecla = CodigoTecla(tecla);
+        const int codigoTecla = ui::CodigoTeclaVb(tecla);
         const int caracter = CodigoCaracter(tecla);
         UserControl_KeyDown(codigoTecla);
         if (objeto == TxtBusqueda) {
@@ -269,7 +251,7 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
         return false;
     }
     if (evento->type() == QEvent::KeyRelease && objeto == LstBusqueda) {
-        LstBusqueda_KeyUp(CodigoTecla(static_cast<QKeyEvent*>(evento)));
+        LstBusqueda_KeyUp(ui::CodigoTeclaVb(static_cast<QKeyEvent*>(evento)));
         return false;
     }
     if (objeto == TxtBusqueda && evento->type() == QEvent::FocusIn) {
