@@ -191,6 +191,7 @@ private:
     void MostrarPendiente(QString& pendiente);
     // Motivo por el que CampoValida rechaza el valor de la caja; vacío si lo acepta.
     QString RechazoDeCampo(QLineEdit* caja);
+    QString MotivoRechazo(QLineEdit* caja); // lanza los errores de la lectura
 
     ui::EventosFormularioVb* m_eventos = nullptr;
     bool m_cargada = false;

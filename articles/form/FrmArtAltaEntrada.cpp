@@ -44,8 +44,10 @@ void FrmArtAlta::txtFields_KeyDown(int Index, int& KeyCode, int Shift)
     if (!gControles->EsTeclaConfirmar(KeyCode))
         return;
     QLineEdit* caja = Caja(Index);
-    CampoValida(caja);
+    // Ya validada por Enter: tampoco la valida el foco que CampoValida mueve (al precio, a
+    // una descripción), que si no la validaría dos veces.
     ui::EstablecerCausesValidation(caja, false);
+    CampoValida(caja);
     if (ErrorAlGrabar) {
         caja->setFocus(Qt::OtherFocusReason);
         return;

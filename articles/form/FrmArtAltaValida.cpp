@@ -55,11 +55,23 @@ void FrmArtAlta::MostrarPendiente(QString& pendiente)
 
 QString FrmArtAlta::RechazoDeCampo(QLineEdit* caja)
 {
+    // Un valor que ni se puede leer ya lo informó la validación al dejar la caja.
+    try {
+        return MotivoRechazo(caja);
+    } catch (const vb::VbError&) {
+        return {};
+    }
+}
+
+QString FrmArtAlta::MotivoRechazo(QLineEdit* caja)
+{
     const QString campo = kirovex2::AyudaControles::CampoDe(caja);
     const QString texto = caja->text();
-    const vb::Variant importe = gUtil->TextoAMoneda(vb::Variant(texto));
     if (Es(campo, "TasaIVA")) {
-        if (vb::Trim(texto).isEmpty() || importe.currencyRaw() == 0)
+        if (vb::Trim(texto).isEmpty())
+            return {};
+        const vb::Variant importe = gUtil->TextoAMoneda(vb::Variant(texto));
+        if (importe.currencyRaw() == 0)
             return {};
         if (importe.currencyRaw() > 100 * 10000LL || importe.currencyRaw() < 0)
             return kAlicuotaRango;
@@ -89,7 +101,6 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
     QString texto = Campo->text();
     const QString campo = kirovex2::AyudaControles::CampoDe(Campo).trimmed();
     const QString recortado = vb::Trim(texto);
-    const vb::Variant importe = gUtil->TextoAMoneda(vb::Variant(texto));
     QString pendiente;
     bool alFinal = false;
     // Lo que los pasos comparten: vive hasta que terminan.
@@ -174,7 +185,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
         };
     } else if (Es(campo, "TasaIVA")) {
         pasos << [&] {
-            const QString motivo = RechazoDeCampo(Campo);
+            const QString motivo = MotivoRechazo(Campo);
             if (!motivo.isEmpty())
                 Rechazar(motivo);
         };
@@ -187,6 +198,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
         pasos << [&, costo] {
             if (Grabando)
                 return;
+            const vb::Variant importe = gUtil->TextoAMoneda(vb::Variant(texto));
             vb::Variant& ultimo = costo ? UltimoCosto : UltimoPrecio;
             if (importe.currencyRaw() != ultimo.currencyRaw())
                 CalcularPrecio(campo, false);
