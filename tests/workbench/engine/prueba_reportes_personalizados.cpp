@@ -1,0 +1,361 @@
+// Reportes personalizados sobre la base de demostración: la carga, los parámetros de la fórmula,
+// el diseño, el examen, el editor de celda, la emisión y el ancla en el menú.
+#include "core/ModConfiguracion.h"
+#include "platform/reportes/EjecutorReportes.h"
+#include "platform/ui/MSHFlexGrid.h"
+#include "platform/vb/App.h"
+#include "tests/database/Entorno.h"
+#include "workbench/engine/FrmCrystalRPT.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al Usuario");
+
+class ReportesPersonalizados : public EntornoDatos
+{
+protected:
+    void SetUp() override
+    {
+        EntornoDatos::SetUp();
+        AbrirPrincipal();
+        gEsAdministrador = true;
+        gUsuarioSistema = QStringLiteral("ADMIN");
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        gEsAdministrador = false;
+        gUsuarioSistema.clear();
+        EntornoDatos::TearDown();
+    }
+    // La consulta guardada con ese código, como la tiene el formulario principal.
+    ConsultaReporte Consulta(const char* clave)
+    {
+        ado::Recordset q = Cnn().Execute(QStringLiteral("SELECT ID, GRUPO, sql, AlMenu FROM V_TA_SCRIPT WHERE CLAVE = '")
+                                         + QString::fromLatin1(clave) + u'\'');
+        ConsultaReporte c;
+        c.clave = QString::fromLatin1(clave);
+        c.idScript = long(q.Fields[0].Value().toLongLong());
+        c.grupo = q.Fields[1].Value().toString();
+        c.script = q.Fields[2].Value().toString();
+        c.alMenu = q.Fields[3].Value().toBool();
+        return c;
+    }
+    FrmCrystalRPT& Abrir(const ConsultaReporte& c)
+    {
+        frm = std::make_unique<FrmCrystalRPT>(c);
+        frm->Form_Load();
+        return *frm;
+    }
+    QString Valor(const QString& sql)
+    {
+        ado::Recordset rs = Cnn().Execute(sql);
+        return rs.EOF() ? QStringLiteral("(nada)") : rs.Fields[0].Value().toString();
+    }
+    QStringList Menu()
+    {
+        QStringList filas;
+        for (ado::Recordset rs = Cnn().Execute(QStringLiteral(
+                 "SELECT CLAVE, NOMBRE, PROCESO FROM TA_MENU WHERE CLAVE LIKE 'D017099%' ORDER BY CLAVE"));
+             !rs.EOF(); rs.MoveNext())
+            filas << rs.Fields[0].Value().toString() + u'|' + rs.Fields[1].Value().toString() + u'|'
+                         + rs.Fields[2].Value().toString();
+        return filas;
+    }
+    QStringList Filas(FrmCrystalRPT& f)
+    {
+        QStringList filas;
+        for (int r = 1; r < f.GridParametros->Rows(); ++r)
+            filas << f.GridParametros->TextMatrix(r, 0) + u'|' + f.GridParametros->TextMatrix(r, 1) + u'|'
+                         + f.GridParametros->TextMatrix(r, 2);
+        return filas;
+    }
+
+    std::unique_ptr<FrmCrystalRPT> frm;
+};
+
+TEST_F(ReportesPersonalizados, LaCargaGuardaLaCarpetaYArmaElArchivoYLosParametros)
+{
+    ASSERT_TRUE(Cfg(QStringLiteral("RutaRP_Personalizados")).trimmed().isEmpty());
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    const QString carpeta = vb::App::Path() + u'/';
+    EXPECT_EQ(Cfg(QStringLiteral("RutaRP_Personalizados")), carpeta);
+    EXPECT_EQ(f.Campo("UBICACION"), carpeta + QStringLiteral("Ventas por cliente.rpt"));
+    EXPECT_EQ(f.Campo("nombre"), QStringLiteral("Ventas por cliente"));
+    EXPECT_EQ(f.Campo("Formula"), QStringLiteral("{VT_VENTAS.Fecha} >= '<P>' AND {VT_VENTAS.Codigo} = '<P>'"));
+    EXPECT_EQ(Filas(f), (QStringList{"{VT_VENTAS.Fecha}|>=|", "{VT_VENTAS.Codigo}|=|"}));
+    EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(f.chkAlMenu->isEnabled());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Reportes Personalizados"));
+
+    // Con un archivo guardado se propone ése; la consulta anclada llega marcada sin tocar el menú.
+    ConsultaReporte c = Consulta("04");
+    c.rutaArchivo = QStringLiteral("/datos/clientes.rpt");
+    const QStringList menu = Menu();
+    FrmCrystalRPT& g = Abrir(c);
+    EXPECT_EQ(g.Campo("Ubicacion"), "/datos/clientes.rpt");
+    EXPECT_TRUE(g.chkAlMenu->isChecked());
+    EXPECT_EQ(Menu(), menu);
+    EXPECT_EQ(Filas(g), QStringList{"||"});
+}
+
+TEST_F(ReportesPersonalizados, ParametrosDeLaFormula)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("01"));
+    struct Caso {
+        const char* formula;
+        QStringList filas;
+    };
+    for (const Caso& c : {
+             Caso{"{Tabla.Fecha} >= '<P>' AND {Tabla.Zona} = 'N' AND {Tabla.Cliente} = <P>",
+                  {"{Tabla.Fecha}|>=|", "{Tabla.Cliente}|=|"}},
+             Caso{"{T.A} = 1", {"||"}},
+             // Lo que no se puede leer no vuelve a leerse.
+             Caso{"{abcdefgh<P>", {"||"}},
+             Caso{"{a}{bcdefg<P>", {"||"}},
+             // Una condición pegada a su marcador queda sin comparación.
+             Caso{"{T.A} = <P>\r\nAND {T.B}=<P>", {"{T.A}|=|", "{T.B}||"}},
+         }) {
+        f.Campo("Formula", QString::fromUtf8(c.formula));
+        f.SSTab1->setCurrentIndex(1);
+        f.SSTab1->setCurrentIndex(0);
+        EXPECT_EQ(Filas(f), c.filas) << c.formula;
+    }
+    // Volver a "Parámetros" vacía lo escrito.
+    f.Campo("Formula", QStringLiteral("{T.A} = <P>"));
+    f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(0);
+    f.GridParametros->TextMatrix(1, 2, QStringLiteral("7"));
+    f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(Filas(f), QStringList{"{T.A}|=|"});
+
+    // Un marcador sin llaves: el aviso (con dos blancos) y la solapa de la fórmula.
+    f.Campo("Formula", QStringLiteral("{T.A} = 1 AND Zona = <P>"));
+    ui::Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("Hay parámetros que no  están entre llaves.\r\nLa sintaxis correcta sería "
+                                 "{Nombre de la Tabla.Nombre del Campo} = <P>"))
+        .Estilo(ui::vbInformation)
+        .Titulo(kAviso);
+    f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(f.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(f.CajaFormula()->textCursor().selectedText(), QStringLiteral("AND Zona = <P>"));
+}
+
+TEST_F(ReportesPersonalizados, ExaminarYDisenar)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("01"));
+    const QString propuesto = f.Campo("Ubicacion");
+    ui::Guion().EsperarDialogoGuardar(QString()).Filtro(QStringLiteral("Crystal Reports (*.rpt)|*.rpt"));
+    f.cmdExaminar_Click();
+    EXPECT_EQ(f.Campo("Ubicacion"), propuesto);
+    EXPECT_EQ(ui::Guion().Cajas().back().nombreInicial, "Ventas");
+
+    // Un programa no se abre; un .rpt que no es un reporte tampoco.
+    const QString programa = QDir(Programa()).filePath(QStringLiteral("ventas.sh"));
+    prueba::Escribir(programa, "#!/bin/sh\n");
+    f.Campo("Ubicacion", programa);
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QString::fromUtf8("Sólo se diseñan archivos de reporte (.rpt).")).Titulo(kAviso);
+    f.Form_KeyDown(112);
+    const QString falso = QDir(Programa()).filePath(QStringLiteral("falso.rpt"));
+    prueba::Escribir(falso, "{}");
+    f.Campo("Ubicacion", falso);
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QString::fromUtf8("El archivo falso.rpt no es una definición de reporte.")).Titulo(kAviso);
+    f.CmdDiseño_Click();
+    EXPECT_TRUE(ui::Guion().LlamadasShell().empty());
+
+    // Sin plantilla: el aviso y nada creado; con ella, la copia exacta abierta con el escritorio.
+    f.Campo("Ubicacion", propuesto);
+    ui::Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("La plantilla para la creación de reportes no existe."))
+        .Estilo(ui::vbInformation)
+        .Titulo(kAviso);
+    f.CmdDiseño_Click();
+    EXPECT_FALSE(QFile::exists(propuesto));
+    const QByteArray plantilla = EjecutorReportes::EscribirDefinicion({});
+    prueba::Escribir(QDir(Programa()).filePath(QStringLiteral("PlantQueryDesign.cvx")), plantilla);
+    f.CmdDiseño_Click();
+    EXPECT_EQ(prueba::Bytes(propuesto), plantilla);
+    ASSERT_EQ(ui::Guion().LlamadasShell().size(), 1u);
+    EXPECT_EQ(ui::Guion().LlamadasShell()[0].archivo, propuesto);
+    EXPECT_EQ(ui::Guion().LlamadasShell()[0].mostrar, 6);
+    EXPECT_FALSE(f.cmdExaminar->isEnabled());
+
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("No se encontro archivo: \"/no/esta\"")).Estilo(ui::vbOKOnly);
+    EXPECT_FALSE(f.CopyFile(QStringLiteral("/no/esta"), falso));
+}
+
+TEST_F(ReportesPersonalizados, ElEditorTomaLosDatosDeLaConsultaPorSuId)
+{
+    ConsultaReporte c = Consulta("0101");
+    c.grupo = QStringLiteral("Ventas");  // el nombre de otra consulta: cuenta el ID
+    FrmCrystalRPT& f = Abrir(c);
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    f.GridParametros_EnterCell();
+    EXPECT_EQ(f.txtEdit->property("Tag").toString(), "FECHA");
+    EXPECT_EQ(f.txtEdit->maxLength(), 10);
+    EXPECT_TRUE(f.cmdConsultar->isEnabled());
+    f.GridParametros->Row(2);
+    f.GridParametros_EnterCell();
+    EXPECT_EQ(f.txtEdit->property("Tag").toString(), "VT_CLIENTES");
+    EXPECT_EQ(f.txtEdit->property("DataField").toString(), "Codigo");
+    EXPECT_EQ(f.txtEdit->maxLength(), 250);
+
+    // Una consulta sin filas de parámetros guardadas: nada queda de la fila anterior.
+    ConsultaReporte sinDatos = Consulta("01");
+    sinDatos.script = c.script;
+    FrmCrystalRPT& g = Abrir(sinDatos);
+    g.GridParametros->Row(1);
+    g.GridParametros_EnterCell();
+    g.txtEdit->setProperty("Tag", QStringLiteral("FECHA"));
+    g.GridParametros->Row(2);
+    g.GridParametros_EnterCell();
+    EXPECT_EQ(g.txtEdit->property("Tag").toString(), "");
+    EXPECT_FALSE(g.cmdConsultar->isEnabled());
+    // F5 sin tabla no hace nada.
+    g.Form_KeyDown(116);
+
+    // Lo escrito en el editor llega a la celda con Enter y pasa a la fila siguiente.
+    g.GridParametros->Row(1);
+    g.GridParametros->Col(2);
+    g.MsflexGridEdt('0');
+    EXPECT_EQ(g.txtEdit->text(), "0");
+    g.txtEdit->setText(QStringLiteral("01/01/2024"));
+    g.EditKeyCode(13, 0);
+    EXPECT_EQ(g.GridParametros->TextMatrix(1, 2), "01/01/2024");
+    EXPECT_EQ(g.GridParametros->Row(), 2);
+    EXPECT_TRUE(g.txtEdit->isHidden());
+}
+
+TEST_F(ReportesPersonalizados, EmisionEnVentanaYEnImpresora)
+{
+    ConsultaReporte c = Consulta("0101");
+    FrmCrystalRPT& f = Abrir(c);
+    const QString reporte = f.Campo("Ubicacion");
+    DefinicionReporte d;
+    d.titulo = QStringLiteral("Ventas por cliente");
+    d.origen = QStringLiteral("VT_VENTAS");
+    d.columnas = QStringList{"Fecha", "Codigo", "Importe"};
+    d.orden = QStringList{"Fecha"};
+    prueba::Escribir(reporte, EjecutorReportes::EscribirDefinicion(d));
+    // Un código se alinea al tamaño de su columna; el importe va como se escribe.
+    f.Campo("Formula", QStringLiteral("{VT_VENTAS.Fecha} >= '<P>' AND\r\n{VT_VENTAS.Importe} >= <P>"));
+    f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(0);
+    f.GridParametros->TextMatrix(2, 2, QStringLiteral("50000"));
+
+    // Pantalla: la vista previa, con la fecha en blanco.
+    ui::Guion().RegistrarModal(QStringLiteral("VistaPreviaReporte"), [](QWidget* w) { w->hide(); });
+    f.Form_KeyDown(113);
+    EXPECT_EQ(ui::Guion().Modales(), QStringList{"VistaPreviaReporte"});
+    EXPECT_EQ(gReporte->DestinoSalida(), gReporte->DestinoVentana());
+
+    // Impresora: la confirmación y un PDF con las filas de la consulta filtrada.
+    gReporte->ArchivoPdf = QDir(Programa()).filePath(QStringLiteral("r.pdf"));
+    f.GridParametros->TextMatrix(1, 2, QStringLiteral("01/01/2000"));
+    ui::Guion().EsperarMsgBox(ui::vbNo).Texto(QString::fromUtf8("El reporte se enviará directamente a impresora.\r\n¿Confirma?"))
+        .Estilo(ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1).Titulo(QString::fromUtf8("ATENCIÓN"));
+    f.Form_KeyDown(114);
+    EXPECT_FALSE(QFile::exists(gReporte->ArchivoPdf));
+    ui::Guion().EsperarMsgBox(ui::vbYes);
+    f.cmdImprimir_Click();
+    EXPECT_TRUE(prueba::Bytes(gReporte->ArchivoPdf).startsWith("%PDF"));
+    QStringList filas;
+    for (ado::Recordset rs = Cnn().Execute(QStringLiteral(
+             "SELECT Fecha, Codigo, Importe FROM VT_VENTAS WHERE Fecha >= '20000101' AND Importe >= 50000 ORDER BY Fecha"));
+         !rs.EOF(); rs.MoveNext())
+        filas << rs.Fields[0].Value().toString() + u'\t' + rs.Fields[1].Value().toString() + u'\t' + rs.Fields[2].Value().toString();
+    ASSERT_FALSE(filas.isEmpty());
+    EXPECT_EQ(gReporte->UltimoTexto(), QStringLiteral("Ventas por cliente\nFecha\tCodigo\tImporte\n") + filas.join(u'\n') + u'\n');
+
+    // Sin archivo: el aviso y nada al ejecutor.
+    f.Campo("Ubicacion", QDir(Programa()).filePath(QStringLiteral("no.rpt")));
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("El archivo no existe")).Estilo(ui::vbInformation).Titulo(kAviso);
+    f.cmdPantalla_Click();
+    gReporte->ArchivoPdf.clear();
+}
+
+TEST_F(ReportesPersonalizados, AnclaEnElMenu)
+{
+    // Una base sin la carpeta: la carpeta, el ítem 01 y el permiso.
+    Cnn().Execute(QStringLiteral("DELETE FROM TA_MENU WHERE CLAVE LIKE 'D017099%'"));
+    Cnn().Execute(QStringLiteral("DELETE FROM TA_TAREAS WHERE TAREA LIKE 'D017099%'"));
+    ConsultaReporte ventas = Consulta("0101");
+    FrmCrystalRPT& f = Abrir(ventas);
+    f.chkAlMenu->setChecked(true);
+    EXPECT_EQ(Menu(), (QStringList{"D017099|Reportes Personalizados|",
+                                   "D01709901|Ventas por cliente|shell:DERVOLA @PARAMETROADICIONAL=0101"}));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'ADMIN' AND TAREA LIKE 'D017099%'")), "D01709901");
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), "Verdadero");
+    f.chkAlMenu->setChecked(false);
+    EXPECT_TRUE(Menu().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), "Falso");
+}
+
+TEST_F(ReportesPersonalizados, AnclaEnLaBaseDeDemostracion)
+{
+    const QStringList antes = Menu();
+    ConsultaReporte c = Consulta("0101");
+    c.grupo = QStringLiteral("Clientes activos");  // el nombre del ítem de otra consulta
+    FrmCrystalRPT& f = Abrir(c);
+    f.chkAlMenu->setChecked(true);
+    EXPECT_EQ(Menu(), antes + QStringList{"D01709902|Clientes activos|shell:DERVOLA @PARAMETROADICIONAL=0101"});
+    // Retirar quita sólo el ítem de esta consulta.
+    f.chkAlMenu->setChecked(false);
+    EXPECT_EQ(Menu(), antes);
+
+    // El número sigue al mayor aunque pase de 99; un apóstrofo va duplicado.
+    Cnn().Execute(QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) VALUES "
+                                 "('KIRO','D017099','D017099100','Cien','Reportes','shell:DERVOLA @PARAMETROADICIONAL=02',1)"));
+    c.grupo = QStringLiteral("O'Brien");
+    FrmCrystalRPT& g = Abrir(c);
+    g.chkAlMenu->setChecked(true);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CLAVE FROM TA_MENU WHERE NOMBRE = 'O''Brien'")), "D017099101");
+    g.chkAlMenu->setChecked(false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CLAVE FROM TA_MENU WHERE NOMBRE = 'O''Brien'")), "(nada)");
+}
+
+TEST_F(ReportesPersonalizados, AnclaRechazadaOSinPermiso)
+{
+    const QStringList antes = Menu();
+    ConsultaReporte c = Consulta("0101");
+    struct Caso {
+        const char* clave;
+        const char* grupo;
+        const char* aviso;
+    };
+    for (const Caso& caso : {Caso{"", "Nueva", "Guarde la consulta con su código y su nombre antes de anclarla al menú."},
+                             Caso{"0101", "", "Guarde la consulta con su código y su nombre antes de anclarla al menú."},
+                             Caso{"01;@Server=otro", "Ventas", "El código de la consulta no es válido para el menú: 01;@Server=otro"}}) {
+        c.clave = QString::fromUtf8(caso.clave);
+        c.grupo = QString::fromUtf8(caso.grupo);
+        FrmCrystalRPT& f = Abrir(c);
+        ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QString::fromUtf8(caso.aviso)).Titulo(kAviso);
+        f.chkAlMenu->setChecked(true);
+        EXPECT_FALSE(f.chkAlMenu->isChecked());
+    }
+    EXPECT_EQ(Menu(), antes);
+
+    gEsAdministrador = false;
+    c = Consulta("0101");
+    FrmCrystalRPT& f = Abrir(c);
+    EXPECT_FALSE(f.chkAlMenu->isEnabled());
+    f.chkAlMenu->setChecked(true);
+    f.chkAlMenu_Click();
+    EXPECT_EQ(Menu(), antes);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), "Falso");
+}
+
+} // namespace

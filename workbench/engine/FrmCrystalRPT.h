@@ -1,0 +1,102 @@
+#pragma once
+// Reportes personalizados (F12 del formulario principal): el archivo de reporte de la consulta
+// abierta, los parámetros de su fórmula de selección, la vista previa y la impresión, el diseño
+// con el programa del escritorio y el ancla en el menú de reportes.
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+namespace ui {
+class MSHFlexGrid;
+}
+
+// Lo que el diálogo lee del formulario principal y lo que le devuelve al cerrarse.
+struct ConsultaReporte
+{
+    QString script;       // txtscript
+    QString clave;        // CLAVE
+    QString grupo;        // GRUPO
+    QString rutaArchivo;  // archivo de reporte de la consulta
+    bool alMenu = false;
+    long idScript = -1;   // ID de la consulta guardada (-1 sin guardar)
+    // GridTConsultas desde la fila 1: parámetro, tabla y campo de retorno.
+    std::vector<std::array<QString, 3>> tablasConsulta;
+};
+
+// Muestra el diálogo modal y deja en la consulta el archivo y el ancla elegidos.
+void MostrarReportesPersonalizados(ConsultaReporte& consulta);
+
+class FrmCrystalRPT : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmCrystalRPT(const ConsultaReporte& consulta, QWidget* parent = nullptr);
+
+    QPushButton* CmdDiseño;
+    QPushButton* cmdPantalla;
+    QPushButton* cmdImprimir;
+    QPushButton* cmdConsultar;
+    QPushButton* cmdSalir;
+    QPushButton* cmdExaminar;
+    // 0 "Ubicacion" (el archivo), 1 "Nombre" (la consulta), 2 "Formula".
+    QList<QWidget*> txtFields;
+    QTabWidget* SSTab1;
+    ui::MSHFlexGrid* GridParametros;
+    QLineEdit* txtEdit;
+    QCheckBox* chkAlMenu;
+
+    void Form_Load();
+    // Teclas que el formulario ve antes que sus controles: F1, F2, F3, F5 y Esc.
+    bool Form_KeyDown(int KeyCode);
+
+    void CmdDiseño_Click();
+    void cmdPantalla_Click();
+    void cmdImprimir_Click();
+    void cmdConsultar_Click();
+    void cmdSalir_Click();
+    void cmdExaminar_Click();
+    void SSTab1_Click(int solapa);
+    void chkAlMenu_Click();
+
+    // Copia el archivo entero; false si falta el origen (con su aviso) o si la copia falla.
+    bool CopyFile(const QString& origen, const QString& destino);
+    void EliminaReporte();
+
+    // Editor de celda de la grilla.
+    void MsflexGridEdt(int KeyAscii);
+    void EditKeyCode(int KeyCode, int Shift);
+    void TextPropiedades(QWidget* editor, int columna);
+    void MsflexKey(int KeyCode);
+    void GridParametros_EnterCell();
+    void GridParametros_GotFocus();
+
+    // Textos de las cajas por su campo de datos.
+    QString Campo(const QString& campoDatos) const;
+    void Campo(const QString& campoDatos, const QString& texto);
+    QPlainTextEdit* CajaFormula() const;
+
+    QWidget* ControlActivo = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void reject() override;
+
+private:
+    void InicializaGrillaParametros();
+    void CargaParametrosFormula();
+    void DisenoReporte();
+    void EmitirReporte(bool imprimir);
+    void ConfirmarEditor();
+    void AnclarEnMenu(bool anclar);
+
+    ConsultaReporte m_consulta;
+    bool CargandoMenu = false;
+};
