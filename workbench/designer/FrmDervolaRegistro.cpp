@@ -3,6 +3,8 @@
 #include "workbench/designer/FrmDervola.h"
 
 #include "workbench/engine/ModEjecutar.h"
+#include "platform/ui/MSHFlexGrid.h"
+#include "workbench/engine/FrmCrystalRPT.h"
 #include "workbench/engine/ModExportarExcel.h"
 #include "workbench/engine/ModScript.h"
 
@@ -32,6 +34,13 @@ void FrmDervola::CmdExcel_Click()
 
 void FrmDervola::cmdCrystal_Click()
 {
+    ConsultaReporte c{TextoScript(), TextoCampo(QStringLiteral("CLAVE")), TextoCampo(QStringLiteral("GRUPO")), rutaArchivo, AlMenu};
+    c.idScript = IdConsultaGuardada(c.clave);
+    for (int r = 1; r < GridTConsultas->Rows(); ++r)
+        c.tablasConsulta.push_back({GridTConsultas->TextMatrix(r, 0), GridTConsultas->TextMatrix(r, 1), GridTConsultas->TextMatrix(r, 2)});
+    MostrarReportesPersonalizados(c);
+    rutaArchivo = c.rutaArchivo;
+    AlMenu = c.alMenu;
 }
 
 void FrmDervola::ConsultarValor()

@@ -698,3 +698,18 @@ void FrmCrystalRPT::TextPropiedades(QWidget* editor, int)
         },
     });
 }
+
+long IdConsultaGuardada(const QString& clave)
+{
+    if (vb::Trim(clave).isEmpty())
+        return -1;
+    ado::Recordset rs;
+    gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT ID FROM V_TA_SCRIPT WHERE CLAVE = '") + QString(vb::Trim(clave)).replace(u'\'', QStringLiteral("''"))
+                                     + QStringLiteral("' AND MARCA = 'CL'"),
+                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
+    long id = -1;
+    if (rs.State() == ado::adStateOpen && !rs.EOF() && !rs.Fields[0].Value().isNull())
+        id = long(rs.Fields[0].Value().toLongLong());
+    gDBPrincipal->CierraRecordset(rs);
+    return id;
+}

@@ -100,3 +100,6 @@ private:
     ConsultaReporte m_consulta;
     bool CargandoMenu = false;
 };
+
+// ID de la consulta guardada con ese código (MARCA 'CL'); -1 si no está.
+long IdConsultaGuardada(const QString& clave);
