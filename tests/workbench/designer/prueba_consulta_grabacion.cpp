@@ -6,6 +6,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "tests/database/ProveedorGrabador.h"
+#include "workbench/engine/MenuReportes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -383,6 +384,26 @@ TEST_F(EntradasMenu, UnNombreConComillaSeEscribeDoblada)
     EXPECT_EQ(Anclar(QStringLiteral("Ventas d'Oro")), "D01709902");
     EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Ventas d''Oro'")),
               QStringList({"D01709902|Ventas d'Oro|shell:DERVOLA @PARAMETROADICIONAL=0101"}));
+}
+
+} // namespace
+
+namespace {
+
+// El diálogo de reportes escribe las mismas filas sin ORDEN ni DESCRIPCION.
+TEST(SentenciasMenu, LaFormaSinOrdenParaLaCasillaDelDialogoDeReportes)
+{
+    EXPECT_EQ(menureportes::SentenciaAltaCarpeta(false),
+              "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO)  "
+              "VALUES('KIRO','D0170','D017099' ,'Reportes Personalizados','Reportes','',1)");
+    EXPECT_EQ(menureportes::SentenciaAltaEntrada(2, QStringLiteral("N'x"), QStringLiteral("05"), false),
+              "INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO)  "
+              "VALUES('KIRO','D017099','D01709902','N''x','Reportes','shell:DERVOLA @PARAMETROADICIONAL=05',1)");
+    EXPECT_EQ(menureportes::SentenciaRetiroEntrada(QStringLiteral("N'x")),
+              "DELETE TA_MENU WHERE TITULO = 'D017099' AND NOMBRE = 'N''x'");
+    EXPECT_EQ(menureportes::SentenciaAlMenu(0, QStringLiteral("05")),
+              "UPDATE V_TA_SCRIPT SET ALMENU = 0 WHERE CLAVE = '05' AND MARCA = 'CL'");
+    EXPECT_EQ(menureportes::ClaveEntrada(100), "D017099100");
 }
 
 } // namespace
