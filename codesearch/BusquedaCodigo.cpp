@@ -375,7 +375,12 @@ QString BusquedaCodigo::SinSecretos(const QString& texto) const
         const QString clave = par.first.toLower();
         if (clave != QLatin1String("pwd") && clave != QLatin1String("password"))
             continue;
-        if (!par.second.isEmpty())
+        if (par.second.isEmpty())
+            continue;
+        limpio.replace(par.first + QLatin1Char('=') + par.second, par.first + QStringLiteral("=****"),
+                       Qt::CaseInsensitive);
+        // Una clave muy corta suelta no se distingue del resto del texto.
+        if (par.second.size() >= 4)
             limpio.replace(par.second, QStringLiteral("****"));
     }
     return limpio;

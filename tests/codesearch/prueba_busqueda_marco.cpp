@@ -116,6 +116,25 @@ TEST_F(EntornoBusqueda, ReintentarVuelveAAbrirLaConexion)
     EXPECT_EQ(Grabador().textos.size(), 2);
 }
 
+TEST_F(EntornoBusqueda, LaClaveSaleDeLaCajaSinEstropearElResto)
+{
+    struct Caso {
+        const char* clave;
+        const char* descripcion;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"ab", "Login failed; Pwd=ab; sin abrir", "Ha ocurrido el Siguiente Error (5) Login failed; Pwd=****; sin abrir"},
+        {"Secreto99", "clave Secreto99 rechazada", "Ha ocurrido el Siguiente Error (5) clave **** rechazada"},
+    };
+    for (const Caso& caso : casos) {
+        c_->ConnString(QStringLiteral("Server=grabador;Database=x;UId=sa;Pwd=") + QString::fromLatin1(caso.clave) +
+                       QStringLiteral(";"));
+        Guion().EsperarMsgBox(ui::vbAbort).Texto(QString::fromLatin1(caso.texto));
+        c_->TratamientoErrores(vb::VbError(5, QString::fromLatin1(caso.descripcion)));
+    }
+}
+
 TEST_F(EntornoBusqueda, SpCfgLeeElAjusteYLosMensajesCaenEnValorAux)
 {
     EjecutarDirecto(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
