@@ -3,8 +3,14 @@
 # sobre la base de demostración embebida.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+# --articulos: en lugar de DERVOLA abre la ventana de alta de artículos (dervola-articulos).
+PROGRAMA=dervola
+if [ "${1:-}" = "--articulos" ]; then
+  PROGRAMA=dervola-articulos
+  shift
+fi
 # Solo lo que hace falta para arrancar: el programa y el constructor de la base de demostración.
-"$RAIZ/scripts/build.sh" dervola dervola-demo
+"$RAIZ/scripts/build.sh" "$PROGRAMA" dervola-demo
 export DERVOLA_HOME="${DERVOLA_HOME:-$RAIZ/build/programa}"
 mkdir -p "$DERVOLA_HOME"
 # Archivos que acompañan al programa (no pisa los que el usuario ya cambió).
@@ -13,4 +19,4 @@ if [ -d "$RAIZ/app/assets" ]; then
 fi
 # Base de demostración embebida (solo construye las que falten).
 "$RAIZ/build/demo/dervola-demo" "$DERVOLA_HOME"
-exec "$RAIZ/build/app/dervola" "$@"
+exec "$RAIZ/build/app/$PROGRAMA" "$@"
