@@ -340,8 +340,7 @@ private:
     void UbicarNavegador();
     void AplicarTodo();
     void UbicarBarraEstado();
-    void Descargar();
-    // Ubica y selecciona el nodo de la clave dada; nullptr si no está.
+    // Elige el nodo del código de la línea de comandos y le da el foco al árbol (35601 si no está).
     void SeleccionarNodoParametro(bool expandir);
     // Conecta los eventos de los controles del asistente y del árbol con sus manejadores.
     void ConectarDisenador();
