@@ -7,10 +7,7 @@
 #include "database/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
-#if __has_include("lookup/SubConsultaLike.h")
 #include "lookup/SubConsultaLike.h"
-#define DERVOLA_SUBCONSULTA_LIKE 1
-#endif
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/vb/Cadenas.h"
@@ -48,9 +45,7 @@ void FrmArtAlta::Consultar()
         if (tag.compare(QStringLiteral("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {
             QString tabla = QStringLiteral("V_MA_Articulos");
             QString texto, valor, extra1, extra2, extra3;
-#ifdef DERVOLA_SUBCONSULTA_LIKE
             SubConsultaLike(tabla, texto, valor, 0, 0, QString(), extra1, extra2, extra3);
-#endif
             gClsCons->CampoDevuelto = QStringLiteral("IdArticulo");
             codigo = vb::CStr(gUtil->ValorNoNulo(gClsCons->ValorDevuelto));
             if (vb::Trim(codigo).isEmpty())

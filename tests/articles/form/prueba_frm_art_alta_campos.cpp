@@ -256,6 +256,41 @@ TEST_F(CamposArticulo, F5EnLaUnidadEligeYValida)
     }
 }
 
+TEST_F(CamposArticulo, F5EnElCodigoDeBarrasCargaElArticuloElegido)
+{
+    Abrir();
+    auto Elegir = [](const QString& buscado) {
+        Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [buscado](QWidget* w) {
+            auto* f = static_cast<Lib_FrmCons3*>(w);
+            if (buscado.isEmpty()) {
+                f->CmdCancelar_Click();
+                return;
+            }
+            for (int i = 1; i <= f->ListView1->CantidadFilas(); ++i) {
+                ui::ListItem* fila = f->ListView1->Fila(i);
+                for (int j = 0; j < f->ListView1->CantidadColumnas(); ++j)
+                    if ((j == 0 ? fila->Text() : fila->SubItems(j)).trimmed() == buscado)
+                        f->ListView1->EstablecerSelectedItem(fila);
+            }
+            f->CmdAceptar_Click();
+        });
+    };
+    // Cerrada sin elegir: nada cambia.
+    Elegir(QString());
+    Enfocar(Caja("Codigo"));
+    Tecla(Caja("Codigo"), Qt::Key_F5);
+    EXPECT_EQ(Texto("Descripcion"), QString());
+    EXPECT_FALSE(form->ModificaArticulo);
+
+    Elegir(QStringLiteral("7790001000011"));
+    Tecla(Caja("Codigo"), Qt::Key_F5);
+    EXPECT_EQ(Guion().Modales().size(), 2);
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790001000011"));
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("GASEOSA COLA 2,25 LT"));
+    EXPECT_EQ(Desc(1), QStringLiteral("SOL DEL VALLE"));
+    EXPECT_TRUE(form->ModificaArticulo);
+}
+
 TEST_F(CamposArticulo, VerRelacionConCodigoVacio)
 {
     Abrir();
