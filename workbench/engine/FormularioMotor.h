@@ -6,6 +6,33 @@
 #include <vector>
 
 class NavegadorWeb;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+class MSHFlexGrid;
+}
+
+// Controles de las grillas de parámetros, sus editores y el marco de fechas; los pone el
+// formulario. ControlActivo es el editor que una grilla usó por última vez y ControlConFoco
+// el último control de parámetros o de cabecera que tomó el foco (nullptr: la cabecera).
+struct ControlesParametros
+{
+    ui::MSHFlexGrid* GridParametros = nullptr;
+    ui::MSHFlexGrid* GridTConsultas = nullptr;
+    ui::MSHFlexGrid* MsFlexGrid = nullptr;
+    QLineEdit* txtEdit = nullptr;
+    QComboBox* cboTyC = nullptr;
+    QWidget* FrameFechaRango = nullptr;
+    QComboBox* cboRangoFecha = nullptr;
+    QLineEdit* txtFechaDesdeManual = nullptr;
+    QLineEdit* txtFechaHastaManual = nullptr;
+    int FilaFechaDesde = -1;
+    int FilaFechaHasta = -1;
+    QWidget* ControlActivo = nullptr;
+    QWidget* ControlConFoco = nullptr;
+};
 
 // Una fila de lstFiltro: campo, operador (texto de NombreOperador), valor y conector (Y/O).
 struct FilaFiltro
@@ -46,4 +73,18 @@ public:
     virtual void SeleccionarSolapa(int solapa) = 0;
     // wbGrid (nullptr: el formulario no tiene navegador).
     virtual NavegadorWeb* wbGrid() { return nullptr; }
+
+    // Grillas de parámetros y sus editores (nullptr: el formulario no las tiene).
+    virtual ControlesParametros* Parametros() { return nullptr; }
+    // IdScriptActual: el ID de la consulta guardada en pantalla.
+    virtual int IdScriptActual() const { return 0; }
+    // Estado del elemento CONSULTAR de la barra de comandos.
+    virtual void ConsultaEnabled(bool) {}
+    // Vuelve a llenar CmbDefinicion con las tablas y vistas.
+    virtual void Cargar_ListaDefiniciones() {}
+    // Cajas de la cabecera (txtFields) por índice: texto, Tag y la tecla que las confirma.
+    virtual QString TextoCaja(int) const { return {}; }
+    virtual void FijarTextoCaja(int, const QString&) {}
+    virtual QString TagCaja(int) const { return {}; }
+    virtual void txtfields_KeyDown(int, int&, int) {}
 };
