@@ -232,6 +232,7 @@ void FrmDervola::CrearControles()
     for (QWidget* caja : txtFields)
         caja->installEventFilter(this);
     ConectarDisenador();
+    ConectarParametros();
     AplicarTodo();
 }
 

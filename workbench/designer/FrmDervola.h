@@ -10,6 +10,7 @@
 //   FrmDervolaArbol.cpp      niveles de los códigos y árbol de consultas
 //   FrmDervolaCuentas.cpp    rangos de cuentas y rutinas de teclas
 //   FrmDervolaRegistro.cpp   consulta guardada y diseñador (carga, validación, grabación, listas)
+//   FrmDervolaParametros.cpp grillas de parámetros, editores de celda, fechas y consulta de valores
 #include "workbench/engine/FormularioMotor.h"
 
 #include "platform/ado/Recordset.h"
@@ -275,6 +276,9 @@ public:
     void CargarParametros() override;
     void SeleccionarSolapa(int solapa) override;
     NavegadorWeb* wbGrid() override { return wbGridControl; }
+    ControlesParametros* Parametros() override { return &m_parametros; }
+    int IdScriptActual() const override { return m_idActual; }
+    void ConsultaEnabled(bool valor) override;
 
     // ---- Estado del formulario (lectura) ----
     bool ScriptPendiente() const { return m_scriptPendiente; }
@@ -288,8 +292,10 @@ public:
     bool ValidacionFallida() const { return m_validacionFallida; }
     bool ArbolVisible() const { return m_arbolVisible; }
     bool ArrastrandoNivel() const { return m_arrastrandoNivel; }
-    std::int32_t FilaFechaDesde = -1;
-    std::int32_t FilaFechaHasta = -1;
+    // Controles de las grillas de parámetros y del rango de fechas para el motor.
+    ControlesParametros m_parametros;
+    int& FilaFechaDesde = m_parametros.FilaFechaDesde;
+    int& FilaFechaHasta = m_parametros.FilaFechaHasta;
 
     // Texto de una caja de la cabecera y su índice por campo de datos (-1 si no hay).
     QString TextoCaja(int indice) const;
@@ -344,6 +350,8 @@ private:
     void SeleccionarNodoParametro(bool expandir);
     // Conecta los eventos de los controles del asistente y del árbol con sus manejadores.
     void ConectarDisenador();
+    // Da al motor las grillas de parámetros, sus editores y el marco de fechas, y conecta sus eventos.
+    void ConectarParametros();
     // El borrado de la consulta cargada.
     void BorrarConsulta();
     // La caja de texto ligada a ese campo de datos (nullptr si no hay).

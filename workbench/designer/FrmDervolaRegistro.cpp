@@ -43,23 +43,3 @@ void FrmDervola::cmdCrystal_Click()
     AlMenu = c.alMenu;
 }
 
-void FrmDervola::ConsultarValor()
-{
-}
-
-void FrmDervola::InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros)
-{
-}
-
-void FrmDervola::ConfigurarFlexGridModern()
-{
-}
-
-bool FrmDervola::HayCambiosTablasConsulta()
-{
-    return false;
-}
-
-void FrmDervola::CargarParametros()
-{
-}

@@ -1,0 +1,57 @@
+// Grillas de parámetros, editores de celda, marco de fechas y consulta de valores: el formulario
+// da sus controles al motor y conecta sus eventos con los manejadores del motor.
+#include "workbench/designer/FrmDervola.h"
+
+#include "platform/ui/MSHFlexGrid.h"
+#include "uikit/UtilVex.h"
+#include "workbench/engine/ModGrillasParametros.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+
+void FrmDervola::ConectarParametros()
+{
+    m_parametros.GridParametros = GridParametros;
+    m_parametros.GridTConsultas = GridTConsultas;
+    m_parametros.MsFlexGrid = MsFlexGrid;
+    m_parametros.txtEdit = txtEdit;
+    m_parametros.cboTyC = cboTyC;
+    m_parametros.FrameFechaRango = FrameFechaRango;
+    m_parametros.cboRangoFecha = cboRangoFecha;
+    m_parametros.txtFechaDesdeManual = txtFechaDesdeManual;
+    m_parametros.txtFechaHastaManual = txtFechaHastaManual;
+
+    connect(cboRangoFecha, &QComboBox::activated, this, [this] { ::cboRangoFecha_Click(*this); });
+    connect(txtFechaDesdeManual, &QLineEdit::editingFinished, this, [this] { ::txtFechaDesdeManual_LostFocus(*this); });
+    connect(txtFechaHastaManual, &QLineEdit::editingFinished, this, [this] { ::txtFechaHastaManual_LostFocus(*this); });
+}
+
+void FrmDervola::ConsultaEnabled(bool valor)
+{
+    UtilVex1->ConsultaEnabled(valor);
+}
+
+void FrmDervola::InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros)
+{
+    ::InicializarGrillas(*this, LimpiarGrilla, LimpiarParametros);
+}
+
+void FrmDervola::CargarParametros()
+{
+    ::CargarParametros(*this);
+}
+
+bool FrmDervola::HayCambiosTablasConsulta()
+{
+    return ::CargarTablasConsulta(*this);
+}
+
+void FrmDervola::ConsultarValor()
+{
+}
+
+void FrmDervola::ConfigurarFlexGridModern()
+{
+}
