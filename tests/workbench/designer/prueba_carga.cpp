@@ -220,3 +220,21 @@ TEST_F(FormularioPrincipal, LaVentanaCargadaSeDibuja)
 }
 
 } // namespace
+
+namespace {
+
+// Sin doble: la carga deja en el navegador la página de espera del motor.
+TEST_F(FormularioPrincipal, LaCargaDejaLaPaginaDeEsperaEnElNavegador)
+{
+    vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
+    FrmDervola f;
+    f.Form_Load();
+    NavegadorWeb* nav = f.wbGrid();
+    ASSERT_TRUE(nav->EsperarCompleto(20000));
+    EXPECT_EQ(nav->EvaluarGuion(QStringLiteral("document.querySelector('h1').textContent")),
+              QString::fromUtf8("Listo para consultar…"));
+    EXPECT_EQ(nav->EvaluarGuion(QStringLiteral("document.querySelector('p').textContent")),
+              QString::fromUtf8("Usá Ejecutar para ver resultados."));
+}
+
+} // namespace
