@@ -4,7 +4,9 @@
 
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ControlesVb.h"
 #include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Pasos.h"
 
 using ui::Guion;
 
@@ -289,6 +291,36 @@ TEST_F(CamposArticulo, F5EnElCodigoDeBarrasCargaElArticuloElegido)
     EXPECT_EQ(Texto("Descripcion"), QStringLiteral("GASEOSA COLA 2,25 LT"));
     EXPECT_EQ(Desc(1), QStringLiteral("SOL DEL VALLE"));
     EXPECT_TRUE(form->ModificaArticulo);
+}
+
+TEST_F(CamposArticulo, OrdenDescripcionPrecioYModoControlDePrecios)
+{
+    Abrir();
+    Entrar("Descripcion", QStringLiteral("ARTICULO"));
+    EXPECT_EQ(Foco(), Caja("IdUnidad"));
+    form->ChkOrdenDP->click();
+    Entrar("Descripcion", QStringLiteral("ARTICULO"));
+    EXPECT_EQ(Foco(), Caja("Precio"));
+    EXPECT_EQ(form->CampoActual, 2);
+    EXPECT_EQ(ui::BackColor(Caja("Precio")), gColorFondo);
+    EXPECT_EQ(ui::BackColor(Caja("Descripcion")), 0xFFFFFF);
+
+    form->ChkControlPrecios->click();
+    Caja("Costo")->setFocus();
+    EXPECT_EQ(Foco(), Caja("Codigo"));
+    EXPECT_EQ(form->CampoActual, 8);
+}
+
+TEST_F(CamposArticulo, UnErrorDeLaValidacionVaALaCajaDeErrores)
+{
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IdUnidad, Descripcion) VALUES ('  NN', NULL)"));
+    Abrir();
+    // La descripción Null no se convierte: Ignorar sigue con lo que queda.
+    Guion().EsperarMsgBox(vb::Pasos::Ignorar).Contiene(QStringLiteral("(94)"));
+    Entrar("IdUnidad", QStringLiteral("NN"));
+    EXPECT_FALSE(form->ErrorAlGrabar);
+    ASSERT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_TRUE(Guion().Cajas()[0].titulo.contains(QStringLiteral("CAMPO_VALIDA")));
 }
 
 TEST_F(CamposArticulo, VerRelacionConCodigoVacio)
