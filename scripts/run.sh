@@ -10,7 +10,7 @@ if [ "${1:-}" = "--articulos" ]; then
   shift
 fi
 # Solo lo que hace falta para arrancar: el programa y el constructor de la base de demostración.
-"$RAIZ/scripts/build.sh" "$PROGRAMA" dervola-demo
+"$RAIZ/scripts/build.sh" "$PROGRAMA" dervola-demo dervola-servicios
 export DERVOLA_HOME="${DERVOLA_HOME:-$RAIZ/build/programa}"
 mkdir -p "$DERVOLA_HOME"
 # Archivos que acompañan al programa (no pisa los que el usuario ya cambió).
@@ -19,4 +19,8 @@ if [ -d "$RAIZ/app/assets" ]; then
 fi
 # Base de demostración embebida (solo construye las que falten).
 "$RAIZ/build/demo/dervola-demo" "$DERVOLA_HOME"
-exec "$RAIZ/build/app/$PROGRAMA" "$@"
+# Servicios de afuera de la ventana de artículos, en esta máquina; se detienen al salir.
+"$RAIZ/build/demo/dervola-servicios" "$DERVOLA_HOME" "${DERVOLA_PUERTO_SERVICIOS:-8765}" &
+SERVICIOS=$!
+trap 'kill "$SERVICIOS" 2>/dev/null || true' EXIT
+"$RAIZ/build/app/$PROGRAMA" "$@"

@@ -1,9 +1,13 @@
 // Cliente HTTP sobre libcurl.
 #include "platform/http/ClienteHttp.h"
 
+#include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/VbError.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QStringDecoder>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -92,6 +96,9 @@ Respuesta UnPedido(const QByteArray& url, const QByteArray* cuerpo, curl_slist* 
     char* redireccion = nullptr;
     curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redireccion);
     siguiente = redireccion ? QByteArray(redireccion) : QByteArray();
+    char* tipo = nullptr;
+    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &tipo);
+    respuesta.tipo = tipo ? QByteArray(tipo) : QByteArray();
     return respuesta;
 }
 
@@ -128,6 +135,44 @@ Respuesta Pedir(const QString& direccion, const QByteArray* cuerpo, const QList<
 }
 
 } // namespace
+
+QString Texto(const Respuesta& Respuesta)
+{
+    QByteArray juego;
+    for (const QByteArray& parte : Respuesta.tipo.split(';')) {
+        const QByteArray p = parte.trimmed();
+        if (p.toLower().startsWith("charset=")) {
+            juego = p.mid(8).trimmed().toLower();
+            if (juego.size() >= 2 && juego.startsWith('"') && juego.endsWith('"'))
+                juego = juego.mid(1, juego.size() - 2);
+        }
+    }
+    if (juego == "windows-1252" || juego == "cp1252")
+        return vb::DesdeCp1252(Respuesta.cuerpo);
+    if (!juego.isEmpty()) {
+        QStringDecoder decodificador(juego.constData());
+        if (decodificador.isValid())
+            return decodificador.decode(Respuesta.cuerpo);
+    }
+    return QString::fromUtf8(Respuesta.cuerpo);
+}
+
+bool DestinoParaClave(const QString& Direccion)
+{
+    const QUrl url(Direccion.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString esquema = url.scheme().toLower();
+    if (esquema == QLatin1String("https"))
+        return true;
+    if (esquema != QLatin1String("http"))
+        return false;
+    const QString anfitrion = url.host().toLower();
+    if (anfitrion == QLatin1String("localhost"))
+        return true;
+    const QHostAddress direccion(anfitrion);
+    return !direccion.isNull() && direccion.isLoopback();
+}
 
 Respuesta Get(const QString& Direccion, const QList<QByteArray>& Cabeceras, const Limites& Limite)
 {

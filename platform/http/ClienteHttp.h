@@ -27,7 +27,16 @@ struct Respuesta
 {
     long estado = 0; // código HTTP
     QByteArray cuerpo;
+    QByteArray tipo; // Content-Type de la respuesta, tal como llegó (vacío si no vino)
 };
+
+// El cuerpo como texto, por el juego de caracteres que declara el Content-Type
+// (UTF-8, UTF-16, ISO-8859-1 o Windows-1252); UTF-8 cuando no declara ninguno o uno desconocido.
+QString Texto(const Respuesta& Respuesta);
+
+// Verdadero si la dirección puede llevar una clave: https, o http a esta misma máquina
+// (127.0.0.0/8, localhost o [::1]).
+bool DestinoParaClave(const QString& Direccion);
 
 // Cabeceras "Nombre: valor", una por elemento.
 Respuesta Get(const QString& Direccion, const QList<QByteArray>& Cabeceras = {}, const Limites& Limite = {});

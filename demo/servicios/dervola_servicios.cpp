@@ -1,0 +1,78 @@
+// dervola-servicios <carpeta del programa> [puerto]: atiende en 127.0.0.1 los servicios de
+// afuera de la ventana de artículos hasta que lo detienen. La clave del servicio de
+// información de productos es la de RX500pr.INI, [Articulos] ProductInfoApiKey; si la
+// instalación no tiene una, crea una al azar y la guarda allí, legible sólo por su dueño.
+#include "demo/servicios/ServidorServicios.h"
+#include "platform/vb/ArchivoIni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+volatile std::sig_atomic_t gDetener = 0;
+
+void Detener(int)
+{
+    gDetener = 1;
+}
+
+QString ClaveNueva()
+{
+    // 126 bytes al azar dan 168 caracteres de base64.
+    QByteArray bytes(126, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    for (qsizetype i = bytes.size() / 4 * 4; i < bytes.size(); ++i)
+        bytes[i] = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+    const QStringList argumentos = app.arguments();
+    if (argumentos.size() < 2 || argumentos.size() > 3) {
+        errores << "uso: dervola-servicios <carpeta del programa> [puerto]\n";
+        return 2;
+    }
+    bool numero = true;
+    const int puerto = argumentos.size() == 3 ? argumentos.at(2).toInt(&numero) : 8765;
+    if (!numero || puerto < 0 || puerto > 65535) {
+        errores << "dervola-servicios: puerto no válido\n";
+        return 2;
+    }
+    const QString ini = QDir(argumentos.at(1)).filePath(QStringLiteral("RX500pr.INI"));
+    const QString seccion = QStringLiteral("Articulos");
+    QString clave = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoApiKey")).trimmed();
+    if (clave.isEmpty()) {
+        clave = ClaveNueva();
+        vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoApiKey"), clave, true);
+        salida << "dervola-servicios: clave nueva guardada en " << QDir::toNativeSeparators(ini) << "\n";
+    }
+    try {
+        demo::ServidorServicios servidor(clave, quint16(puerto));
+        if (vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoUrl")).trimmed().isEmpty())
+            vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoUrl"), servidor.BaseProductos(), true);
+        salida << "dervola-servicios: información de productos en " << servidor.BaseProductos()
+               << ", base maestra en " << servidor.PrefijoMaestra() << ", imágenes en " << servidor.BaseImagenes()
+               << "\n";
+        salida.flush();
+        std::signal(SIGINT, Detener);
+        std::signal(SIGTERM, Detener);
+        while (!gDetener)
+            ::pause();
+    } catch (const std::runtime_error& e) {
+        errores << "dervola-servicios: " << e.what() << " (" << puerto << ")\n";
+        return 1;
+    }
+    return 0;
+}
