@@ -8,6 +8,7 @@
 #include "platform/kirovex2/AyudaControles.h"
 #include "platform/vb/Variant.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -30,12 +31,12 @@ class ListView;
 // Precio de referencia del servicio de información de productos.
 struct PriceListItem
 {
-    QString Comercio;
-    QString Fecha;
-    vb::Variant Precio;
-    vb::Variant CantidadDisponible;
-    bool Disponible = false;
-    QString Url;
+    QDate priceDate;
+    QString commerce;
+    vb::Variant currentPrice = vb::Variant::FromCurrency(0);
+    bool isAvailable = false;
+    std::int32_t availableQuantity = 0;
+    QString url;
 };
 
 class FrmArtAlta : public QWidget
@@ -85,6 +86,16 @@ public:
     void VerRelacion();
     QString ElCodigo(const QString& Tabla, QString& Valor);
     void DescargarImagen();
+
+    // Servicio de información de productos (Formato: sólo cuenta si se pasa).
+    bool GetProductInfo(const QString& CodigoBarra);
+    bool DownloadProductImage(const QString& CodigoBarra, const QString& Archivo, QString& Error,
+                              const vb::Variant* Formato = nullptr);
+    bool DownloadCommerceFavIcon(const QString& Comercio, const QString& Archivo, QString& Error,
+                                 const vb::Variant* Formato = nullptr);
+    static QString URLEncode(const QString& Texto, bool EspacioAMas);
+    static QString URLDecode(const QString& Texto, bool MasAEspacio);
+    static const QString kServicioSinHttps;
 
     // Precio, utilidad e IVA.
     void CalcularPrecio(QString& Campo, bool& Recalcular);

@@ -1,0 +1,35 @@
+#pragma once
+// Lo que usa el cliente del servicio de información de productos fuera de la ventana:
+// la codificación de un tramo de la dirección, los valores de la instalación y la
+// comprobación de una imagen descargada.
+#include "platform/http/ClienteHttp.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace servicios {
+
+// Un tramo de camino: todo lo que no sea A-Z, a-z, 0-9, "-", ".", "_" o "~" va como "%XX"
+// por cada byte de su UTF-8.
+QString CodificarTramo(const QString& Texto);
+
+// RX500pr.INI, [Articulos]: ProductInfoUrl (por omisión http://127.0.0.1:8765/api/v1, el
+// servicio de demostración) y ProductInfoApiKey (vacía si la instalación no la tiene).
+QString UrlServicioInstalacion();
+QString ClaveServicioInstalacion();
+
+// Límites de las descargas de los servicios: [Articulos] DescargaSegundos (30) y
+// DescargaTopeBytes (8 MiB). No siguen redirecciones: la clave va en la dirección.
+http::Limites LimitesDescarga();
+
+// Tope de memoria (MiB) para decodificar una imagen descargada o pegada.
+constexpr int kTopeImagenMiB = 256;
+
+// Verdadero si los bytes son una imagen que se decodifica por su contenido sin pasar el tope.
+bool EsImagenValida(const QByteArray& Bytes);
+
+// Escribe los bytes en el archivo, reemplazando el que haya (todo o nada).
+// Lanza VbError 75 si no puede.
+void EscribirArchivo(const QString& Archivo, const QByteArray& Bytes);
+
+} // namespace servicios
