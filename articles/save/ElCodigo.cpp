@@ -142,7 +142,7 @@ QString Buscar(const QString& tabla, const QString& descripcion, const QString& 
 }
 
 QString CodigoTabla(const QString& tabla, const QString& valor, const QString& col, const QString& campo,
-                    const QString& columnas, bool ajustar)
+                    const QString& columnas, bool ajustar, bool grabar = true)
 {
     const QString hallado = Buscar(tabla, valor, campo);
     if (!hallado.isEmpty())
@@ -152,6 +152,8 @@ QString CodigoTabla(const QString& tabla, const QString& valor, const QString& c
         return {}; // todas las clases llenas: nada que insertar
     if (ajustar)
         codigo = gUtil->FormatoCodigo(vb::Variant(codigo), 4);
+    if (!grabar)
+        return codigo;
     if (!Insertar(QStringLiteral("insert into ") + tabla + columnas + codigo + QStringLiteral("','") + valor
                   + QStringLiteral("')")))
         return Buscar(tabla, valor, campo);
@@ -290,5 +292,17 @@ QString ElCodigo(const QString& Tabla, QString& valor)
         return CodigoConfiguracion(Tabla, valor, false);
     if (Igual(Tabla, QStringLiteral("Sexo")))
         return Sexo(valor);
+    return {};
+}
+
+QString ElCodigoSinGrabar(const QString& Tabla, QString& valor)
+{
+    valor = gUtil->QuitarCaracteres(valor, QStringLiteral("'"), QStringLiteral("\""), QStringLiteral(","));
+    if (Igual(Tabla, QStringLiteral("v_ta_tipoarticulo")))
+        return CodigoTabla(Tabla, valor, QStringLiteral("IdTipo"), QStringLiteral("idTipo"), {}, false, false);
+    if (Igual(Tabla, QStringLiteral("v_ta_rubros")))
+        return CodigoTabla(Tabla, valor, QStringLiteral("IdRubro"), QStringLiteral("idRubro"), {}, true, false);
+    if (Igual(Tabla, QStringLiteral("v_ta_Unidad")))
+        return CodigoTabla(Tabla, valor, QStringLiteral("IdUnidad"), QStringLiteral("IdUnidad"), {}, true, false);
     return {};
 }

@@ -7,3 +7,7 @@
 // Una tabla desconocida da "". Si la fila nueva no quedó grabada da el código con que
 // la descripción esté guardada, o "".
 QString ElCodigo(const QString& Tabla, QString& valor);
+
+// Lo mismo para rubros, tipos y unidades sin escribir nada: el código guardado de la
+// descripción o el próximo libre, que quien llama graba dentro de su propio lote.
+QString ElCodigoSinGrabar(const QString& Tabla, QString& valor);
