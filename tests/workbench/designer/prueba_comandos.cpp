@@ -202,4 +202,23 @@ TEST_F(Comandos, CajasDeLaCabecera)
     EXPECT_EQ(f.IndiceCaja(QStringLiteral("DESCRIPCION")), 2);
 }
 
+TEST_F(Comandos, EnterValidaLaCajaYPasaAlSiguienteSalvoEnLosComentarios)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.show();
+    f.HabilitarEdicion(true);
+    f.FijarTextoCaja(2, QStringLiteral("Ventas del mes"));
+    f.txtFields[2]->setFocus();
+    Pulsar(f.txtFields[2], Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.txtFields[2]);
+
+    f.HabilitarEdicion(false);
+    f.txtFields[0]->setFocus();
+    f.FijarTextoCaja(0, QStringLiteral("0101"));
+    Pulsar(f.txtFields[0], Qt::Key_Return);
+    EXPECT_EQ(f.TextoCaja(1), "Ventas por cliente");
+    EXPECT_FALSE(f.ValidacionFallida());
+    EXPECT_NE(f.focusWidget(), f.txtFields[0]);
+}
+
 } // namespace
