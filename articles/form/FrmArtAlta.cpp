@@ -355,8 +355,10 @@ QLineEdit* FrmArtAlta::CajaDesc(const QString& campo) const
 
 void FrmArtAlta::showEvent(QShowEvent* evento)
 {
-    if (!m_cargada)
+    if (!m_cargada) {
+        gUtil->CentrarFormulario(this, true);
         Form_Load();
+    }
     QWidget::showEvent(evento);
 }
 
