@@ -231,6 +231,29 @@ TEST_F(AltaArticulo, F7YF5ActuanUnaVezYLaCajaRecibeLaTecla)
     EXPECT_TRUE(form->ArticuloNuevo.toBool());
 }
 
+TEST_F(AltaArticulo, BaseMaestraConfiguradaSeMarcaYSeGuarda)
+{
+    Configurar(QStringLiteral("WSARTICULOS"), QStringLiteral("http://127.0.0.1:9/articulos/"));
+    Abrir();
+    EXPECT_EQ(ui::ValorCasilla(form->ChkBaseMaestra), 1);
+    ado::Recordset rs = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT RTRIM(VALOR) FROM TA_CONFIG_FORM WHERE RTRIM(FORMULARIO) = 'FrmArtAlta' AND "
+                       "RTRIM(USUARIO) = 'ADMIN' AND RTRIM(NOMBRE) = 'ChkBaseMaestra'"));
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(rs.Fields[0].Value().toString(), QStringLiteral("1"));
+}
+
+TEST_F(AltaArticulo, LaAlicuotaDelArticuloCargadoQuedaParaElSiguiente)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET TasaIVA = 10.5 WHERE CodigoBarra LIKE '%7790001000011'"));
+    Abrir();
+    Entrar("Codigo", QStringLiteral("7790001000011"));
+    EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("10,5"));
+    form->Inicializa();
+    EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("10,5"));
+    EXPECT_EQ(Texto("Descripcion"), QString());
+}
+
 TEST_F(AltaArticulo, PonerCodigo)
 {
     Abrir();
