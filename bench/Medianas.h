@@ -55,4 +55,14 @@ inline double Razon(const std::map<std::string, double>& tiempos, const std::str
     return a->second / b->second;
 }
 
+// La mediana de unos tiempos medidos a mano (el promedio de los dos del medio si son pares);
+// negativa si no hay ninguno.
+inline double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 } // namespace bench

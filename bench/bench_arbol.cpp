@@ -1,9 +1,6 @@
 // Árbol de consultas del formulario principal sobre 5.025 consultas guardadas en tres niveles
 // (2, 2 y 3 dígitos): la armada completa (lectura, ubicación y dibujo) y la ubicación sola.
-#include "core/ModGlobal.h"
-#include "database/DB_Dll.h"
-#include "demo/BaseDemo.h"
-#include "demo/BaseTemporal.h"
+#include "bench/BasePrincipal.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/TreeView.h"
 #include "platform/vb/Regional.h"
@@ -12,9 +9,7 @@
 #include "workbench/designer/FrmDervola.h"
 
 #include <QApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -25,20 +20,17 @@ std::vector<std::pair<QString, QString>> g_filas;
 // 25 de primer nivel, 10 de segundo en cada una y 19 de tercero en cada una de esas.
 bool CargarConsultas(const QString& ruta)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(ruta).constData(), &db) != SQLITE_OK)
+    bench::LoteSqlite lote(ruta, "INSERT INTO V_TA_SCRIPT (CLAVE, GRUPO, MARCA, sql) VALUES (?, ?, 'CL', 'SELECT 1')",
+                           "DELETE FROM V_TA_SCRIPT;");
+    if (!lote.Abierto())
         return false;
-    sqlite3_exec(db, "BEGIN; DELETE FROM V_TA_SCRIPT;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* alta = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO V_TA_SCRIPT (CLAVE, GRUPO, MARCA, sql) VALUES (?, ?, 'CL', 'SELECT 1')", -1,
-                       &alta, nullptr);
+    sqlite3_stmt* alta = lote.st;
     auto agregar = [&](const QString& clave) {
         const QByteArray c = clave.toUtf8();
         const QByteArray g = QByteArray("Consulta ") + c;
         sqlite3_bind_text(alta, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(alta, 2, g.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(alta);
-        sqlite3_reset(alta);
+        lote.Insertar();
         g_filas.emplace_back(clave, QString::fromUtf8(g));
     };
     for (int a = 1; a <= 25; ++a) {
@@ -51,10 +43,7 @@ bool CargarConsultas(const QString& ruta)
                 agregar(dos + QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0')));
         }
     }
-    sqlite3_finalize(alta);
-    const bool ok = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return lote.Confirmar();
 }
 
 void BM_ArmarTreeVAutomatico(benchmark::State& estado)
@@ -81,9 +70,8 @@ BENCHMARK(BM_UbicarNodosArbol)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty())
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    bench::SinVentana();
+    bench::NavegadorSinSandbox();
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     RegistrarKitEnNucleo();
@@ -95,16 +83,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No se pudo preparar la base: %s\n", qPrintable(base.Error()));
         return 1;
     }
-    qputenv("DERVOLA_HOME", QFile::encodeName(base.Carpeta()));
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    if (!gDBPrincipal->gOpenFlag) {
-        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+    if (!bench::AbrirPrincipal(base))
         return 1;
-    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // una consulta de prefijo (LIKE 'texto%') de sqlite3 sobre las mismas filas. Antes de medir se
 // comprueba una vez que la lista del control tiene las filas de la consulta de prefijo.
 #include "bench/Medianas.h"
+#include "bench/Preparacion.h"
 #include "codesearch/BusquedaCodigo.h"
 #include "demo/BaseDemo.h"
 
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -50,13 +50,10 @@ std::vector<double> g_prefijo;
 
 bool CargarArticulos(const QString& ruta)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK)
+    bench::LoteSqlite lote(ruta, "INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, Suspendido) VALUES (?, ?, 0)");
+    if (!lote.Abierto())
         return false;
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, Suspendido) VALUES (?, ?, 0)", -1,
-                       &st, nullptr);
+    sqlite3_stmt* st = lote.st;
     const int productos = int(std::size(kProductos));
     for (int i = 1; i <= kArticulos; ++i) {
         const QString codigo = QStringLiteral("%1").arg(1000 + i, 25);
@@ -69,14 +66,10 @@ bool CargarArticulos(const QString& ruta)
         const QByteArray d = descripcion.toUtf8();
         sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, d.constData(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE)
+        if (!lote.Insertar())
             return false;
-        sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
-    const bool bien = sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return bien;
+    return lote.Confirmar("ANALYZE;");
 }
 
 // Las filas de la consulta de prefijo, con la forma de las filas de la lista.
@@ -106,14 +99,6 @@ QStringList Lista()
     return r;
 }
 
-double Mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // Cada iteración es una tecla de la secuencia; el cuadro se vacía (sin medir) al empezar otra vuelta.
 void BM_TeclaControl(benchmark::State& estado)
 {
@@ -134,8 +119,7 @@ void BM_TeclaControl(benchmark::State& estado)
 
 void BM_PrefijoSqlite3(benchmark::State& estado)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3* db = bench::AbrirComoProveedor(g_ruta);
     size_t i = 0;
     for (auto _ : estado) {
         const QByteArray texto = Secuencia().at(int(i % Secuencia().size())).toUtf8() + "%";
@@ -164,8 +148,7 @@ BENCHMARK(BM_PrefijoSqlite3)->UseManualTime()->Iterations(kIteraciones)->Unit(be
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SinVentana();
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     g_ruta = carpeta.filePath(QStringLiteral("DERVOLA.db"));
@@ -204,8 +187,8 @@ int main(int argc, char** argv)
     control.TxtBusqueda->clear();
 
     bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
-    const double m = Mediana(g_tecla);
-    const double b = Mediana(g_prefijo);
+    const double m = bench::Mediana(g_tecla);
+    const double b = bench::Mediana(g_prefijo);
     std::printf("Busqueda por tecla: mediana %.2f ms, sqlite3 %.2f ms, razon %.2f (objetivo: mediana <= 16 ms)\n", m, b,
                 b > 0 ? m / b : -1.0);
     return 0;

@@ -2,16 +2,12 @@
 // una grabación (borrado e inserciones de a 500 en un lote) y una recuperación (una consulta
 // y los valores puestos desde la memoria). Imprime la mediana de cada una.
 #include "bench/Medianas.h"
-#include "core/ModGlobal.h"
-#include "database/DB_Dll.h"
-#include "demo/BaseDemo.h"
-#include "demo/BaseTemporal.h"
+#include "bench/BasePrincipal.h"
 #include "platform/vb/Regional.h"
 #include "uikit/ModUltimosValores.h"
 #include "uikit/RegistroKit.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -67,26 +63,16 @@ BENCHMARK(BM_Recuperar)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::SinVentana();
     QApplication app(argc, argv);
     RegistrarKitEnNucleo();
     vb::RestablecerRegional();
 
     demo::BaseTemporal base(demo::BaseTemporal::Principal);
-    if (!base.Valida()) {
-        std::fprintf(stderr, "%s\n", qPrintable(base.Error()));
+    if (!bench::BaseValida(base))
         return 1;
-    }
-    qputenv("DERVOLA_HOME", QFile::encodeName(base.Carpeta()));
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    if (!gDBPrincipal->gOpenFlag) {
-        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+    if (!bench::AbrirPrincipal(base))
         return 1;
-    }
     gUsuarioSistema = QStringLiteral("ADMIN");
     ArmarFormulario();
 

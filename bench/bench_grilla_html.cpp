@@ -4,10 +4,7 @@
 // razón entre ambos. Después carga las páginas de 5.000 y 50.000 filas en el navegador sin
 // ventana y dice cuánto tardan en quedar listas y en qué se va el tiempo.
 #include "bench/Medianas.h"
-#include "core/ModGlobal.h"
-#include "database/DB_Dll.h"
-#include "demo/BaseDemo.h"
-#include "demo/BaseTemporal.h"
+#include "bench/BasePrincipal.h"
 #include "platform/ado/Ado.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/Regional.h"
@@ -18,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDateTime>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -36,16 +32,11 @@ QString g_ruta;
 
 void CrearTabla(const QString& ruta)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(ruta.toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE GRILLA_PRUEBA (ID INT PRIMARY KEY, CODIGO VARCHAR(20), DESCRIPCION NVARCHAR(60),"
-                 " CANTIDAD INT, PRECIO MONEY, IMPORTE MONEY, PESO FLOAT, FECHA DATETIME, RUBRO VARCHAR(20),"
-                 " NOTAS NVARCHAR(40));"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO GRILLA_PRUEBA VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    bench::LoteSqlite lote(ruta, "INSERT INTO GRILLA_PRUEBA VALUES (?,?,?,?,?,?,?,?,?,?)",
+                           "CREATE TABLE GRILLA_PRUEBA (ID INT PRIMARY KEY, CODIGO VARCHAR(20),"
+                           " DESCRIPCION NVARCHAR(60), CANTIDAD INT, PRECIO MONEY, IMPORTE MONEY, PESO FLOAT,"
+                           " FECHA DATETIME, RUBRO VARCHAR(20), NOTAS NVARCHAR(40));");
+    sqlite3_stmt* st = lote.st;
     for (int i = 1; i <= kFilas; ++i) {
         char codigo[32], descripcion[96], fecha[32], rubro[32], notas[64];
         std::snprintf(codigo, sizeof codigo, "A&%08d", i);
@@ -72,12 +63,9 @@ void CrearTabla(const QString& ruta)
             sqlite3_bind_null(st, 10);
         else
             sqlite3_bind_text(st, 10, notas, -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        lote.Insertar();
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    lote.Confirmar();
 }
 
 void Escapar(std::string& salida, const unsigned char* texto)
@@ -97,8 +85,7 @@ void Escapar(std::string& salida, const unsigned char* texto)
 // numéricas y el total de IMPORTE.
 void BM_Sqlite3Html(benchmark::State& estado)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3* db = bench::AbrirComoProveedor(g_ruta);
     for (auto _ : estado) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
@@ -265,31 +252,20 @@ void MedirCargas(int repeticiones)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty())
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    bench::SinVentana();
+    bench::NavegadorSinSandbox();
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     RegistrarKitEnNucleo();
     vb::RestablecerRegional();
 
     demo::BaseTemporal base(demo::BaseTemporal::Principal);
-    if (!base.Valida()) {
-        std::fprintf(stderr, "%s\n", qPrintable(base.Error()));
+    if (!bench::BaseValida(base))
         return 1;
-    }
-    qputenv("DERVOLA_HOME", QFile::encodeName(base.Carpeta()));
     g_ruta = base.RutaPrincipal();
     CrearTabla(g_ruta);
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    if (!gDBPrincipal->gOpenFlag) {
-        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+    if (!bench::AbrirPrincipal(base))
         return 1;
-    }
 
     // Sin --cargas=0 también se mide la carga de las páginas en el navegador.
     std::vector<char*> args(argv, argv + argc);

@@ -2,10 +2,7 @@
 // filtro de parámetro) sobre la base de demostración: GRABAR entero, con la validación, la fila,
 // el menú y las filas de campos reescritas. Imprime la mediana.
 #include "bench/Medianas.h"
-#include "core/ModGlobal.h"
-#include "database/DB_Dll.h"
-#include "demo/BaseDemo.h"
-#include "demo/BaseTemporal.h"
+#include "bench/BasePrincipal.h"
 #include "lookup/RegistroConsultas.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/InteraccionGuionada.h"
@@ -17,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
 
@@ -83,7 +79,7 @@ BENCHMARK(BM_GrabarConsulta)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::SinVentana();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
@@ -94,20 +90,10 @@ int main(int argc, char** argv)
     vb::RestablecerRegional();
 
     demo::BaseTemporal base(demo::BaseTemporal::Principal);
-    if (!base.Valida()) {
-        std::fprintf(stderr, "%s\n", qPrintable(base.Error()));
+    if (!bench::BaseValida(base))
         return 1;
-    }
-    qputenv("DERVOLA_HOME", QFile::encodeName(base.Carpeta()));
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    if (!gDBPrincipal->gOpenFlag) {
-        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+    if (!bench::AbrirPrincipal(base))
         return 1;
-    }
     gUsuarioSistema = QStringLiteral("ADMIN");
     gEsAdministrador = true;
     g_frm = std::make_unique<FormularioBench>();

@@ -1,6 +1,7 @@
 // Abrir un recordset del lado del cliente de 100.000 filas y 10 columnas frente a un
 // bucle de sqlite3_step que lee las mismas celdas. Imprime la razón entre ambos.
 #include "bench/Medianas.h"
+#include "bench/Preparacion.h"
 #include "platform/ado/Ado.h"
 
 #include <QCoreApplication>
@@ -19,16 +20,11 @@ QString g_ruta;
 
 void CrearBase(const QString& ruta)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(ruta.toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE ARTICULOS (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(20), DESCRIPCION VARCHAR(60),"
-                 " PRECIO MONEY, CANTIDAD INT, FECHA DATETIME, ACTIVO BIT, PESO FLOAT, RUBRO CHAR(4),"
-                 " NOTAS NVARCHAR(40));"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO ARTICULOS VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    bench::LoteSqlite lote(ruta, "INSERT INTO ARTICULOS VALUES (?,?,?,?,?,?,?,?,?,?)",
+                           "CREATE TABLE ARTICULOS (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(20),"
+                           " DESCRIPCION VARCHAR(60), PRECIO MONEY, CANTIDAD INT, FECHA DATETIME, ACTIVO BIT,"
+                           " PESO FLOAT, RUBRO CHAR(4), NOTAS NVARCHAR(40));");
+    sqlite3_stmt* st = lote.st;
     for (int i = 1; i <= kFilas; ++i) {
         char codigo[32], descripcion[80], fecha[32], notas[64];
         std::snprintf(codigo, sizeof codigo, "%010d", i);
@@ -45,20 +41,16 @@ void CrearBase(const QString& ruta)
         sqlite3_bind_double(st, 8, i / 3.0);
         sqlite3_bind_text(st, 9, "RB01", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 10, notas, -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        lote.Insertar();
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    lote.Confirmar();
 }
 
 // Lectura directa: cada celda con la función de su clase. La base se abre como la abre el
 // proveedor (sin mutex por llamada), para no cargarle al bucle un costo que el recordset no tiene.
 void BM_Sqlite3Step(benchmark::State& estado)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3* db = bench::AbrirComoProveedor(g_ruta);
     for (auto _ : estado) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);

@@ -1,5 +1,6 @@
 // Ubicación y pintura de una barra de comandos de 60 ítems con íconos PNG,
 // con y sin la memoria de imágenes decodificadas.
+#include "bench/Preparacion.h"
 #include "uikit/UtilVexEstado.h"
 #include "uikit/UtilVexIconos.h"
 #include "uikit/UtilVexPintor.h"
@@ -72,8 +73,7 @@ BENCHMARK(BM_BarraSinMemoria)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::SinVentana();
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     g_carpeta = carpeta.path();
