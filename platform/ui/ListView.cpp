@@ -1,11 +1,9 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/ui/Conversiones.h"
-#include "platform/ui/TeclasVb.h"
 #include "platform/vb/VbError.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QVariant>
 #include <algorithm>
 
@@ -167,7 +165,7 @@ bool ListItem::operator<(const QTreeWidgetItem& otro) const
 
 // -------------------------------------------------------------------- ListView
 
-ListView::ListView(QWidget* padre) : QTreeWidget(padre)
+ListView::ListView(QWidget* padre) : ArbolVb(padre)
 {
     setProperty("TipoVb", QStringLiteral("ListView"));
     setRootIsDecorated(false);
@@ -364,18 +362,12 @@ void ListView::Ordenar()
 
 ListItem* ListView::SelectedItem() const
 {
-    const QList<QTreeWidgetItem*> elegidas = selectedItems();
-    return elegidas.isEmpty() ? nullptr : static_cast<ListItem*>(elegidas.first());
+    return static_cast<ListItem*>(PrimerElegido());
 }
 
 void ListView::EstablecerSelectedItem(ListItem* fila)
 {
-    if (!fila) {
-        clearSelection();
-        return;
-    }
-    setCurrentItem(fila);
-    fila->setSelected(true);
+    Elegir(fila);
 }
 
 void ListView::AlCambiarFila(QTreeWidgetItem* item, int columna)
@@ -397,44 +389,6 @@ void ListView::ColumnClick(int indice)
 {
     if (indice >= 1 && indice <= CantidadColumnas() && Evento_ColumnClick)
         Evento_ColumnClick(Columna(indice));
-}
-
-void ListView::DblClick()
-{
-    if (Evento_DblClick)
-        Evento_DblClick();
-}
-
-int ListView::KeyDown(int KeyCode, int Shift)
-{
-    if (Evento_KeyDown)
-        Evento_KeyDown(KeyCode, Shift);
-    return KeyCode;
-}
-
-void ListView::keyPressEvent(QKeyEvent* evento)
-{
-    const int codigo = CodigoTeclaVb(evento);
-    if (codigo != 0 && KeyDown(codigo, ShiftVb(evento->modifiers())) == 0) {
-        evento->accept();
-        return;
-    }
-    const QString texto = evento->text();
-    if (Evento_KeyPress && texto.size() == 1 && texto.at(0).unicode() >= 32) {
-        int ascii = texto.at(0).unicode();
-        Evento_KeyPress(ascii);
-        if (ascii == 0) {
-            evento->accept();
-            return;
-        }
-    }
-    QTreeWidget::keyPressEvent(evento);
-}
-
-void ListView::mouseDoubleClickEvent(QMouseEvent* evento)
-{
-    QTreeWidget::mouseDoubleClickEvent(evento);
-    DblClick();
 }
 
 } // namespace ui

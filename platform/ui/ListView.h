@@ -3,6 +3,8 @@
 // twips y posición, filas (ListItems) con sub-elementos, casillas, negrita y
 // color por celda, orden por texto sin distinguir mayúsculas. No hay edición
 // de etiquetas. Índices desde 1, como en VB; sub-elemento i = columna i + 1.
+#include "platform/ui/ArbolVb.h"
+
 #include <QString>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -81,7 +83,7 @@ private:
     QString m_clave;
 };
 
-class ListView : public QTreeWidget
+class ListView : public ArbolVb
 {
 public:
     explicit ListView(QWidget* padre = nullptr);
@@ -122,19 +124,9 @@ public:
     std::function<void(ColumnHeader*)> Evento_ColumnClick;
     std::function<void(ListItem*)> Evento_ItemCheck;
     std::function<void(ListItem*)> Evento_ItemClick;
-    std::function<void()> Evento_DblClick;
-    std::function<void(int& KeyCode, int Shift)> Evento_KeyDown;
-    std::function<void(int& KeyAscii)> Evento_KeyPress;
+    // DblClick, KeyDown y KeyPress: los de ArbolVb.
 
     void ColumnClick(int indice);  // encabezado desde 1
-    void DblClick();
-    // La tecla pasa al manejador; si este no la anula (KeyCode 0) queda para
-    // la lista. Devuelve el KeyCode que quedó.
-    int KeyDown(int KeyCode, int Shift);
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
 private:
     friend class ColumnHeader;

@@ -1,9 +1,7 @@
 #include "platform/ui/TreeView.h"
 
-#include "platform/ui/TeclasVb.h"
 #include "platform/vb/VbError.h"
 
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace ui {
@@ -95,7 +93,7 @@ void Node::EnsureVisible()
 
 // -------------------------------------------------------------------- TreeView
 
-TreeView::TreeView(QWidget* padre) : QTreeWidget(padre)
+TreeView::TreeView(QWidget* padre) : ArbolVb(padre)
 {
     setProperty("TipoVb", QStringLiteral("TreeView"));
     setHeaderHidden(true);
@@ -242,18 +240,12 @@ void TreeView::EstablecerLineStyle(int estilo)
 
 Node* TreeView::SelectedItem() const
 {
-    const QList<QTreeWidgetItem*> elegidos = selectedItems();
-    return elegidos.isEmpty() ? nullptr : static_cast<Node*>(elegidos.first());
+    return static_cast<Node*>(PrimerElegido());
 }
 
 void TreeView::EstablecerSelectedItem(Node* nodo)
 {
-    if (!nodo) {
-        clearSelection();
-        return;
-    }
-    setCurrentItem(nodo);
-    nodo->setSelected(true);
+    Elegir(nodo);
 }
 
 void TreeView::MarcarPorUsuario(Node* nodo, bool marcado)
@@ -274,44 +266,6 @@ void TreeView::AlCambiarNodo(QTreeWidgetItem* item, int columna)
     if (marcado == nodo->m_marcado)
         return;
     MarcarPorUsuario(nodo, marcado);
-}
-
-void TreeView::DblClick()
-{
-    if (Evento_DblClick)
-        Evento_DblClick();
-}
-
-int TreeView::KeyDown(int KeyCode, int Shift)
-{
-    if (Evento_KeyDown)
-        Evento_KeyDown(KeyCode, Shift);
-    return KeyCode;
-}
-
-void TreeView::keyPressEvent(QKeyEvent* evento)
-{
-    const int codigo = CodigoTeclaVb(evento);
-    if (codigo != 0 && KeyDown(codigo, ShiftVb(evento->modifiers())) == 0) {
-        evento->accept();
-        return;
-    }
-    const QString texto = evento->text();
-    if (Evento_KeyPress && texto.size() == 1 && texto.at(0).unicode() >= 32) {
-        int ascii = texto.at(0).unicode();
-        Evento_KeyPress(ascii);
-        if (ascii == 0) {
-            evento->accept();
-            return;
-        }
-    }
-    QTreeWidget::keyPressEvent(evento);
-}
-
-void TreeView::mouseDoubleClickEvent(QMouseEvent* evento)
-{
-    QTreeWidget::mouseDoubleClickEvent(evento);
-    DblClick();
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 // texto) con los errores del control (35601 relativo inexistente, 35602
 // clave repetida; claves sin distinguir mayúsculas), casillas, nodo elegido
 // y expansión. Nodes se recorre en el orden en que se agregaron (desde 1).
+#include "platform/ui/ArbolVb.h"
+
 #include <QString>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -54,7 +56,7 @@ private:
     bool m_marcado = false;
 };
 
-class TreeView : public QTreeWidget
+class TreeView : public ArbolVb
 {
 public:
     explicit TreeView(QWidget* padre = nullptr);
@@ -84,18 +86,10 @@ public:
     // Eventos de VB: quien los recibe fija el manejador; el árbol los llama.
     std::function<void(Node*)> Evento_NodeClick;
     std::function<void(Node*)> Evento_NodeCheck;
-    std::function<void()> Evento_DblClick;
-    std::function<void(int& KeyCode, int Shift)> Evento_KeyDown;
-    std::function<void(int& KeyAscii)> Evento_KeyPress;
+    // DblClick, KeyDown y KeyPress: los de ArbolVb.
 
     // El usuario marca o desmarca un nodo: cambia la marca y avisa NodeCheck.
     void MarcarPorUsuario(Node* nodo, bool marcado);
-    void DblClick();
-    int KeyDown(int KeyCode, int Shift);
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override;
-    void mouseDoubleClickEvent(QMouseEvent* evento) override;
 
 private:
     friend class Node;
