@@ -1,6 +1,36 @@
 #pragma once
-// Miniaturas y rutas de las imágenes de los artículos.
+// Rt_ImgThumbs: la copia de la imagen de un artículo en la carpeta de imágenes, sus cinco
+// miniaturas (thumbs0 a thumbs4, BMP) y las rutas y nombres de esos archivos.
+#include <QImage>
 #include <QString>
 
-// Ruta completa de una carpeta o un archivo de imágenes, relativa a la carpeta del programa.
+#include <cstdint>
+
+// Ruta completa de una carpeta o un archivo de imágenes, relativa a la carpeta del programa
+// (una ruta que empieza con "/", "\\" o "X:" se toma como está).
 QString RutaCompleta(const QString& Ruta);
+// Nombre base de una imagen pegada: los puntos del nombre pasan a "_" (la extensión queda).
+QString NombreThumb(const QString& Nombre);
+// Encaja un ancho y un alto en una caja sin cambiar la proporción (precisión simple).
+void AjustaProporcion(float Ancho, float Alto, float AnchoCaja, float AltoCaja, float& AnchoAjustado,
+                      float& AltoAjustado);
+// Quita la cantidad al lado y cambia el otro lado en proporción.
+void ReduceProporcional(float& Lado, float& Otro, float Cantidad);
+
+// Copia la imagen como <código>.<ext> en la carpeta y dibuja las cinco miniaturas. Falso si
+// la copia falla, la imagen no se carga o alguna miniatura no se pudo escribir. Carpeta
+// vuelve con la barra final; NombreDestino queda fijado antes de tocar archivos.
+bool GeneraThumbs(QString& Carpeta, const QString& Origen, const QString& Codigo, std::int16_t Indice,
+                  QString& NombreDestino, bool ForzarJpg = false);
+// Borra las copias y las miniaturas del artículo (sólo dentro de la carpeta de imágenes).
+void BorraImagenesArticulo(const QString& Carpeta, const QString& Codigo, std::int16_t Indice);
+
+// Imagen del archivo leída por su contenido, con tope de memoria; nula si no se puede.
+QImage CreaPicture(const QString& Archivo);
+bool ExisteCarpeta(const QString& Ruta);
+// Crea un nivel de carpeta (la de arriba tiene que existir).
+bool CreaCarpeta(const QString& Ruta);
+
+// Un código o nombre que puede ir como un solo componente dentro de su carpeta:
+// no vacío, ni "." ni "..", sin "/", "\" ni caracteres de control.
+bool ComponenteSeguro(const QString& Nombre);
