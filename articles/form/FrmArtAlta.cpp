@@ -182,6 +182,7 @@ void FrmArtAlta::CrearControles()
     }
     kirovex2::AyudaControles::FormarArreglo(lbRubro);
     lbRubro.at(2)->hide();
+    lbRubro.at(4)->hide(); // "Utilidad": sólo en el modo retail
 
     // Descripciones de los códigos: cajas TxtDesc y etiquetas lblDesc.
     const char* camposDesc[4] = {"IdRubro", "idTipo", "IdUnidad", "idFamilia"};
