@@ -254,6 +254,21 @@ TEST_F(AltaArticulo, LaAlicuotaDelArticuloCargadoQuedaParaElSiguiente)
     EXPECT_EQ(Texto("Descripcion"), QString());
 }
 
+TEST_F(AltaArticulo, ModoRetailMuestraPrecioYUtilidad)
+{
+    Abrir();
+    EXPECT_FALSE(form->lbRubro.at(4)->isVisibleTo(form.get()));
+    Configurar(QStringLiteral("RETAIL"), QStringLiteral("si"));
+    Configurar(QStringLiteral("MAESTROARTICULOCONIVA"), QStringLiteral("NO"));
+    Caja("Precio")->setEnabled(false);
+    form->Inicializa();
+    EXPECT_TRUE(form->EsRetail);
+    EXPECT_FALSE(form->PreciosConIva);
+    EXPECT_TRUE(form->lbRubro.at(4)->isVisibleTo(form.get()));
+    EXPECT_TRUE(Caja("Precio")->isEnabled());
+    EXPECT_TRUE(form->lblPreciosIva->isVisibleTo(form.get()));
+}
+
 TEST_F(AltaArticulo, PonerCodigo)
 {
     Abrir();
