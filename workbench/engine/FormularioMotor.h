@@ -87,4 +87,6 @@ public:
     virtual void FijarTextoCaja(int, const QString&) {}
     virtual QString TagCaja(int) const { return {}; }
     virtual void txtfields_KeyDown(int, int&, int) {}
+    // Consulta de valores (CONSULTAR, F5, botón derecho en la grilla de parámetros).
+    virtual void ConsultarValor() {}
 };

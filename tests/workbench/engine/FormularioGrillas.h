@@ -3,6 +3,8 @@
 // controles de verdad dentro de un contenedor (como SSTab1).
 #include "platform/ui/MSHFlexGrid.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
+#include "workbench/engine/ModConsultarValor.h"
+#include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModGrillasParametros.h"
 
 #include <QComboBox>
@@ -47,6 +49,7 @@ public:
         c.txtFechaDesdeManual = new QLineEdit(c.FrameFechaRango);
         c.txtFechaHastaManual = new QLineEdit(c.FrameFechaRango);
         InicializarGrillas(*this, true, true);
+        ConectarEdicion(*this);
     }
 
     ControlesParametros* Parametros() override { return &c; }
@@ -69,6 +72,7 @@ public:
         return v;
     }
     void CargarParametros() override { ::CargarParametros(*this); }
+    void ConsultarValor() override { ::ConsultarValor(*this); }
 
     // Texto de una fila de una grilla, columnas separadas por "|".
     static QString Fila(const ui::MSHFlexGrid* g, int fila)
