@@ -9,6 +9,7 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 #include "uikit/Dll_Display.h"
+#include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
@@ -61,6 +62,8 @@ void CmdEjecutar_Click(FormularioMotor& frm)
     {
         ~Fin() { gEjecutando = false; }
     } fin;
+    // Lo escrito en un editor de celda todavía abierto cuenta.
+    ConfirmarEditoresPendientes(frm);
     QString script = vb::Trim(frm.TextoScript());
     if (script.isEmpty()) {
         ui::MsgBox(QStringLiteral("No hay script para ejecutar"));

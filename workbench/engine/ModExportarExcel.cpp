@@ -11,6 +11,7 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 #include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModParametros.h"
 
 #include <QDateTime>
@@ -77,6 +78,8 @@ void CmdExcel_Click(FormularioMotor& frm)
     if (gExportando)
         return;
     Marca marca;
+    // Lo escrito en un editor de celda todavía abierto cuenta.
+    ConfirmarEditoresPendientes(frm);
     QString script = vb::Trim(frm.TextoScript());
     if (script.isEmpty()) {
         ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
