@@ -36,7 +36,7 @@ void FrmDervola::cmdCrystal_Click()
 {
     ConsultaReporte c{TextoScript(), TextoCampo(QStringLiteral("CLAVE")), TextoCampo(QStringLiteral("GRUPO")), rutaArchivo, AlMenu};
     c.idScript = IdConsultaGuardada(c.clave);
-    for (int r = 1; r < GridTConsultas->Rows(); ++r)
+    for (int r = 1; GridTConsultas->Cols() >= 3 && r < GridTConsultas->Rows(); ++r)
         c.tablasConsulta.push_back({GridTConsultas->TextMatrix(r, 0), GridTConsultas->TextMatrix(r, 1), GridTConsultas->TextMatrix(r, 2)});
     MostrarReportesPersonalizados(c);
     rutaArchivo = c.rutaArchivo;
