@@ -1,8 +1,17 @@
 // FrmArtAlta: servicios de información de productos, base maestra, imágenes y grabación.
-// Ninguno está conectado todavía: no cambian la ventana ni la base.
+// La grabación (F2) corre en articles/save; los servicios no están conectados todavía.
 #include "articles/form/FrmArtAlta.h"
 
 #include "articles/save/ElCodigo.h"
+#include "articles/save/GrabaArticulo.h"
+#include "platform/ui/FormularioVb.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Conversiones.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <utility>
 
 void FrmArtAlta::AsignarFoto(QString& Imagen)
 {
@@ -24,6 +33,56 @@ void FrmArtAlta::DescargarImagen()
 
 void FrmArtAlta::AltaArticulos()
 {
+    auto texto = [this](const char* campo) { return Caja(QString::fromLatin1(campo))->text(); };
+    DatosArticulo d;
+    d.Codigo = texto("Codigo");
+    d.Descripcion = texto("Descripcion");
+    d.IdArticulo = texto("IdArticulo");
+    d.IdRubro = texto("IdRubro");
+    d.IdTipo = texto("IdTipo");
+    d.IdUnidad = texto("IdUnidad");
+    d.IdFamilia = texto("IdFamilia");
+    d.CuentaProveedor = texto("CuentaProveedor");
+    d.CodigoArtProveedor = texto("CodigoArtProveedor");
+    d.Costo = texto("Costo");
+    d.Precio = texto("Precio");
+    d.Utl_P1 = texto("Utl_P1");
+    d.TasaIva = texto("TasaIVA");
+    d.RutaImagen = texto("RutaImagen");
+    d.DescRubro = CajaDesc(QStringLiteral("IdRubro"))->text();
+    d.DescTipo = CajaDesc(QStringLiteral("idTipo"))->text();
+    d.DescUnidad = CajaDesc(QStringLiteral("IdUnidad"))->text();
+    d.EtiqRubro = Etiqueta(QStringLiteral("IdRubro"))->text();
+    d.EtiqTipo = Etiqueta(QStringLiteral("idTipo"))->text();
+    d.EtiqUnidad = Etiqueta(QStringLiteral("IdUnidad"))->text();
+    d.Exento = ui::ElementoArreglo<QCheckBox>(ChkFields, 0)->checkState();
+    d.Pesable = Casilla(ChkFields, QStringLiteral("Pesable"))->checkState();
+    d.HayImagen = imglogo->TienePicture();
+
+    GrabacionArticulo g;
+    g.EsRetail = EsRetail;
+    g.CarpetaImagenes = CarpetaImagenes;
+    g.LargoCodigoPesable = LargoCodigoPesable;
+    g.EsProgramaCompras = vb::App::EXEName().compare(ProgramaCompras(), Qt::CaseInsensitive) == 0;
+    g.pIdLista = pIdLista;
+    g.ArticuloNuevo = !ArticuloNuevo.isEmpty() && vb::CBool(ArticuloNuevo);
+    g.ModificaArticulo = ModificaArticulo;
+    g.Ganchos.Estado = [this](const QString& t) { LblProceso->setText(t); };
+    g.AltaArticulos(d);
+
+    ArticuloNuevo = vb::Variant(g.ArticuloNuevo);
+    ModificaArticulo = g.ModificaArticulo;
+    ErrorAlGrabar = g.ErrorAlGrabar;
+    CodArtNuevo = g.CodArtNuevo;
+    pIdLista = g.pIdLista;
+    if (!g.NroClasePrecio.isEmpty())
+        NroClasePrecio = g.NroClasePrecio;
+    for (const auto& [campo, valor] : {std::pair{"IdArticulo", d.IdArticulo}, std::pair{"IdRubro", d.IdRubro},
+                                       std::pair{"IdTipo", d.IdTipo}, std::pair{"IdUnidad", d.IdUnidad},
+                                       std::pair{"Codigo", d.Codigo}, std::pair{"RutaImagen", d.RutaImagen}})
+        Caja(QString::fromLatin1(campo))->setText(valor);
+    if (!g.CampoConError.isEmpty())
+        Caja(g.CampoConError)->setFocus(Qt::OtherFocusReason);
 }
 
 QString FrmArtAlta::ElCodigo(const QString& Tabla, QString& Valor)

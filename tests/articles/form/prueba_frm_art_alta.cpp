@@ -141,7 +141,8 @@ TEST_F(AltaArticulo, GrabarDesdeConsultaQuedaYEmpiezaOtroArticulo)
     EXPECT_TRUE(form->pAceptar);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->CodArtNuevo, QStringLiteral("7790009999990"));
-    EXPECT_EQ(form->LblProceso->text(), QStringLiteral("Se ha grabado correctamente el articulo "));
+    EXPECT_EQ(form->LblProceso->text(),
+              QStringLiteral("Se ha grabado correctamente el articulo ") + QStringLiteral("124").rightJustified(25));
     EXPECT_FALSE(form->Grabando);
     EXPECT_EQ(Texto("Descripcion"), QString());
 }
