@@ -127,13 +127,13 @@ void FrmArtAlta::CrearControles()
     };
     const DefCaja cajas[14] = {
         {"IdArticulo", "v_ma_articulos", 25, 6720, 1020, 2000},
-        {"Descripcion", "", 150, 2040, 1440, 6600},
+        {"Descripcion", "", 150, 2040, 1440, 4900},
         {"Precio", "", 0, 2040, 4380, 1800},
         {"IdUnidad", "V_ta_unidad", 4, 2040, 1860, 900},
         {"IdRubro", "v_ta_rubros", 4, 2040, 2280, 900},
         {"IdTipo", "v_ta_tipoArticulo", 4, 2040, 2700, 900},
         {"IdFamilia", "v_ta_familias", 4, 2040, 3120, 900},
-        {"Costo", "", 0, 2040, 3120, 1800},
+        {"Costo", "", 0, 2040, 3120, 1200},
         {"Codigo", "V_MA_ARTICULOS", 25, 2040, 1020, 3000},
         {"TasaIVA", "", 0, 2040, 3960, 900},
         {"Utl_P1", "", 0, 2040, 3540, 900},
@@ -218,7 +218,7 @@ void FrmArtAlta::CrearControles()
     const char* textosChk[2] = {"Exento de IVA", "Producto para Balanza"};
     for (int i = 0; i < 2; ++i) {
         auto* c = NuevaCasilla(this, QStringLiteral("ChkFields"), QString::fromLatin1(textosChk[i]), 3300,
-                               i == 0 ? 3990 : 4410, 2400);
+                               i == 0 ? 3150 : 3570, 2400);
         c->setProperty(kirovex2::kPropiedadCampo, QString::fromLatin1(camposChk[i]));
         ChkFields << c;
     }
@@ -244,8 +244,8 @@ void FrmArtAlta::CrearControles()
     LblProceso->setAutoFillBackground(true);
     ui::EstablecerBorderStyle(LblProceso, 1);
     lblMensaje = NuevaEtiqueta(this, QStringLiteral("..."), 7200, 5700, 3700, 285);
-    LblLista = NuevaEtiqueta(this, QStringLiteral("LISTA:"), 4000, 4410, 3000, 285);
-    lblPreciosIva = NuevaEtiqueta(this, QStringLiteral("El precios de Venta informado incluye IVA"), 4000, 4020, 3600,
+    LblLista = NuevaEtiqueta(this, QStringLiteral("LISTA:"), 4000, 4410, 3100, 285);
+    lblPreciosIva = NuevaEtiqueta(this, QStringLiteral("El precios de Venta informado incluye IVA"), 3300, 3990, 3800,
                                   285);
     lblPreciosIva->hide();
     Label3 = NuevaEtiqueta(this, QStringLiteral("Pulse ESC para cerrar esta pantalla. "), 120, 8520, 5000, 285);
@@ -287,7 +287,7 @@ void FrmArtAlta::CrearControles()
 
     UtilVex1 = new UtilVex(this);
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
-    UtilVex1->setGeometry(ui::RectTwips(5400, 8820, 5600, 480));
+    UtilVex1->setGeometry(ui::RectTwips(120, 8820, 10860, 480));
 
     // Orden de tabulación: el código de barras primero.
     const int orden[] = {8, 0, 1, 3, 4, 5, 7, 10, 9, 2, 12, 11, 6, 13};
