@@ -7,6 +7,7 @@
 #include "tests/database/Entorno.h"
 #include "workbench/engine/FrmCrystalRPT.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -237,6 +238,39 @@ TEST_F(ReportesPersonalizados, ElEditorTomaLosDatosDeLaConsultaPorSuId)
     EXPECT_EQ(g.GridParametros->TextMatrix(1, 2), "01/01/2024");
     EXPECT_EQ(g.GridParametros->Row(), 2);
     EXPECT_TRUE(g.txtEdit->isHidden());
+}
+
+TEST_F(ReportesPersonalizados, F5EnUnaFilaDeFechaPoneLaFechaElegida)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    f.GridParametros_EnterCell();
+    ui::Guion().RegistrarModal(QStringLiteral("FrmElegirFecha"), [](QWidget* w) {
+        w->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 4, 1));
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    f.Form_KeyDown(116);
+    EXPECT_EQ(ui::Guion().Modales(), QStringList{"FrmElegirFecha"});
+    EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), "01/04/2024");
+    EXPECT_EQ(f.GridParametros->Row(), 2);
+    EXPECT_TRUE(f.txtEdit->isHidden());
+}
+
+TEST_F(ReportesPersonalizados, EliminarElArchivoDelReporte)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("01"));
+    const QString ruta = f.Campo("Ubicacion");
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("El archivo no existe.\r\nImposible eliminar.")).Estilo(ui::vbInformation).Titulo(kAviso);
+    f.EliminaReporte();
+    prueba::Escribir(ruta, "x");
+    const QString pregunta = QString::fromUtf8("¿Desea eliminar el archivo: \r\n") + ruta + QStringLiteral(" ?");
+    ui::Guion().EsperarMsgBox(ui::vbNo).Texto(pregunta).Estilo(ui::vbYesNo + ui::vbQuestion).Titulo(QString::fromUtf8("ATENCIÓN"));
+    f.EliminaReporte();
+    EXPECT_TRUE(QFile::exists(ruta));
+    ui::Guion().EsperarMsgBox(ui::vbYes).Texto(pregunta);
+    f.EliminaReporte();
+    EXPECT_FALSE(QFile::exists(ruta));
 }
 
 TEST_F(ReportesPersonalizados, EmisionEnVentanaYEnImpresora)
