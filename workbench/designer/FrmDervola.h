@@ -279,6 +279,7 @@ public:
     ControlesParametros* Parametros() override { return &m_parametros; }
     int IdScriptActual() const override { return m_idActual; }
     void ConsultaEnabled(bool valor) override;
+    QString TagCaja(int indice) const override;
 
     // ---- Estado del formulario (lectura) ----
     bool ScriptPendiente() const { return m_scriptPendiente; }

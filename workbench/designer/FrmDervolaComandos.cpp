@@ -340,6 +340,7 @@ void FrmDervola::VaciarFormulario()
 void FrmDervola::txtfields_GotFocus(int Index)
 {
     QWidget* caja = txtFields.at(Index);
+    m_parametros.ControlConFoco = nullptr;
     UtilVex1->ConsultaEnabled(!caja->property("Tag").toString().trimmed().isEmpty());
     ui::EstablecerBackColor(caja, gColorFondo);
     if (kirovex2::AyudaControles::CampoDe(caja).compare(QLatin1String("Descripcion"), Qt::CaseInsensitive) == 0)

@@ -4,6 +4,8 @@
 
 #include "platform/ui/MSHFlexGrid.h"
 #include "uikit/UtilVex.h"
+#include "workbench/engine/ModConsultarValor.h"
+#include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModGrillasParametros.h"
 
 #include <QComboBox>
@@ -23,6 +25,9 @@ void FrmDervola::ConectarParametros()
     m_parametros.txtFechaDesdeManual = txtFechaDesdeManual;
     m_parametros.txtFechaHastaManual = txtFechaHastaManual;
 
+    // El combo de las tablas de consulta se escribe como el de VB.
+    cboTyC->setEditable(true);
+    ConectarEdicion(*this);
     connect(cboRangoFecha, &QComboBox::activated, this, [this] { ::cboRangoFecha_Click(*this); });
     connect(txtFechaDesdeManual, &QLineEdit::editingFinished, this, [this] { ::txtFechaDesdeManual_LostFocus(*this); });
     connect(txtFechaHastaManual, &QLineEdit::editingFinished, this, [this] { ::txtFechaHastaManual_LostFocus(*this); });
@@ -48,10 +53,17 @@ bool FrmDervola::HayCambiosTablasConsulta()
     return ::CargarTablasConsulta(*this);
 }
 
+QString FrmDervola::TagCaja(int indice) const
+{
+    return indice >= 0 && indice < int(txtFields.size()) ? txtFields.at(indice)->property("Tag").toString() : QString();
+}
+
 void FrmDervola::ConsultarValor()
 {
+    ::ConsultarValor(*this);
 }
 
 void FrmDervola::ConfigurarFlexGridModern()
 {
+    ::ConfigurarFlexGridModern(*this);
 }
