@@ -147,6 +147,23 @@ TEST_F(AltaArticulo, GrabarDesdeConsultaQuedaYEmpiezaOtroArticulo)
     EXPECT_EQ(Texto("Descripcion"), QString());
 }
 
+TEST_F(AltaArticulo, GrabacionFallidaDejaLaVentanaConSusDatos)
+{
+    Abrir();
+    Enfocar(Caja("Descripcion"));
+    Caja("Codigo")->setText(QStringLiteral("7790009999990"));
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO NUEVO"));
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("INSERT INTO V_MA_ARTICULOS"), 2627, QStringLiteral("clave duplicada"));
+    Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("2627 : clave duplicada\r\n")).Estilo(ui::vbCritical);
+    Tecla(Caja("Descripcion"), Qt::Key_F2);
+    EXPECT_TRUE(form->ErrorAlGrabar);
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("ARTICULO NUEVO"));
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790009999990"));
+    EXPECT_NE(form->LblProceso->text().left(20), QStringLiteral("Se ha grabado correc"));
+}
+
 TEST_F(AltaArticulo, F2ValidaLaCajaConElFocoYNoGrabaUnValorRechazado)
 {
     Abrir();
