@@ -1,6 +1,7 @@
 // FrmArtAlta: servicios de información de productos, base maestra, imágenes y grabación.
 // La grabación (F2) corre en articles/save; los servicios no están conectados todavía.
 #include "articles/form/FrmArtAlta.h"
+#include "articles/form/Rt_ImgThumbs.h"
 
 #include "articles/save/ElCodigo.h"
 #include "articles/save/GrabaArticulo.h"
@@ -68,6 +69,13 @@ void FrmArtAlta::AltaArticulos()
     g.ArticuloNuevo = !ArticuloNuevo.isEmpty() && vb::CBool(ArticuloNuevo);
     g.ModificaArticulo = ModificaArticulo;
     g.Ganchos.Estado = [this](const QString& t) { LblProceso->setText(t); };
+    g.Ganchos.GeneraThumbs = [](const QString& carpeta, const QString& ruta, const QString& codigo, QString& guardado) {
+        QString c = carpeta;
+        return ::GeneraThumbs(c, ruta, codigo, 0, guardado, true);
+    };
+    g.Ganchos.BorraImagenes = [](const QString& carpeta, const QString& codigo) {
+        BorraImagenesArticulo(carpeta, codigo, 0);
+    };
     g.AltaArticulos(d);
 
     ArticuloNuevo = vb::Variant(g.ArticuloNuevo);
