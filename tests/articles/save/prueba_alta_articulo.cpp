@@ -2,6 +2,12 @@
 // artículo guardado por código de barras o por descripción, clases de precio.
 #include "tests/articles/save/EntornoGrabacion.h"
 
+#include "articles/form/Rt_ImgThumbs.h"
+#include "platform/ado/InyeccionFallas.h"
+
+#include <QDir>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using ui::Guion;
@@ -212,6 +218,57 @@ TEST_F(PruebaAlta, DescripcionDeOtroArticuloSinCodigoDeBarrasPreguntaAntes)
     EXPECT_TRUE(g.ModificaArticulo);
     EXPECT_EQ(Leer(QStringLiteral("SELECT Costo FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("6"))),
               QStringLiteral("100"));
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Con la copia de imágenes de la ventana: la imagen queda con el código y sus cinco miniaturas.
+TEST_F(PruebaAlta, ImagenYMiniaturasDelArticuloNuevo)
+{
+    g.Ganchos.GeneraThumbs = [](const QString& carpeta, const QString& ruta, const QString& codigo, QString& guardado) {
+        QString c = carpeta;
+        return GeneraThumbs(c, ruta, codigo, 0, guardado, true);
+    };
+    g.Ganchos.BorraImagenes = [](const QString& carpeta, const QString& codigo) {
+        BorraImagenesArticulo(carpeta, codigo, 0);
+    };
+    const QString origen = m_carpetaTemp.filePath(QStringLiteral("foto.png"));
+    QImage imagen(320, 200, QImage::Format_RGB32);
+    imagen.fill(Qt::darkGreen);
+    ASSERT_TRUE(imagen.save(origen));
+    DatosArticulo d = Nuevo();
+    d.HayImagen = true;
+    d.RutaImagen = origen;
+    g.AltaArticulos(d);
+    ASSERT_FALSE(g.ErrorAlGrabar);
+    EXPECT_EQ(Leer(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("124"))),
+              QStringLiteral("IMAGENES/124.jpg"));
+    const QString carpeta = RutaCompleta(QStringLiteral("IMAGENES"));
+    EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("124.jpg")))) << carpeta.toStdString();
+    int miniaturas = 0;
+    for (int i = 0; i < 5; ++i)
+        miniaturas += QDir(QDir(carpeta).filePath(QStringLiteral("thumbs%1").arg(i)))
+                          .entryList({QStringLiteral("124.*")}, QDir::Files)
+                          .size();
+    EXPECT_EQ(miniaturas, 5);
+    EXPECT_EQ(Leer(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("124")),
+                   QStringLiteral("DERVOLA_SUC1")),
+              QStringLiteral("IMAGENES/124.jpg"));
+
+    // Un lote que falla no deja la imagen del artículo nuevo.
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("INSERT INTO V_MA_PRECIOS"), 547);
+    Guion().EsperarMsgBox(ui::vbOK).Titulo(QStringLiteral("Aviso al Operador!"));
+    DatosArticulo otro = Nuevo();
+    otro.Descripcion = QStringLiteral("OTRO");
+    otro.HayImagen = true;
+    otro.RutaImagen = origen;
+    g.AltaArticulos(otro);
+    EXPECT_TRUE(g.ErrorAlGrabar);
+    EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("125.jpg"))));
+    EXPECT_TRUE(QDir(QDir(carpeta).filePath(QStringLiteral("thumbs0"))).entryList({QStringLiteral("125.*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
 }
 
