@@ -270,6 +270,7 @@ void FrmArtAlta::CrearControles()
     ListView1->setFocusPolicy(Qt::NoFocus);
     for (const char* t : {"Comencio", "Fecha", "Precio", "Cantidad Disponible", "Disponible", " URL"})
         ListView1->AgregarColumna(QString::fromLatin1(t));
+    ListView1->Evento_DblClick = [this] { ListView1_DblClick(); };
 
     CmdMaestro = NuevoBoton(this, QStringLiteral("CmdMaestro"), QStringLiteral("[F7] Obtener de Base Maestra"), 7200,
                             4800, 3700, 375);

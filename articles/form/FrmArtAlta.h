@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QPixmap>
+#include <QVariant>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ class UtilVex;
 
 namespace ui {
 class CajaImagenVb;
+class ListItem;
 class EventosFormularioVb;
 class ListView;
 } // namespace ui
@@ -96,6 +99,14 @@ public:
     static QString URLEncode(const QString& Texto, bool EspacioAMas);
     static QString URLDecode(const QString& Texto, bool MasAEspacio);
     static const QString kServicioSinHttps;
+
+    // Base maestra: la lista de precios de referencia y la imagen del producto.
+    virtual void PaintListviewItem(ui::ListItem* Fila, long Color, bool Negrita);
+    QVariant TryGetFavIconCommerce(const QString& Comercio, const QString& ArchivoIcono);
+    void ListView1_BeforeLabelEdit(int& Cancel);
+    void ListView1_Click() {}
+    void ListView1_DblClick();
+    void Escalar_Imagen(const QPixmap& Img1, ui::CajaImagenVb* Destino);
 
     // Precio, utilidad e IVA.
     void CalcularPrecio(QString& Campo, bool& Recalcular);
@@ -200,6 +211,9 @@ private:
     QLabel* Etiqueta(const QString& campo) const;
     QLineEdit* CajaDesc(const QString& campo) const;
     void MostrarPendiente(QString& pendiente);
+    void AddGetPriceListItem(ui::ListView* Lista, const PriceListItem& Item);
+    int IndiceIconoComercio(const QString& Clave) const { return 0; }
+    QString CarpetaTemporal() const;
     // Motivo por el que CampoValida rechaza el valor de la caja; vacío si lo acepta.
     QString RechazoDeCampo(QLineEdit* caja);
     QString MotivoRechazo(QLineEdit* caja); // lanza los errores de la lectura

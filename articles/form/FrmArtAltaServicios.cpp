@@ -1,5 +1,4 @@
-// FrmArtAlta: servicios de información de productos, base maestra, imágenes y grabación.
-// La grabación (F2) corre en articles/save; los servicios no están conectados todavía.
+// FrmArtAlta: descarga de la imagen y grabación (la grabación, F2, corre en articles/save).
 #include "articles/form/FrmArtAlta.h"
 #include "articles/form/Rt_ImgThumbs.h"
 
@@ -13,20 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <utility>
-
-void FrmArtAlta::AsignarFoto(QString& Imagen)
-{
-}
-
-QString FrmArtAlta::ObtenerDescMaestra2025(QString& CodigoBarra, bool Error, const QString& Mensaje, bool SoloLista)
-{
-    return QString();
-}
-
-QString FrmArtAlta::ObtenerDescMaestra(QString& CodigoBarra, bool& Error, QString& Mensaje)
-{
-    return QString();
-}
 
 void FrmArtAlta::DescargarImagen()
 {

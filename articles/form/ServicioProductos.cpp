@@ -89,9 +89,19 @@ void EscribirArchivo(const QString& Archivo, const QByteArray& Bytes)
         throw vb::VbError::Estandar(vb::vbErrAccesoArchivo);
 }
 
+vb::Variant Miembro(const vb::Variant& Objeto, const char* Clave)
+{
+    const auto dic = vb::ComoDictionary(Objeto);
+    if (!dic)
+        throw vb::VbError::Estandar(424);
+    return dic->Valor(QString::fromLatin1(Clave));
+}
+
 } // namespace servicios
 
 namespace {
+
+using servicios::Miembro;
 
 constexpr long kErrUrlLarga = -2147166464; // &H8004D700
 
@@ -99,15 +109,6 @@ constexpr long kErrUrlLarga = -2147166464; // &H8004D700
 bool Contiene(const QString& cuerpo, const char* miembro)
 {
     return cuerpo.contains(QStringLiteral("{\"%1\":").arg(QLatin1String(miembro)), Qt::CaseInsensitive);
-}
-
-// Miembro de un objeto por su clave exacta; lo que no es objeto lanza el error 424.
-vb::Variant Miembro(const vb::Variant& objeto, const char* clave)
-{
-    const auto dic = vb::ComoDictionary(objeto);
-    if (!dic)
-        throw vb::VbError::Estandar(424);
-    return dic->Valor(QString::fromLatin1(clave));
 }
 
 QString TextoONulo(const vb::Variant& v)

@@ -3,6 +3,7 @@
 // la codificación de un tramo de la dirección, los valores de la instalación y la
 // comprobación de una imagen descargada.
 #include "platform/http/ClienteHttp.h"
+#include "platform/vb/Variant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,5 +32,9 @@ bool EsImagenValida(const QByteArray& Bytes);
 // Escribe los bytes en el archivo, reemplazando el que haya (todo o nada).
 // Lanza VbError 75 si no puede.
 void EscribirArchivo(const QString& Archivo, const QByteArray& Bytes);
+
+// Miembro de un objeto JSON por su clave exacta (Empty si no está); lo que no es objeto
+// lanza el error 424.
+vb::Variant Miembro(const vb::Variant& Objeto, const char* Clave);
 
 } // namespace servicios

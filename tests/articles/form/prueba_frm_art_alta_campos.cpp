@@ -38,7 +38,11 @@ TEST_F(CamposArticulo, CodigoDeBarrasCargaElArticulo)
         EXPECT_EQ(Desc(1), QStringLiteral("SOL DEL VALLE"));
         EXPECT_EQ(Desc(2), QStringLiteral("UNIDAD"));
         EXPECT_EQ(Lbl(4), QStringLiteral("SOL DEL VALLE S.R.L."));
-        EXPECT_EQ(form->LblProceso->text(), QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
+        // El aviso de producto existente da paso al estado de la consulta de precios de referencia
+        // (aquí sin el servicio de información de productos).
+        EXPECT_TRUE(form->LblProceso->text().startsWith(
+            QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el siguiente error: ")))
+            << form->LblProceso->text().toStdString();
         EXPECT_TRUE(form->ModificaArticulo);
         EXPECT_FALSE(form->ArticuloNuevo.toBool());
         EXPECT_EQ(ui::ValorCasilla(Exento()), 0);

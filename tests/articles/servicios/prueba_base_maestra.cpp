@@ -1,0 +1,310 @@
+// Llenado de la ventana de alta desde el servicio de información de productos y desde la
+// base maestra anterior, contra los servicios de demostración.
+#include "tests/articles/form/EntornoArticulo.h"
+#include "tests/articles/servicios/ServiciosPrueba.h"
+
+#include "platform/ui/FormularioVb.h"
+#include "platform/vb/App.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Conversiones.h"
+#include "platform/vb/Formato.h"
+#include "tests/platform/http/ServidorPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::Guion;
+
+struct Pintada
+{
+    int fila;
+    long color;
+    bool negrita;
+    bool operator==(const Pintada&) const = default;
+};
+
+// La ventana, anotando lo que recibe PaintListviewItem.
+class FrmArtAltaObservada : public FrmArtAlta
+{
+public:
+    void PaintListviewItem(ui::ListItem* Fila, long Color, bool Negrita) override
+    {
+        pintadas.push_back({Fila->Index(), Color, Negrita});
+        FrmArtAlta::PaintListviewItem(Fila, Color, Negrita);
+    }
+    std::vector<Pintada> pintadas;
+};
+
+class BaseMaestra : public EntornoArticulo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoArticulo::SetUp();
+        servidor = std::make_unique<demo::ServidorServicios>(ClavePrueba());
+        Configurar(QStringLiteral("WS_PRODUCTINFO_URL"), servidor->BaseProductos());
+        Configurar(QStringLiteral("WS_PRODUCTINFO_API_KEY"), ClavePrueba());
+        Configurar(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY"), cache.path());
+        Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'WSArticulos'"));
+        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', "
+                                "'WSArticulos', '%1', '')")
+                     .arg(servidor->PrefijoMaestra()));
+        auto* f = new FrmArtAltaObservada();
+        form.reset(f);
+        observada = f;
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        form->Form_Activate();
+        ui::EstablecerValorCasilla(form->ChkBaseMaestra, 1);
+        servidor->Olvidar();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        servidor.reset();
+        EntornoArticulo::TearDown();
+    }
+
+    int PedidosA(const char* prefijo) const
+    {
+        int n = 0;
+        for (const auto& p : servidor->Pedidos())
+            n += p.ruta.startsWith(prefijo);
+        return n;
+    }
+    QString Proceso() const { return form->LblProceso->text(); }
+    QString Desc(const char* campo) const
+    {
+        for (QWidget* w : form->TxtDesc)
+            if (w->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return qobject_cast<QLineEdit*>(w)->text();
+        return QStringLiteral("<sin caja>");
+    }
+    QString Etiqueta(const char* campo) const
+    {
+        for (QWidget* w : form->lblDesc)
+            if (w->property("DataField").toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return qobject_cast<QLabel*>(w)->text();
+        return QStringLiteral("<sin etiqueta>");
+    }
+    static int Cantidad(const QString& sentencia)
+    {
+        return vb::CLng(gDBPrincipal->gCnn->Execute(sentencia).Fields[0].Value());
+    }
+
+    QTemporaryDir cache;
+    std::unique_ptr<demo::ServidorServicios> servidor;
+    FrmArtAltaObservada* observada = nullptr;
+};
+
+TEST_F(BaseMaestra, LlenadoCompletoConImagenYPrecios)
+{
+    QString codigo = QStringLiteral("7790001000011");
+    EXPECT_EQ(form->ObtenerDescMaestra2025(codigo, false, QString(), false), QStringLiteral("GASEOSA COLA 2,25 LT"));
+    EXPECT_EQ(Texto("Codigo"), codigo);
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("GASEOSA COLA 2,25 LT"));
+    EXPECT_EQ(Desc("idTipo"), QStringLiteral("BURBUJA"));
+    EXPECT_EQ(Desc("IdUnidad"), QStringLiteral("UNIDAD"));
+    EXPECT_EQ(form->pDescriptionBrand, QStringLiteral("BURBUJA"));
+    EXPECT_EQ(form->pImageName, QStringLiteral("7790001000011.png"));
+    EXPECT_EQ(form->ImageName, QStringLiteral("7790001000011.jpg"));
+    EXPECT_EQ(form->Label9->property("Tag").toString(), codigo);
+    EXPECT_EQ(Proceso(), QStringLiteral("Consultando Base Maestra..."));
+
+    const QString foto = QDir(cache.path()).filePath(QStringLiteral("7790001000011.jpg"));
+    EXPECT_EQ(Texto("RutaImagen"), foto);
+    EXPECT_TRUE(QFile::exists(foto));
+    EXPECT_TRUE(form->imglogo->TienePicture());
+    EXPECT_EQ(PedidosA("/api/v1/ProductImage/7790001000011?"), 1);
+
+    ui::ListView* lista = form->ListView1;
+    ASSERT_EQ(lista->CantidadFilas(), 3);
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    ui::ListItem* fila = lista->Fila(1);
+    EXPECT_EQ(fila->Text(), QStringLiteral("Supermercado Centro"));
+    const QStringList esperado = {hoy, QStringLiteral("$ 1234,50"), QStringLiteral("12"), QStringLiteral("SI"),
+                                  QStringLiteral("https://centro.example/gaseosa-cola")};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(fila->SubItems(i), esperado.at(i - 1)) << i;
+    EXPECT_EQ(lista->Fila(3)->SubItems(2), QStringLiteral("$ 990,00"));
+
+    // Segunda vez: la imagen ya está en la carpeta y no se pide.
+    servidor->Olvidar();
+    form->ObtenerDescMaestra2025(codigo, false, QString(), false);
+    EXPECT_EQ(PedidosA("/api/v1/ProductImage/"), 0);
+    EXPECT_EQ(PedidosA("/api/v1/ProductInfo/"), 1);
+    EXPECT_EQ(Texto("RutaImagen"), foto);
+}
+
+TEST_F(BaseMaestra, MejorOfertaYOfertasViejasOAgotadas)
+{
+    const QDate hoy = QDate::currentDate();
+    auto oferta = [&](const char* comercio, int dias, double precio, bool disponible, int cantidad) {
+        return QJsonObject{{"commerce", comercio},
+                           {"priceDate", hoy.addDays(-dias).toString(Qt::ISODate)},
+                           {"currentPrice", precio},
+                           {"isAvailable", disponible},
+                           {"availableQuantity", cantidad},
+                           {"url", "https://x.example/"}};
+    };
+    const QJsonArray precios{oferta("A", 0, 100, true, 3), oferta("B", 4, 50, true, 3), oferta("C", 5, 40, true, 3),
+                             oferta("D", 0, 10, false, 0), oferta("E", 0, 100, true, 2), oferta("F", 0, 80, true, 1)};
+    servidor->Fijar("/api/v1/ProductInfo/55",
+                    {200, QJsonDocument(QJsonObject{{"data", QJsonObject{{"description", "x"}, {"prices", precios}}}})
+                              .toJson(QJsonDocument::Compact)});
+    QString codigo = QStringLiteral("55");
+    form->ObtenerDescMaestra2025(codigo, false, QString(), true);
+    EXPECT_EQ(form->ListView1->CantidadFilas(), 6);
+    EXPECT_EQ(observada->pintadas, (std::vector<Pintada>{{3, 255, false}, {4, 255, false}, {6, 0xFF00, true}}));
+}
+
+TEST_F(BaseMaestra, FallaDelServicioYSoloLista)
+{
+    QString codigo = QStringLiteral("4444");
+    Caja("Descripcion")->setText(QStringLiteral("QUEDA"));
+    EXPECT_EQ(form->ObtenerDescMaestra2025(codigo, false, QString(), true), QString());
+    EXPECT_EQ(Proceso(), QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el siguiente "
+                                        "error: \r\n\r\nNo se ha encontrado el CODIGO de BARRAS en nuestro web service"));
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("QUEDA"));
+    EXPECT_EQ(form->ListView1->CantidadFilas(), 0);
+
+    // Del nombre de la imagen sólo cuenta el archivo; "." y ".." no se descargan.
+    servidor->Fijar("/api/v1/ProductInfo/66",
+                    {200, R"({"data":{"description":"x","imageName":"..","prices":[]}})"});
+    codigo = QStringLiteral("66");
+    EXPECT_EQ(form->ObtenerDescMaestra2025(codigo, false, QString(), true), QString());
+    EXPECT_EQ(PedidosA("/api/v1/ProductImage/"), 0);
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+    servidor->Fijar("/api/v1/ProductInfo/7790001000011",
+                    {200, R"({"data":{"description":"x","imageName":"..\\../afuera.png","prices":[]}})"});
+    codigo = QStringLiteral("7790001000011");
+    std::vector<std::pair<const char*, QByteArray>> guardadas;
+    for (const char* v : {"Temp", "TEMP", "TMP"})
+        if (qEnvironmentVariableIsSet(v)) {
+            guardadas.emplace_back(v, qgetenv(v));
+            qunsetenv(v);
+        }
+    form->ObtenerDescMaestra2025(codigo, false, QString(), true);
+    for (const auto& [v, valor] : guardadas)
+        qputenv(v, valor);
+    EXPECT_EQ(PedidosA("/api/v1/ProductImage/"), 1);
+    // En sólo lista va a la carpeta temporal (aquí, ".temp" en la del programa).
+    EXPECT_EQ(Texto("RutaImagen"), vb::App::Path() + QStringLiteral("/.temp/afuera.png"));
+    EXPECT_TRUE(QFile::exists(Texto("RutaImagen")));
+}
+
+TEST_F(BaseMaestra, DobleClickAbreSoloDireccionesWeb)
+{
+    Guion().EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("Debe seleccionar un item para abrir. Verifiquelo y vuelva a intentarlo"))
+        .Estilo(ui::vbCritical)
+        .Titulo(QStringLiteral("Aviso al operador"));
+    form->ListView1->DblClick();
+    for (const char* url : {"ftp://x.example/a", "HTTPS://centro.example/a", "javascript:alert(1)", "http://b.example/"}) {
+        form->ListView1->QuitarFilas();
+        ui::ListItem* fila = form->ListView1->AgregarFila(QStringLiteral("X"));
+        fila->EstablecerSubItems(5, QString::fromLatin1(url));
+        form->ListView1->EstablecerSelectedItem(fila);
+        form->ListView1->DblClick();
+    }
+    const auto& llamadas = Guion().LlamadasShell();
+    ASSERT_EQ(llamadas.size(), 2u);
+    EXPECT_EQ(llamadas[0].archivo, QStringLiteral("HTTPS://centro.example/a"));
+    EXPECT_EQ(llamadas[0].verbo, QStringLiteral("open"));
+    EXPECT_EQ(llamadas[0].mostrar, 0);
+    EXPECT_EQ(llamadas[1].archivo, QStringLiteral("http://b.example/"));
+}
+
+TEST_F(BaseMaestra, MaestraAnteriorTextosYCodigos)
+{
+    QString codigo = QStringLiteral("7790001000011");
+    bool error = false;
+    QString mensaje;
+
+    ui::EstablecerValorCasilla(form->ChkBaseMaestra, 0);
+    EXPECT_EQ(form->ObtenerDescMaestra(codigo, error, mensaje), QString());
+    EXPECT_EQ(Proceso(), QStringLiteral("Consultando Base Maestra DESACTIVADA..."));
+    EXPECT_TRUE(servidor->Pedidos().empty());
+    ui::EstablecerValorCasilla(form->ChkBaseMaestra, 1);
+
+    Configurar(QStringLiteral("WSArticulos"), QStringLiteral("   "));
+    error = true;
+    EXPECT_EQ(form->ObtenerDescMaestra(codigo, error, mensaje), QString());
+    EXPECT_EQ(Proceso(), QStringLiteral("NO ESTA CONFIGURADO EL WEB SERVICE DE ARTICULOS,  Vaya a Utilidades, "
+                                        "Configuracion del Sistema, Solapa Articulos"));
+    EXPECT_FALSE(error);
+    Configurar(QStringLiteral("WSArticulos"), servidor->PrefijoMaestra());
+
+    QString blanco = QStringLiteral("   ");
+    Guion().EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("Debe informar el numero de Codigo de Barras"))
+        .Estilo(ui::vbCritical)
+        .Titulo(QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(form->ObtenerDescMaestra(blanco, error, mensaje), QString());
+    EXPECT_TRUE(error);
+    EXPECT_EQ(mensaje, QStringLiteral("Debe informar el codigo."));
+    EXPECT_TRUE(servidor->Pedidos().empty());
+
+    QString desconocido = QStringLiteral("123");
+    error = false;
+    EXPECT_EQ(form->ObtenerDescMaestra(desconocido, error, mensaje), QString());
+    EXPECT_TRUE(error);
+    EXPECT_EQ(mensaje, QStringLiteral("Actualmente el codigo informado no existe en la base maestra"));
+    EXPECT_EQ(Proceso(), mensaje);
+    EXPECT_EQ(PedidosA("/maestra/123"), 1);
+    EXPECT_EQ(PedidosA("/api/v1/"), 0);
+
+    const int rubros = Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS"));
+    const int marcas = Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO"));
+    const int unidades = Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD"));
+    error = false;
+    EXPECT_EQ(form->ObtenerDescMaestra(codigo, error, mensaje), QStringLiteral("GASEOSA COLA 2,25 LT"));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'BEBIDAS'")), 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO WHERE Descripcion = 'BURBUJA'")), 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD WHERE Descripcion = 'UNIDAD'")), 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS")), rubros + 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas + 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD")), unidades); // ya estaba
+    EXPECT_FALSE(Texto("idRubro").trimmed().isEmpty());
+    EXPECT_EQ(Etiqueta("idRubro"), QStringLiteral("BEBIDAS"));
+    EXPECT_EQ(Etiqueta("idTipo"), QStringLiteral("BURBUJA"));
+    EXPECT_EQ(form->ListView1->CantidadFilas(), 3);
+
+    // Una descripción vacía no crea un código: la caja queda en blanco.
+    servidor->Fijar("/maestra/777", {200, R"([{"descripcion":"ARROZ [X]","descRubro":"ALMACEN NUEVO",)"
+                                          R"("descMarca":"","descUnidad":"  "}])"});
+    QString otro = QStringLiteral("777");
+    const int marcas2 = Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO"));
+    EXPECT_EQ(form->ObtenerDescMaestra(otro, error, mensaje), QStringLiteral("ARROZ X"));
+    EXPECT_EQ(Texto("idTipo"), QString());
+    EXPECT_EQ(Texto("idUnidad"), QString());
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas2);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'ALMACEN NUEVO'")), 1);
+}
+
+TEST_F(BaseMaestra, SinConexionConLaMaestraLlenaElServicioNuevo)
+{
+    Configurar(QStringLiteral("WSArticulos"),
+               QStringLiteral("http://127.0.0.1:%1/maestra/").arg(prueba::PuertoCerrado()));
+    QString codigo = QStringLiteral("7790005000016");
+    bool error = false;
+    QString mensaje = QStringLiteral("igual");
+    EXPECT_EQ(form->ObtenerDescMaestra(codigo, error, mensaje), QStringLiteral("GALLETITAS DE AGUA 300 G"));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(mensaje, QStringLiteral("igual"));
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("GALLETITAS DE AGUA 300 G"));
+    EXPECT_EQ(form->ListView1->CantidadFilas(), 2);
+}
+
+} // namespace
