@@ -160,11 +160,7 @@ QString PaginaMedida(QString html)
     return html;
 }
 
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Mediana;
 
 double Numero(NavegadorWeb& nav, const QString& expresion)
 {
