@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        PrepararPrincipal();
-        gUsuarioSistema = QStringLiteral("ADMIN");
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        AbrirPrincipalComoAdmin();
     }
 
     static void Ejecutar(const QString& sentencia) { gDBPrincipal->gCnn->Execute(sentencia); }

@@ -58,6 +58,13 @@ protected:
         ASSERT_TRUE(gDBPrincipal->gOpenFlag);
     }
 
+    // Lo mismo con ADMIN como usuario del sistema.
+    static void AbrirPrincipalComoAdmin()
+    {
+        gUsuarioSistema = QStringLiteral("ADMIN");
+        AbrirPrincipal();
+    }
+
     // gDBPrincipal con la base de demostración (servidor "sqlite"), sin abrir.
     static void PrepararPrincipal(const QString& base = demo::kBasePrincipal)
     {

@@ -16,8 +16,7 @@ protected:
     {
         EntornoDatos::SetUp();
         PrepararGrabador();
-        gUsuarioSistema = QStringLiteral("ADMIN");
-        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipalComoAdmin());
     }
 
     static QString UltimoTexto() { return Grabador().textos.isEmpty() ? QString() : Grabador().textos.last(); }

@@ -44,8 +44,7 @@ protected:
     {
         EntornoDatos::SetUp();
         PrepararGrabador();
-        gUsuarioSistema = QStringLiteral("ADMIN");
-        ASSERT_NO_FATAL_FAILURE(AbrirPrincipal());
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipalComoAdmin());
     }
 
     QString UltimoTexto() const { return Grabador().textos.isEmpty() ? QString() : Grabador().textos.last(); }

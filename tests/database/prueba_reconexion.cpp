@@ -84,10 +84,7 @@ protected:
         m_guion = guion.get();
         ui::EstablecerInteraccion(std::move(guion));
 
-        PrepararPrincipal();
-        gUsuarioSistema = QStringLiteral("ADMIN");
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        ASSERT_NO_FATAL_FAILURE(AbrirPrincipalComoAdmin());
         ASSERT_TRUE(gDBPrincipal->gConnString.contains(QLatin1String("Connect Timeout=5")));
     }
 

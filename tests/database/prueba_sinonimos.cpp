@@ -148,10 +148,7 @@ TEST_F(SinonimosObjeto, UsaElAdministradorDelObjetoYLaConfidencialidadDelProceso
 // Las vistas con los nombres que escribe la reescritura existen en la base.
 TEST_F(SinonimosObjeto, LasSentenciasReescritasLeenLasVistasDeLaBase)
 {
-    PrepararPrincipal();
-    gUsuarioSistema = QStringLiteral("ADMIN");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+    ASSERT_NO_FATAL_FAILURE(AbrirPrincipalComoAdmin());
     gDBPrincipal->gEsAdmin = false;
     gConfidencialidad = true;
     for (const Tabla& t : kTablas) {

@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         EntornoDatos::SetUp();
-        PrepararPrincipal();
-        gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-        ASSERT_TRUE(gDBPrincipal->gOpenFlag);
+        AbrirPrincipal();
     }
 
     void TearDown() override
