@@ -220,3 +220,28 @@ TEST_F(PruebaCambio, FallaEnCadaSentenciaNoDejaNada)
 }
 
 } // namespace
+
+namespace {
+
+// Una alícuota que no es número detiene el armado en el mensaje de la grabación; Abortar
+// termina sin escribir nada, tampoco las filas de códigos.
+TEST_F(PruebaCambio, ErrorAlArmarYAbortarNoDejaNada)
+{
+    DatosArticulo d = Articulo1();
+    d.TasaIva = QStringLiteral("abc");
+    d.Descripcion = QStringLiteral("GASEOSA CAMBIADA");
+    d.DescRubro = QStringLiteral("ALMACEN NUEVO");
+    Guion()
+        .EsperarMsgBox(ui::vbAbort)
+        .Texto(QStringLiteral("Ha ocurrido el Siguiente Error (13) No coinciden los tipos"))
+        .Titulo(QStringLiteral("DERVOLA - Actualizar Datos Aviso al operador!!! - 2 "));
+    g.AltaArticulos(d);
+    EXPECT_TRUE(g.ErrorAlGrabar);
+    EXPECT_TRUE(g.CampoConError.isEmpty());
+    EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("1"))),
+              QStringLiteral("GASEOSA COLA 2,25 LT"));
+    EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_TA_RUBROS WHERE idRubro = '   1'")), QStringLiteral("ALMACEN"));
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
