@@ -1,0 +1,83 @@
+// Grillas de parámetros en el formulario principal: llenado, marco de fechas, editor de
+// celda desde el teclado, CONSULTAR según la fila y el botón derecho.
+#include "platform/ui/MSHFlexGrid.h"
+#include "platform/vb/Fechas.h"
+#include "tests/workbench/designer/FormularioPrincipal.h"
+#include "workbench/engine/ModGrillasParametros.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GrillasFormulario : public FormularioPrincipal
+{
+protected:
+    static void Escribir(QWidget* control, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(control, &evento);
+        }
+    }
+    static void Tecla(QWidget* control, Qt::Key tecla)
+    {
+        QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &evento);
+    }
+};
+
+TEST_F(GrillasFormulario, EditorYConsultaDesdeElFormulario)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.TextoScript(QStringLiteral("set @fecha_desde = '01/01/2024'\r\nset @fecha_hasta = '31/01/2024'\r\n"
+                                 "SELECT * FROM VT_CLIENTES WHERE Codigo = '<P>'"));
+    f.CargarParametros();
+    ASSERT_EQ(f.GridParametros->Rows(), 4);
+    EXPECT_EQ(f.GridParametros->TextMatrix(3, 0), QStringLiteral("Codigo"));
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(3, 2), QStringLiteral("Codigo"));
+    EXPECT_FALSE(f.FrameFechaRango->isHidden());
+    EXPECT_EQ(f.FilaFechaDesde, 1);
+    EXPECT_EQ(f.txtFechaHastaManual->text(), QStringLiteral("31/01/2024"));
+
+    // Un preset elegido en el combo llega a la grilla.
+    // (la lista la llena la carga del formulario, que aquí no corre)
+    f.cboRangoFecha->addItems(PresetsRangoFecha());
+    vb::FijarAhora(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    f.cboRangoFecha->setCurrentIndex(4);
+    Q_EMIT f.cboRangoFecha->activated(4);
+    vb::LiberarAhora();
+    EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), QStringLiteral("01/01/2023"));
+    EXPECT_EQ(f.GridParametros->TextMatrix(2, 2), QStringLiteral("31/12/2023"));
+    EXPECT_EQ(f.txtFechaDesdeManual->text(), QStringLiteral("01/01/2023"));
+
+    // Teclas de verdad sobre la grilla: el carácter abre el editor, Enter en el editor lo confirma.
+    f.GridParametros->Row(3);
+    f.GridParametros->Col(2);
+    Escribir(f.GridParametros, QStringLiteral("C"));
+    ASSERT_FALSE(f.txtEdit->isHidden());
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("C"));
+    Escribir(f.txtEdit, QStringLiteral("1"));
+    f.txtEdit->setText(QStringLiteral("C1"));
+    Tecla(f.txtEdit, Qt::Key_Return);
+    EXPECT_TRUE(f.txtEdit->isHidden());
+    EXPECT_EQ(f.ValoresParametros().last(), QStringLiteral("C1"));
+
+    // CONSULTAR sigue al Tag de la fila; el botón derecho llama a la consulta de valores.
+    f.GridTConsultas->TextMatrix(3, 1, QStringLiteral("VT_CLIENTES"));
+    f.GridParametros->Row(2);
+    f.GridParametros->Click();
+    EXPECT_FALSE(f.UtilVex1->ItemEnabled(QStringLiteral("CONSULTAR")));
+    f.GridParametros->Row(3);
+    EXPECT_TRUE(f.UtilVex1->ItemEnabled(QStringLiteral("CONSULTAR")));
+    f.GridParametros->MouseDown(1, 0, 0, 0);
+    EXPECT_TRUE(f.llamadas.isEmpty());
+    f.GridParametros->MouseDown(2, 0, 0, 0);
+    EXPECT_EQ(f.llamadas, QStringList({"ConsultarValor"}));
+}
+
+} // namespace
