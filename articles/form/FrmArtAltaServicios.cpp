@@ -1,4 +1,4 @@
-// FrmArtAlta: descarga de la imagen y grabación (la grabación, F2, corre en articles/save).
+// FrmArtAlta: grabación (F2, corre en articles/save).
 #include "articles/form/FrmArtAlta.h"
 #include "articles/form/Rt_ImgThumbs.h"
 
@@ -12,10 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <utility>
-
-void FrmArtAlta::DescargarImagen()
-{
-}
 
 void FrmArtAlta::AltaArticulos()
 {

@@ -1,11 +1,20 @@
 // FrmArtAlta: la imagen del artículo en la ventana.
 #include "articles/form/FrmArtAlta.h"
 #include "articles/form/Rt_ImgThumbs.h"
+#include "articles/form/ServicioProductos.h"
 
 #include "core/ModFunciones.h"
+#include "core/ModGlobal.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/vb/App.h"
 #include "platform/vb/VbError.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 
 void FrmArtAlta::AsignarFoto(QString& Imagen)
 {
@@ -27,4 +36,47 @@ void FrmArtAlta::AsignarFoto(QString& Imagen)
         ui::MsgBox(e.Description(), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
         imglogo->EstablecerPicture(QPixmap());
     }
+}
+
+void FrmArtAlta::DescargarImagen()
+{
+    lblMensaje->setText(QStringLiteral("Descargando imagen..."));
+    QString codigo = Caja(QStringLiteral("Codigo"))->text();
+    if (codigo.trimmed().isEmpty())
+        codigo = ui::InputBox(QStringLiteral("Ingrese el codigo de barras"), QStringLiteral("Codigo de Barra"));
+    codigo = codigo.trimmed();
+    if (codigo.isEmpty()) {
+        lblMensaje->setText(QStringLiteral("para descargar la imagen debe informar el codigo de barras..."));
+        return;
+    }
+    Caja(QStringLiteral("Codigo"))->setText(codigo);
+    const QString direccion = servicios::ServidorImagenesInstalacion() + QStringLiteral("/UPC/")
+        + servicios::CodificarTramo(codigo) + QStringLiteral(".png");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lblMensaje->setText(QStringLiteral("Descargando imagen..."));
+    // La copia de trabajo es un solo archivo dentro de la carpeta de imágenes.
+    const QString nombre = QStringLiteral("TMP_") + Caja(QStringLiteral("IdArticulo"))->text().trimmed()
+        + QStringLiteral(".jpg");
+    const QString destino =
+        gUtil->CarpetaConBarra(vb::App::Path()) + gUtil->CarpetaConBarra(CarpetaImagenes) + nombre;
+    if (ComponenteSeguro(nombre)) {
+        try {
+            const http::Respuesta r = http::Get(direccion, {}, servicios::LimitesDescarga());
+            if (r.estado == 200 && servicios::EsImagenValida(r.cuerpo))
+                servicios::EscribirArchivo(destino, r.cuerpo);
+        } catch (const vb::VbError&) {
+            // Como la descarga a archivo: el resultado se ve en si el archivo está.
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ComponenteSeguro(nombre) || !ExisteArchivo(destino)) {
+        lblMensaje->setText(QStringLiteral("No se encontro la imagen para el Codigo ") + codigo);
+        return;
+    }
+    lblMensaje->setText(QStringLiteral("Imagen descargada con exito..."));
+    const QImage imagen = CreaPicture(destino);
+    QFile::remove(destino);
+    if (imagen.isNull())
+        throw vb::VbError::Estandar(481);
+    PicLogo->EstablecerPicture(QPixmap::fromImage(imagen));
 }

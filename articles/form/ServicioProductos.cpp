@@ -52,6 +52,12 @@ QString ClaveServicioInstalacion()
     return vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("ProductInfoApiKey")).trimmed();
 }
 
+QString ServidorImagenesInstalacion()
+{
+    const QString url = vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("ServidorImagenes")).trimmed();
+    return url.isEmpty() ? QStringLiteral("http://127.0.0.1:8765/imagenes") : url;
+}
+
 http::Limites LimitesDescarga()
 {
     http::Limites limite;

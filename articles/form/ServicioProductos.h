@@ -18,6 +18,9 @@ QString CodificarTramo(const QString& Texto);
 // servicio de demostración) y ProductInfoApiKey (vacía si la instalación no la tiene).
 QString UrlServicioInstalacion();
 QString ClaveServicioInstalacion();
+// [Articulos] ServidorImagenes: base del servidor de imágenes (por omisión
+// http://127.0.0.1:8765/imagenes, el de demostración).
+QString ServidorImagenesInstalacion();
 
 // Límites de las descargas de los servicios: [Articulos] DescargaSegundos (30) y
 // DescargaTopeBytes (8 MiB). No siguen redirecciones: la clave va en la dirección.

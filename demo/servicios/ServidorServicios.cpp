@@ -267,10 +267,11 @@ RespuestaServicio ServidorServicios::Responder(const PedidoServicio& pedido) con
                                                 {"descUnidad", QString::fromUtf8(p->unidad).toUpper()}}});
     }
     if (ruta.startsWith("/imagenes/")) {
-        // El servidor de imágenes: <código>.jpg de los productos que conoce.
+        // El servidor de imágenes: /imagenes/UPC/<código>.png de los productos que conoce.
         const QString nombre = tramo;
         const qsizetype punto = nombre.lastIndexOf('.');
-        if (punto > 0 && Buscar(nombre.left(punto)) && nombre.mid(punto).compare(".jpg", Qt::CaseInsensitive) == 0)
+        if (ruta.startsWith("/imagenes/UPC/") && punto > 0 && Buscar(nombre.left(punto))
+            && nombre.mid(punto).compare(".png", Qt::CaseInsensitive) == 0)
             return {200, ImagenDemo(), "image/jpeg"};
         return {404, "not found", "text/plain"};
     }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/FormularioVb.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoIni.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Conversiones.h"
@@ -305,6 +306,45 @@ TEST_F(BaseMaestra, SinConexionConLaMaestraLlenaElServicioNuevo)
     EXPECT_EQ(mensaje, QStringLiteral("igual"));
     EXPECT_EQ(Texto("Descripcion"), QStringLiteral("GALLETITAS DE AGUA 300 G"));
     EXPECT_EQ(form->ListView1->CantidadFilas(), 2);
+}
+
+TEST_F(BaseMaestra, DescargaDeLaImagenDelServidorDeImagenes)
+{
+    vb::GrabarIni(vb::RutaIniPrograma(), QStringLiteral("Articulos"), QStringLiteral("ServidorImagenes"),
+                  servidor->Base() + QStringLiteral("/imagenes"));
+    form->CarpetaImagenes = QStringLiteral("Fotos");
+    const QDir programa(vb::App::Path());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("Fotos")));
+    form->PicLogo->EstablecerPicture(QPixmap());
+
+    Caja("Codigo")->setText(QStringLiteral(" 7790001000011 "));
+    Caja("IdArticulo")->setText(QStringLiteral("55"));
+    form->DescargarImagen();
+    EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("Imagen descargada con exito..."));
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790001000011"));
+    EXPECT_EQ(form->PicLogo->Picture().size(), QSize(320, 240));
+    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("Fotos/TMP_55.jpg"))));
+    ASSERT_EQ(servidor->Pedidos().size(), 1u);
+    EXPECT_EQ(servidor->Pedidos()[0].ruta, QByteArray("/imagenes/UPC/7790001000011.png"));
+
+    Caja("Codigo")->setText(QStringLiteral("999"));
+    form->DescargarImagen();
+    EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("No se encontro la imagen para el Codigo 999"));
+
+    Caja("Codigo")->clear();
+    Guion().EsperarInputBox(QString()).Texto(QStringLiteral("Ingrese el codigo de barras"))
+        .Titulo(QStringLiteral("Codigo de Barra"));
+    form->DescargarImagen();
+    EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("para descargar la imagen debe informar el codigo de barras..."));
+
+    // Un código de artículo que no es un solo nombre no escribe nada fuera de la carpeta.
+    servidor->Olvidar();
+    Caja("Codigo")->setText(QStringLiteral("7790001000011"));
+    Caja("IdArticulo")->setText(QStringLiteral("/../../x"));
+    form->DescargarImagen();
+    EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("No se encontro la imagen para el Codigo 7790001000011"));
+    EXPECT_TRUE(servidor->Pedidos().empty());
+    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("x.jpg"))));
 }
 
 } // namespace
