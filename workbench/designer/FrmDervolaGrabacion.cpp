@@ -21,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -31,13 +30,6 @@ using disenador::LiteralSQL;
 using disenador::TablaDeEntrada;
 
 constexpr long kConversionDatos = 3421;
-
-// Sin guiones, el código sólo lleva letras y cifras: va tal cual al comando del menú de la suite.
-bool CodigoDeLetrasYCifras(const QString& codigo)
-{
-    static const QRegularExpression patron(QStringLiteral("^[0-9A-Za-z]+$"));
-    return patron.match(codigo).hasMatch();
-}
 
 } // namespace
 
@@ -75,7 +67,8 @@ void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
              }
           << [&] { T = gUtil->QuitarCaracteres(T, QStringLiteral("-")); }
           << [&] {
-                 if (CuentaValida(T) && CodigoDeLetrasYCifras(T))
+                 // Sin guiones, el código sólo lleva letras y cifras: va tal cual al comando del menú.
+                 if (CuentaValida(T) && menureportes::CodigoValido(T))
                      return;
                  // Al grabar, un código mal escrito rechaza la grabación sin borrar lo cargado.
                  if (!m_grabando) {
@@ -271,9 +264,9 @@ void FrmDervola::BorrarConsulta()
     } << [&] { ejecutar(QStringLiteral("DELETE V_TA_SCRIPT   WHERE ID  = ") + QString::number(id)); }
       << [&] { ejecutar(QStringLiteral("DELETE V_TA_SCRIPT_cfg   WHERE IDSCRIPT = ") + QString::number(id)); }
       << [&] {
-             // La entrada del menú es la del nombre guardado, no la del que tenga la caja.
+             // La entrada del menú es la del nombre y el código guardados, no la del que tenga la caja.
              if (!nombreGuardado.trimmed().isEmpty())
-                 ejecutar(menureportes::SentenciaRetiroEntrada(nombreGuardado.trimmed()));
+                 ejecutar(menureportes::SentenciaRetiroEntrada(nombreGuardado.trimmed(), menureportes::CodigoDeMenu(clave)));
          }
       << [&] {
              const QString claveNodo = QStringLiteral("A") + clave;
@@ -358,8 +351,7 @@ void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
 void FrmDervola::PublicarEnMenu()
 {
     const QString nombre = TextoCaja(IndiceCaja(QStringLiteral("GRUPO"))).trimmed();
-    const QString codigo = gUtil->QuitarCaracteres(TextoCaja(IndiceCaja(QStringLiteral("CLAVE"))).trimmed(),
-                                                   QStringLiteral("-"));
+    const QString codigo = menureportes::CodigoDeMenu(TextoCaja(IndiceCaja(QStringLiteral("CLAVE"))));
     if (nombre.isEmpty())
         return;
     const int valor = chkAlMenu->isChecked() ? 1 : 0;
@@ -377,7 +369,7 @@ void FrmDervola::PublicarEnMenu()
                      if (!existeCarpeta)
                          menureportes::OtorgarTarea(gUsuarioSistema, menureportes::kCarpeta);
                  }
-              << [&] { tieneEntrada = menureportes::ExisteEntrada(nombre); }
+              << [&] { tieneEntrada = menureportes::ExisteEntrada(nombre, codigo); }
               << [&] {
                      if (!tieneEntrada)
                          menureportes::Ejecutar(menureportes::SentenciaAltaEntrada(numero, nombre, codigo, true));
@@ -387,7 +379,7 @@ void FrmDervola::PublicarEnMenu()
                          menureportes::OtorgarTarea(gUsuarioSistema, menureportes::ClaveEntrada(numero));
                  };
     } else {
-        pasos << [&] { menureportes::Ejecutar(menureportes::SentenciaRetiroEntrada(nombre)); };
+        pasos << [&] { menureportes::Ejecutar(menureportes::SentenciaRetiroEntrada(nombre, codigo)); };
     }
     pasos << [&] { menureportes::Ejecutar(menureportes::SentenciaAlMenu(valor, codigo)); };
     pasos.Ejecutar();

@@ -7,32 +7,23 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/Cadenas.h"
+#include "workbench/engine/MenuReportes.h"
 
 #include <QCheckBox>
-#include <QRegularExpression>
-
-namespace {
-
-QString Comillas(QString texto)
-{
-    return texto.replace(u'\'', QStringLiteral("''"));
-}
-
-} // namespace
 
 void FrmCrystalRPT::chkAlMenu_Click()
 {
     if (CargandoMenu || !gEsAdministrador)
         return;
     const bool anclar = chkAlMenu->isChecked();
-    const QString codigo = vb::Trim(m_consulta.clave);
+    const QString codigo = menureportes::CodigoDeMenu(m_consulta.clave);
     const QString nombre = vb::Trim(Campo(QStringLiteral("Nombre")));
-    // El código va en la línea de comando del menú: sólo una consulta guardada con su clave por niveles.
+    // El código va en la línea de comando del menú: sólo una consulta guardada, con letras y cifras.
     QString rechazo;
     if (codigo.isEmpty() || nombre.isEmpty())
         rechazo = QStringLiteral("Guarde la consulta con su código y su nombre antes de anclarla al menú.");
-    else if (!QRegularExpression(QStringLiteral("^[0-9]+$")).match(codigo).hasMatch())
-        rechazo = QString::fromUtf8("El código de la consulta no es válido para el menú: ") + codigo;
+    else if (!menureportes::CodigoValido(codigo))
+        rechazo = QString::fromUtf8("El código de la consulta no es válido para el menú: ") + vb::Trim(m_consulta.clave);
     if (!rechazo.isEmpty()) {
         ui::MsgBox(rechazo, ui::vbInformation, QStringLiteral("Aviso al Usuario"));
         CargandoMenu = true;
@@ -54,56 +45,30 @@ void FrmCrystalRPT::chkAlMenu_Click()
 // Todo en una transacción: o quedan la carpeta, el ítem, el permiso y ALMENU, o nada.
 void FrmCrystalRPT::AnclarEnMenu(bool anclar)
 {
+    using namespace menureportes;
     ado::Connection& cnn = *gDBPrincipal->gCnn;
-    const QString nombre = Comillas(vb::Trim(Campo(QStringLiteral("Nombre"))));
-    const QString codigo = Comillas(vb::Trim(m_consulta.clave));
-    const QString usuario = Comillas(gUsuarioSistema);
-    const QString proceso = QStringLiteral("shell:DERVOLA @PARAMETROADICIONAL=") + codigo;
+    const QString nombre = vb::Trim(Campo(QStringLiteral("Nombre")));
+    const QString codigo = CodigoDeMenu(m_consulta.clave);
     cnn.BeginTrans();
     try {
         if (anclar) {
-            ado::Recordset rs = cnn.Execute(QStringLiteral(
-                "SELECT * FROM TA_MENU WHERE TITULO =  'D017099' OR CLAVE ='D017099' ORDER BY CLAVE"));
-            int numero = 1;
-            if (rs.EOF()) {
-                cnn.Execute(QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) ")
-                            + QStringLiteral(" VALUES(") + QStringLiteral("'KIRO',") + QStringLiteral("'D0170',")
-                            + QStringLiteral("'D017099' ,") + QStringLiteral("'Reportes Personalizados',")
-                            + QStringLiteral("'Reportes',") + QStringLiteral("'',") + QStringLiteral("1)"));
-            } else {
-                // El número sigue al mayor de los ítems (no al último en orden de texto).
-                int mayor = 0;
-                for (; !rs.EOF(); rs.MoveNext()) {
-                    const QString clave = vb::Trim(rs.Fields["CLAVE"].Value().toString());
-                    if (clave.size() > 7)
-                        mayor = std::max(mayor, clave.mid(7).toInt());
-                }
-                numero = mayor + 1;
-            }
-            ado::Recordset item = cnn.Execute(QStringLiteral("SELECT * FROM TA_MENU WHERE TITULO = 'D017099' AND NOMBRE = '")
-                                              + nombre + QStringLiteral("' AND PROCESO = '") + proceso + u'\'');
-            if (item.EOF()) {
-                const QString tarea = QStringLiteral("D017099") + QString::number(numero).rightJustified(2, u'0');
-                cnn.Execute(QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) ")
-                            + QStringLiteral(" VALUES(") + QStringLiteral("'KIRO',") + QStringLiteral("'D017099',")
-                            + u'\'' + tarea + QStringLiteral("',") + u'\'' + nombre + QStringLiteral("',")
-                            + QStringLiteral("'Reportes',") + u'\'' + proceso + QStringLiteral("',") + QStringLiteral("1)"));
-                ado::Recordset permiso = cnn.Execute(QStringLiteral("SELECT TOP 1 * FROM TA_TAREAS WHERE USUARIO = '") + usuario
-                                                     + QStringLiteral("' AND SISTEMA = 'RX500PR' AND TAREA = '") + tarea + u'\'');
-                if (permiso.EOF())
-                    cnn.Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES ('") + usuario
-                                + QStringLiteral("','RX500PR','") + tarea + QStringLiteral("')"));
+            ado::Recordset rs = cnn.Execute(SentenciaCarpetaYEntradas());
+            if (rs.EOF())
+                cnn.Execute(SentenciaAltaCarpeta(false));
+            const int numero = SiguienteNumeroEntrada(rs);
+            if (cnn.Execute(SentenciaEntrada(nombre, codigo)).EOF()) {
+                cnn.Execute(SentenciaAltaEntrada(numero, nombre, codigo, false));
+                const QString tarea = ClaveEntrada(numero);
+                if (cnn.Execute(QStringLiteral("SELECT TOP 1 * FROM TA_TAREAS WHERE ") + CondicionTarea(gUsuarioSistema, tarea))
+                        .EOF())
+                    cnn.Execute(SentenciaAltaTarea(gUsuarioSistema, tarea));
             }
         } else {
-            // Sólo el ítem de esta consulta.
-            cnn.Execute(QStringLiteral("DELETE TA_MENU WHERE TITULO = 'D017099' AND NOMBRE = '") + nombre
-                        + QStringLiteral("' AND PROCESO = '") + proceso + u'\'');
-            ado::Recordset resto = cnn.Execute(QStringLiteral("SELECT * FROM TA_MENU WHERE TITULO = 'D017099'"));
-            if (resto.EOF())
-                cnn.Execute(QStringLiteral("DELETE TA_MENU WHERE CLAVE = 'D017099'"));
+            cnn.Execute(SentenciaRetiroEntrada(nombre, codigo));
+            if (cnn.Execute(SentenciaEntradasDeCarpeta()).EOF())
+                cnn.Execute(SentenciaRetiroCarpeta());
         }
-        cnn.Execute(QStringLiteral("UPDATE V_TA_SCRIPT SET ALMENU = ") + (anclar ? QStringLiteral("1") : QStringLiteral("0"))
-                    + QStringLiteral(" WHERE CLAVE = '") + codigo + QStringLiteral("' AND MARCA = 'CL'"));
+        cnn.Execute(SentenciaAlMenu(anclar ? 1 : 0, codigo));
         cnn.CommitTrans();
     } catch (...) {
         try {

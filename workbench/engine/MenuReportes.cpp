@@ -7,6 +7,8 @@
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Formato.h"
 
+#include <QRegularExpression>
+
 namespace menureportes {
 
 namespace {
@@ -20,6 +22,22 @@ QString Literal(const QString& texto)
 
 } // namespace
 
+QString CodigoDeMenu(const QString& texto)
+{
+    return texto.trimmed().remove(u'-');
+}
+
+bool CodigoValido(const QString& codigo)
+{
+    static const QRegularExpression patron(QStringLiteral("^[0-9A-Za-z]+$"));
+    return patron.match(codigo).hasMatch();
+}
+
+QString ComandoDeConsulta(const QString& codigo)
+{
+    return QStringLiteral("shell:DERVOLA @PARAMETROADICIONAL=") + codigo;
+}
+
 QString ClaveEntrada(int numero)
 {
     return kCarpeta + vb::Format(vb::Variant(numero), QStringLiteral("00"));
@@ -28,6 +46,16 @@ QString ClaveEntrada(int numero)
 QString SentenciaCarpetaYEntradas()
 {
     return QStringLiteral("SELECT * FROM TA_MENU WHERE TITULO =  'D017099' OR CLAVE ='D017099' ORDER BY CLAVE");
+}
+
+QString SentenciaEntradasDeCarpeta()
+{
+    return QStringLiteral("SELECT * FROM TA_MENU WHERE TITULO = 'D017099'");
+}
+
+QString SentenciaRetiroCarpeta()
+{
+    return QStringLiteral("DELETE TA_MENU WHERE CLAVE = 'D017099'");
 }
 
 QString SentenciaAltaCarpeta(bool conOrden)
@@ -46,15 +74,13 @@ QString SentenciaAltaCarpeta(bool conOrden)
 QString SentenciaAltaEntrada(int numero, const QString& nombre, const QString& codigo, bool conOrden)
 {
     const QString clave = ClaveEntrada(numero);
-    QString comando = QStringLiteral("shell:DERVOLA @PARAMETROADICIONAL=") + codigo;
-    comando.replace(u'\'', QStringLiteral("''"));
     const QString columnas = conOrden
         ? QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO, ORDEN, DESCRIPCION) ")
         : QStringLiteral("INSERT INTO TA_MENU (MENU,TITULO,CLAVE,NOMBRE,IMAGEN,PROCESO,HABILITADO) ");
     const QString fin = conOrden ? QStringLiteral("1,'") + clave + QStringLiteral("','')") : QStringLiteral("1)");
     return columnas + QStringLiteral(" VALUES(") + QStringLiteral("'KIRO',") + QStringLiteral("'D017099',") + u'\''
-           + clave + QStringLiteral("',") + Literal(nombre) + u',' + QStringLiteral("'Reportes',") + u'\'' + comando
-           + QStringLiteral("',") + fin;
+           + clave + QStringLiteral("',") + Literal(nombre) + u',' + QStringLiteral("'Reportes',")
+           + Literal(ComandoDeConsulta(codigo)) + u',' + fin;
 }
 
 QString SentenciaEntradaPorNombre(const QString& nombre)
@@ -65,6 +91,28 @@ QString SentenciaEntradaPorNombre(const QString& nombre)
 QString SentenciaRetiroEntrada(const QString& nombre)
 {
     return QStringLiteral("DELETE TA_MENU WHERE TITULO = 'D017099' AND NOMBRE = ") + Literal(nombre);
+}
+
+QString SentenciaEntrada(const QString& nombre, const QString& codigo)
+{
+    return SentenciaEntradaPorNombre(nombre) + QStringLiteral(" AND PROCESO = ") + Literal(ComandoDeConsulta(codigo));
+}
+
+QString SentenciaRetiroEntrada(const QString& nombre, const QString& codigo)
+{
+    return SentenciaRetiroEntrada(nombre) + QStringLiteral(" AND PROCESO = ") + Literal(ComandoDeConsulta(codigo));
+}
+
+QString CondicionTarea(const QString& usuario, const QString& tarea)
+{
+    return QStringLiteral("USUARIO = ") + Literal(usuario) + QStringLiteral(" AND SISTEMA = 'RX500PR' AND TAREA = ")
+           + Literal(tarea);
+}
+
+QString SentenciaAltaTarea(const QString& usuario, const QString& tarea)
+{
+    return QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + Literal(usuario)
+           + QStringLiteral(",'RX500PR',") + Literal(tarea) + u')';
 }
 
 QString SentenciaAlMenu(int valor, const QString& codigo)
@@ -79,23 +127,30 @@ int SiguienteNumeroEntrada(bool& existeCarpeta)
     gDBPrincipal->AbrirRecordset(SentenciaCarpetaYEntradas(), rs, nullptr, ado::adOpenForwardOnly,
                                  ado::adLockReadOnly, -1, true);
     existeCarpeta = false;
-    double mayor = 0;
+    int numero = 1;
     if (rs.State() != ado::adStateClosed) {
         existeCarpeta = !rs.EOF();
-        for (; !rs.EOF(); rs.MoveNext()) {
-            const QString clave = rs.Fields["CLAVE"].Value().toString().trimmed();
-            if (clave.size() > kCarpeta.size())
-                mayor = qMax(mayor, vb::Val(clave.mid(kCarpeta.size())));
-        }
+        numero = SiguienteNumeroEntrada(rs);
         gDBPrincipal->CierraRecordset(rs);
+    }
+    return numero;
+}
+
+int SiguienteNumeroEntrada(ado::Recordset& carpetaYEntradas)
+{
+    double mayor = 0;
+    for (; !carpetaYEntradas.EOF(); carpetaYEntradas.MoveNext()) {
+        const QString clave = carpetaYEntradas.Fields["CLAVE"].Value().toString().trimmed();
+        if (clave.size() > kCarpeta.size())
+            mayor = qMax(mayor, vb::Val(clave.mid(kCarpeta.size())));
     }
     return static_cast<int>(mayor) + 1;
 }
 
-bool ExisteEntrada(const QString& nombre)
+bool ExisteEntrada(const QString& nombre, const QString& codigo)
 {
     ado::Recordset rs;
-    gDBPrincipal->AbrirRecordset(SentenciaEntradaPorNombre(nombre), rs, nullptr, ado::adOpenForwardOnly,
+    gDBPrincipal->AbrirRecordset(SentenciaEntrada(nombre, codigo), rs, nullptr, ado::adOpenForwardOnly,
                                  ado::adLockReadOnly, -1, true);
     const bool existe = rs.State() != ado::adStateClosed && !rs.EOF();
     gDBPrincipal->CierraRecordset(rs);
@@ -104,13 +159,10 @@ bool ExisteEntrada(const QString& nombre)
 
 void OtorgarTarea(const QString& usuario, const QString& tarea)
 {
-    const QString condicion = QStringLiteral("USUARIO = ") + Literal(usuario)
-                              + QStringLiteral(" AND SISTEMA = 'RX500PR' AND TAREA = ") + Literal(tarea);
     if (gDBPrincipal->ExisteEnTabla(QStringLiteral("TA_TAREAS"), QString(), QString(), nullptr, vb::Variant(8),
-                                    condicion, true))
+                                    CondicionTarea(usuario, tarea), true))
         return;
-    Ejecutar(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO,SISTEMA,TAREA) VALUES (") + Literal(usuario)
-             + QStringLiteral(",'RX500PR',") + Literal(tarea) + u')');
+    Ejecutar(SentenciaAltaTarea(usuario, tarea));
 }
 
 void Ejecutar(const QString& sentencia)

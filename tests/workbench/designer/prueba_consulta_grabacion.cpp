@@ -250,8 +250,8 @@ TEST_F(ConsultaGrabacion, BorrarPideConfirmacionYQuitaFilaCamposYEntradaDelNombr
 TEST_F(ConsultaGrabacion, UnaSentenciaDelBorradoRechazadaMuestraElErrorYSigueConLaSiguiente)
 {
     FrmDervolaPrueba& f = Cargar();
-    Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE) VALUES ('KIRO', 'D017099', 'D01709902', "
-                            "'Bajo punto de pedido')"));
+    Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, PROCESO) VALUES ('KIRO', 'D017099', "
+                            "'D01709902', 'Bajo punto de pedido', 'shell:DERVOLA @PARAMETROADICIONAL=0202')"));
     Ejecutar(QStringLiteral("INSERT INTO V_TA_SCRIPT_CFG (IDSCRIPT, CAMPOSEL) VALUES (8, 'Stock')"));
     ClicNodo(QStringLiteral("0202"));
     ado::FallasGlobales().FallarSentencia(QStringLiteral("V_TA_SCRIPT_cfg"), 547);
@@ -376,6 +376,24 @@ TEST_F(EntradasMenu, ElNumeroSigueAlMayorDeLaCarpetaTambienPasadoEl99)
     frm->PublicarEnMenu();
     EXPECT_TRUE(Menu(QStringLiteral("NOMBRE = 'Cuarta'")).isEmpty());
     EXPECT_EQ(Filas(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), QStringList({"0"}));
+}
+
+TEST_F(EntradasMenu, LaEntradaDeOtraConsultaDelMismoNombreNoSeTocaNiSeToma)
+{
+    Cargar();
+    Ejecutar(QStringLiteral("INSERT INTO TA_MENU (MENU, TITULO, CLAVE, NOMBRE, PROCESO) VALUES ('KIRO', 'D017099', "
+                            "'D01709905', 'Compartido', 'shell:DERVOLA @PARAMETROADICIONAL=04')"));
+    frm->FijarTextoCaja(0, QStringLiteral("0101"));
+    frm->FijarTextoCaja(1, QStringLiteral("Compartido"));
+    frm->chkAlMenu->setChecked(true);
+    frm->PublicarEnMenu();
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Compartido'")),
+              QStringList({"D01709905|Compartido|shell:DERVOLA @PARAMETROADICIONAL=04",
+                           "D01709906|Compartido|shell:DERVOLA @PARAMETROADICIONAL=0101"}));
+    frm->chkAlMenu->setChecked(false);
+    frm->PublicarEnMenu();
+    EXPECT_EQ(Menu(QStringLiteral("NOMBRE = 'Compartido'")),
+              QStringList({"D01709905|Compartido|shell:DERVOLA @PARAMETROADICIONAL=04"}));
 }
 
 TEST_F(EntradasMenu, UnNombreConComillaSeEscribeDoblada)

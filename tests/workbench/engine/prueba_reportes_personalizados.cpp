@@ -361,6 +361,20 @@ TEST_F(ReportesPersonalizados, AnclaEnLaBaseDeDemostracion)
     EXPECT_EQ(Valor(QStringLiteral("SELECT CLAVE FROM TA_MENU WHERE NOMBRE = 'O''Brien'")), "(nada)");
 }
 
+TEST_F(ReportesPersonalizados, ElCodigoDelMenuEsElDelDisenador)
+{
+    // Letras y cifras, sin los guiones: el mismo código que acepta el diseñador.
+    ConsultaReporte c = Consulta("0101");
+    c.clave = QStringLiteral("AB-01");
+    c.grupo = QStringLiteral("Con letras");
+    FrmCrystalRPT& f = Abrir(c);
+    f.chkAlMenu->setChecked(true);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PROCESO FROM TA_MENU WHERE NOMBRE = 'Con letras'")),
+              "shell:DERVOLA @PARAMETROADICIONAL=AB01");
+    f.chkAlMenu->setChecked(false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CLAVE FROM TA_MENU WHERE NOMBRE = 'Con letras'")), "(nada)");
+}
+
 TEST_F(ReportesPersonalizados, AnclaRechazadaOSinPermiso)
 {
     const QStringList antes = Menu();
