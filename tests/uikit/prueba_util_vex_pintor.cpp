@@ -1,5 +1,6 @@
 // Barra de comandos: colores, ubicación en twips y pintura (píxeles de grab()).
 #include "EntornoBarra.h"
+#include "uikit/BolsaPropiedades.h"
 #include "uikit/UtilVex.h"
 #include "uikit/UtilVexColores.h"
 #include "uikit/UtilVexIconos.h"
@@ -387,4 +388,50 @@ TEST_F(GrabBarra, MouseSobreFichasYPerdidaDeFoco)
     QCoreApplication::sendEvent(barra.get(), &salida);
     EXPECT_EQ(e.mActive, -1);
     EXPECT_EQ(e.mHover, -1);
+}
+
+// La barra de un formulario: juego guardado con ItemHeight 600 y dos ítems
+// sin imagen incorporada agregados después, ya con la barra ubicada.
+TEST_F(EntornoBarra, JuegoGuardadoEItemsAgregadosDespues)
+{
+    UtilVex barra;
+    barra.Estado().moduleFolder = "";
+    barra.resize(800, 48);
+    barra.show();
+    BolsaPropiedades bolsa;
+    bolsa.WriteProperty("ItemHeight", vb::Variant(600));
+    bolsa.WriteProperty("PlanillaVisible", vb::Variant(false));
+    barra.UserControl_ReadProperties(bolsa);
+    barra.AddItem("EJECUTAR", "Ejecutar Consulta", "F5 Ejecutar Consulta");
+    barra.AddItem("EXCEL", "Exportar a Excel", "F11 Exportar a Excel");
+
+    const auto& e = barra.Estado();
+    const QStringList esperadas = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR",
+                                   "EJECUTAR", "EXCEL"};
+    QStringList ubicadas;
+    for (int i = 0; i < e.mCount; ++i) {
+        const LugarVex& l = e.lugares[i];
+        if (!e.items[i].mVisible) {
+            EXPECT_FALSE(l.caja.visible) << i;
+            continue;
+        }
+        const int k = ubicadas.size();
+        ubicadas.append(e.items[i].mTag);
+        const bool sinImagen = k >= 7;
+        SCOPED_TRACE(e.items[i].mTag.toStdString());
+        // Cajas de 540 x 600 twips cada 660, 50 twips por encima del borde.
+        EXPECT_EQ(l.caja.r, QRectF(120 + 660 * k, -50, 540, 600));
+        EXPECT_EQ(l.texto.r, l.caja.r);
+        EXPECT_FALSE(e.items[i].mHasFileIcon);
+        // Sin imagen incorporada: borde y título dos puntos más grande.
+        EXPECT_EQ(l.cajaBorde, sinImagen);
+        EXPECT_EQ(l.texto.fuente.pointSizeF(), sinImagen ? 10.25 : 8.25);
+        // El título se acorta con la misma fuente con la que se dibuja.
+        const QString titulo = QString(l.texto.texto).replace(QChar(0xA0), QLatin1Char(' '));
+        EXPECT_LE(UtilVexPintor::AnchoTexto(l.texto.fuente, l.texto.texto), 520.0);
+        EXPECT_TRUE(titulo == e.items[i].mCaption
+                    || (titulo.endsWith("...") && e.items[i].mCaption.startsWith(titulo.chopped(3))))
+            << titulo.toStdString();
+    }
+    EXPECT_EQ(ubicadas, esperadas);
 }
