@@ -90,9 +90,7 @@ int main(int argc, char** argv)
     vb::RestablecerRegional();
 
     demo::BaseTemporal base(demo::BaseTemporal::Principal);
-    if (!bench::BaseValida(base))
-        return 1;
-    if (!bench::AbrirPrincipal(base))
+    if (!bench::BaseValida(base) || !bench::AbrirPrincipal(base))
         return 1;
     gUsuarioSistema = QStringLiteral("ADMIN");
     gEsAdministrador = true;
