@@ -10,6 +10,7 @@
 #include "platform/vb/Pasos.h"
 #include "uikit/Dll_Display.h"
 #include "workbench/engine/ModEdicionGrilla.h"
+#include "workbench/engine/ModExportarExcel.h"
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
@@ -52,10 +53,15 @@ int PlazoPagina(qsizetype caracteres)
     return int(30000 + (caracteres / 1000000 + 1) * 6000);
 }
 
+bool Ejecutando()
+{
+    return gEjecutando;
+}
+
 void CmdEjecutar_Click(FormularioMotor& frm)
 {
-    // Mientras corre una ejecución (sus pausas atienden eventos) otra no empieza.
-    if (gEjecutando)
+    // Mientras corre una ejecución o una exportación (sus pausas atienden eventos) no empieza otra.
+    if (gEjecutando || ExportandoExcel())
         return;
     gEjecutando = true;
     struct Fin

@@ -10,6 +10,8 @@ inline constexpr long kMaxFilasPagina = 50000;
 // Clic de CmdEjecutar: pone los parámetros, lee las filas en la conexión principal (sin
 // pasar por el tratamiento de sentencias del objeto de base) y muestra la página.
 void CmdEjecutar_Click(FormularioMotor& frm);
+// true mientras corre una ejecución.
+bool Ejecutando();
 void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols);
 // Página "Leyendo datos".
 void MostrarCargando(FormularioMotor& frm);

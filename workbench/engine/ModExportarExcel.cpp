@@ -74,8 +74,8 @@ QString ArchivoExcelRandom(const QString& Prefijo)
 
 void CmdExcel_Click(FormularioMotor& frm)
 {
-    // Mientras corre una exportación (sus pausas atienden eventos) otra no empieza.
-    if (gExportando)
+    // Mientras corre una exportación o una ejecución (sus pausas atienden eventos) no empieza otra.
+    if (gExportando || Ejecutando())
         return;
     Marca marca;
     // Lo escrito en un editor de celda todavía abierto cuenta.

@@ -4,10 +4,13 @@
 #include "tests/platform/excel/LectorXlsx.h"
 #include "tests/workbench/engine/CartelGrabado.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
+#include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/ModExportarExcel.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +211,45 @@ TEST_F(ExportarAExcel, NombresDistintosEnElMismoSegundo)
         prueba::Escribir(ruta, "x");
     }
     EXPECT_EQ(nombres.size(), 20);
+}
+
+// Un formulario que, al leer su script, intenta otro comando largo.
+class FormularioQueInterrumpe : public FormularioPrueba
+{
+public:
+    mutable int lecturas = 0;
+    mutable std::function<void()> alLeer;
+    QString TextoScript() const override
+    {
+        ++lecturas;
+        if (auto accion = std::exchange(alLeer, nullptr))
+            accion();
+        return script;
+    }
+};
+
+TEST_F(ExportarAExcel, EjecutarNoHaceNadaMientrasSeExportaNiExcelMientrasSeEjecuta)
+{
+    const QString sinScript = QStringLiteral("No hay script para ejecutar");
+    FormularioQueInterrumpe largo;
+    FormularioQueInterrumpe otro;
+
+    largo.alLeer = [&] { CmdEjecutar_Click(otro); };
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(sinScript);
+    CmdExcel_Click(largo);
+    EXPECT_EQ(otro.lecturas, 0);
+
+    largo.alLeer = [&] { CmdExcel_Click(otro); };
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(sinScript);
+    CmdEjecutar_Click(largo);
+    EXPECT_EQ(otro.lecturas, 0);
+
+    // Terminados, cada uno vuelve a correr.
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(sinScript);
+    CmdEjecutar_Click(otro);
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(sinScript);
+    CmdExcel_Click(otro);
+    EXPECT_EQ(otro.lecturas, 2);
 }
 
 } // namespace
