@@ -143,10 +143,17 @@ protected:
                     return m_texto || codigo == ui::vbKeyReturn || codigo == ui::vbKeyEscape;
             }
             if (m_texto && !tecla->text().isEmpty() && tecla->text().at(0).unicode() >= 32) {
-                int ascii = tecla->text().at(0).unicode();
+                const int original = tecla->text().at(0).unicode();
+                int ascii = original;
                 txtEdit_KeyPress(m_frm, ascii);
                 if (ascii == 0)
                     return true;
+                // El filtro cambió el carácter: entra el cambiado.
+                if (ascii != original) {
+                    if (auto* caja = qobject_cast<QLineEdit*>(parent()))
+                        caja->insert(QString(QChar(ascii)));
+                    return true;
+                }
             }
             break;
         }

@@ -67,6 +67,18 @@ TEST_F(GrillasFormulario, EditorYConsultaDesdeElFormulario)
     EXPECT_TRUE(f.txtEdit->isHidden());
     EXPECT_EQ(f.ValoresParametros().last(), QStringLiteral("C1"));
 
+    // En una fila de fecha el filtro de teclas del editor cambia "-" por "/" y deja fuera las letras.
+    f.GridTConsultas->TextMatrix(1, 1, QStringLiteral("FECHA"));
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    Escribir(f.GridParametros, QStringLiteral("1"));
+    Escribir(f.txtEdit, QStringLiteral("5-3x"));
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("15/3"));
+    EXPECT_EQ(f.txtEdit->maxLength(), 10);
+    Tecla(f.txtEdit, Qt::Key_Escape);
+    EXPECT_TRUE(f.txtEdit->isHidden());
+    EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), QStringLiteral("01/01/2023"));
+
     // CONSULTAR sigue al Tag de la fila; el botón derecho llama a la consulta de valores.
     f.GridTConsultas->TextMatrix(3, 1, QStringLiteral("VT_CLIENTES"));
     f.GridParametros->Row(2);
