@@ -230,6 +230,22 @@ TEST_F(EdicionGrilla, EditorDeTablasDeConsulta)
     EXPECT_EQ(Editor(frm.c.txtEdit), QStringLiteral("1"));
 }
 
+TEST_F(EdicionGrilla, ErroresDeLaAperturaVanALaCajaCentral)
+{
+    // Una fila sin su par en GridTConsultas: los atributos fallan; Ignorar sigue con el texto
+    // inicial y el foco.
+    DesviarTemp();
+    gp()->Row(3);
+    gp()->Col(2);
+    gt()->Rows(2);
+    // Los atributos al abrir y los del foco del editor.
+    for (int i = 0; i < 2; ++i)
+        ui::Guion().EsperarMsgBox(ui::vbIgnore).Titulo(QStringLiteral("MSHFlexGrid - MSFLEXGRIDEDT Aviso al operador!!! - 2 "));
+    int tecla = '7';
+    gp()->KeyPress(tecla);
+    EXPECT_EQ(Editor(frm.c.txtEdit), QStringLiteral("7"));
+}
+
 TEST_F(EdicionGrilla, AspectoDeLasGrillas)
 {
     ConfigurarFlexGridModern(frm);
