@@ -6,6 +6,7 @@
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
 #include "platform/kirovex2/Funciones.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
@@ -79,4 +80,35 @@ void FrmArtAlta::DescargarImagen()
     if (imagen.isNull())
         throw vb::VbError::Estandar(481);
     PicLogo->EstablecerPicture(QPixmap::fromImage(imagen));
+}
+
+void FrmArtAlta::CmdBuscar1_Click()
+{
+    try {
+        QString nombre = ui::Interaction().DialogoAbrir(
+            QStringLiteral("Buscar Archivos"), QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"), {}, 1);
+        if (nombre.isEmpty())
+            return;
+        Caja(QStringLiteral("RutaImagen"))->setText(nombre.trimmed());
+        AsignarFoto(nombre);
+    } catch (const vb::VbError&) {
+    }
+}
+
+void FrmArtAlta::CmdGoogle_Click()
+{
+    QStringList palabras = Caja(QStringLiteral("Descripcion"))->text().trimmed().split(QLatin1Char(' '));
+    for (QString& p : palabras)
+        p = servicios::CodificarTramo(p);
+    gEquipo->AbrirConShell(this, QStringLiteral("open"),
+                           servicios::BuscadorWebInstalacion() + palabras.join(QLatin1Char('+')), QString(),
+                           QString(), 0);
+}
+
+void FrmArtAlta::CmdQuitar1_Click()
+{
+    imglogo->EstablecerPicture(QPixmap());
+    PicLogo->EstablecerPicture(QPixmap());
+    PicLogo->Cls();
+    Caja(QStringLiteral("RutaImagen"))->clear();
 }

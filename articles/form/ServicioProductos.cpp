@@ -58,6 +58,12 @@ QString ServidorImagenesInstalacion()
     return url.isEmpty() ? QStringLiteral("http://127.0.0.1:8765/imagenes") : url;
 }
 
+QString BuscadorWebInstalacion()
+{
+    const QString url = vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("BuscadorWeb")).trimmed();
+    return url.isEmpty() ? QStringLiteral("https://www.google.com/search?q=") : url;
+}
+
 http::Limites LimitesDescarga()
 {
     http::Limites limite;

@@ -21,6 +21,8 @@ QString ClaveServicioInstalacion();
 // [Articulos] ServidorImagenes: base del servidor de imágenes (por omisión
 // http://127.0.0.1:8765/imagenes, el de demostración).
 QString ServidorImagenesInstalacion();
+// [Articulos] BuscadorWeb: dirección de búsqueda que termina en "/search?q=".
+QString BuscadorWebInstalacion();
 
 // Límites de las descargas de los servicios: [Articulos] DescargaSegundos (30) y
 // DescargaTopeBytes (8 MiB). No siguen redirecciones: la clave va en la dirección.

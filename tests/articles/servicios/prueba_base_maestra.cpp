@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -345,6 +346,33 @@ TEST_F(BaseMaestra, DescargaDeLaImagenDelServidorDeImagenes)
     EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("No se encontro la imagen para el Codigo 7790001000011"));
     EXPECT_TRUE(servidor->Pedidos().empty());
     EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("x.jpg"))));
+}
+
+TEST_F(BaseMaestra, BuscarBuscarEnLaWebYQuitar)
+{
+    QTemporaryDir dir;
+    const QString foto = dir.filePath(QStringLiteral("foto.png"));
+    QImage imagen(64, 32, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(foto, "PNG"));
+    Guion().EsperarDialogoAbrir(foto)
+        .Titulo(QStringLiteral("Buscar Archivos"))
+        .Filtro(QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico"));
+    form->CmdBuscar1->click();
+    EXPECT_EQ(Texto("RutaImagen"), foto);
+    EXPECT_EQ(form->imglogo->Picture().size(), QSize(64, 32));
+
+    Caja("Descripcion")->setText(QStringLiteral(" YERBA MATE 1/2 KG \u00d1 "));
+    form->CmdGoogle->click();
+    ASSERT_EQ(Guion().LlamadasShell().size(), 1u);
+    EXPECT_EQ(Guion().LlamadasShell()[0].archivo,
+              QStringLiteral("https://www.google.com/search?q=YERBA+MATE+1%2F2+KG+%C3%91"));
+    EXPECT_EQ(Guion().LlamadasShell()[0].mostrar, 0);
+
+    form->CmdQuitar1->click();
+    EXPECT_FALSE(form->imglogo->TienePicture());
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+    EXPECT_TRUE(QFile::exists(foto));
 }
 
 } // namespace
