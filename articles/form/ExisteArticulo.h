@@ -1,0 +1,24 @@
+#pragma once
+// Búsqueda de un artículo de V_MA_ARTICULOS por cualquiera de sus códigos: el propio,
+// los códigos de barras, el del proveedor, con cantidad delante ("3*código"), de lote
+// ("15A código") o una etiqueta de balanza.
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+// Programas de la suite que deciden dos pasos de la búsqueda; RX500pr.INI, [Articulos]:
+// ProgramasMaestroArticulos (sin cantidad delante ni lote) y ProgramasVentas (con el control
+// de la unidad de negocio), nombres separados por comas.
+QStringList ProgramasMaestroArticulos();
+QStringList ProgramasVentas();
+
+// True si el artículo existe (y la unidad de negocio no lo rechaza). Rs nulo: se crea uno.
+// Importe es Currency. ModoUnidadNegocio: 0 avisa y no lo da por encontrado, 1 pasa a 2.
+bool ExisteArticulo(QString& Codigo, std::shared_ptr<ado::Recordset>& Rs, bool SoloLectura, bool& BuscarPorCodigo,
+                    QString& Descripcion, const QString& CuentaProveedor, QString& UnidadBase, const QString& IdLista,
+                    double& Cantidad, vb::Variant& Importe, QString& Lote, const QString& TipoComprobante,
+                    std::int16_t& ModoUnidadNegocio);
