@@ -251,3 +251,15 @@ bool ExisteArticulo(QString& Codigo, std::shared_ptr<ado::Recordset>& Rs, bool S
         return false;
     return encontrado;
 }
+
+bool ExisteCodigoArticulo(QString& Codigo)
+{
+    std::shared_ptr<ado::Recordset> rs;
+    bool porCodigo = false;
+    QString descripcion, unidad, lote;
+    double cantidad = 0;
+    vb::Variant importe = vb::Variant::FromCurrency(0);
+    std::int16_t modo = 0;
+    return ExisteArticulo(Codigo, rs, true, porCodigo, descripcion, QString(), unidad, QString(), cantidad, importe, lote,
+                          QString(), modo);
+}

@@ -22,3 +22,9 @@ bool ExisteArticulo(QString& Codigo, std::shared_ptr<ado::Recordset>& Rs, bool S
                     QString& Descripcion, const QString& CuentaProveedor, QString& UnidadBase, const QString& IdLista,
                     double& Cantidad, vb::Variant& Importe, QString& Lote, const QString& TipoComprobante,
                     std::int16_t& ModoUnidadNegocio);
+
+// Sólo la existencia del código, como la preguntan el alta de un artículo y la búsqueda de un
+// código libre: sin recordset, de sólo lectura, sin buscar primero por código, sin proveedor
+// ni lista, cantidad e importe en 0 y modo de unidad de negocio 0. Codigo toma el IdArticulo
+// guardado cuando lo halla.
+bool ExisteCodigoArticulo(QString& Codigo);

@@ -1,5 +1,6 @@
 // FrmArtAlta: grabación (F2, corre en articles/save).
 #include "articles/form/FrmArtAlta.h"
+#include "articles/form/ExisteArticulo.h"
 #include "articles/form/Rt_ImgThumbs.h"
 
 #include "articles/save/ElCodigo.h"
@@ -50,6 +51,7 @@ void FrmArtAlta::AltaArticulos()
     g.ArticuloNuevo = !ArticuloNuevo.isEmpty() && vb::CBool(ArticuloNuevo);
     g.ModificaArticulo = ModificaArticulo;
     g.Ganchos.Estado = [this](const QString& t) { LblProceso->setText(t); };
+    g.Ganchos.ExisteArticulo = ExisteCodigoArticulo;
     g.Ganchos.GeneraThumbs = [](const QString& carpeta, const QString& ruta, const QString& codigo, QString& guardado) {
         QString c = carpeta;
         return ::GeneraThumbs(c, ruta, codigo, 0, guardado, true);

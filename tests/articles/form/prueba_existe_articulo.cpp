@@ -246,4 +246,41 @@ TEST_F(ExisteArticuloPrueba, UnErrorConAbortarDevuelveFalso)
     EXPECT_TRUE(Grabador().textos.isEmpty());
 }
 
+TEST_F(ExisteArticuloPrueba, ExistenciaDeUnCodigoParaElAlta)
+{
+    // El alta pregunta con el código ya alineado; la búsqueda de un código libre, con el suyo.
+    struct
+    {
+        QString codigo;
+        bool existe;
+        QString codigoFinal;
+    } casos[] = {{k123, true, k123}, {QStringLiteral("123"), true, k123}, {A25(QStringLiteral("124")), false, A25(QStringLiteral("124"))}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo.toStdString());
+        Grabador().textos.clear();
+        QString codigo = c.codigo;
+        EXPECT_EQ(ExisteCodigoArticulo(codigo), c.existe);
+        EXPECT_EQ(codigo, c.codigoFinal);
+        const QString a25 = A25(c.codigo.trimmed());
+        const QStringList todas = QStringList{kC1 + a25 + "'"} + Cascada(a25);
+        EXPECT_EQ(Grabador().textos, c.existe ? todas.mid(0, 1) : todas);
+    }
+}
+
+TEST_F(ExisteArticuloPrueba, ElAltaDeLaVentanaPreguntaPorElCodigoNuevo)
+{
+    Abrir(true);
+    Enfocar(Caja("Descripcion"));
+    Caja("Codigo")->setText(QStringLiteral("7790009999990"));
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO NUEVO"));
+    Grabador().textos.clear();
+    form->CmdAlta_Click();
+    const QString nuevo = A25(QStringLiteral("124"));
+    EXPECT_EQ(form->LblProceso->text(), QStringLiteral("Se ha grabado correctamente el articulo ") + nuevo);
+    const QStringList pregunta = QStringList{kC1 + nuevo + "'"} + Cascada(nuevo);
+    const qsizetype desde = Grabador().textos.indexOf(pregunta.first());
+    ASSERT_GE(desde, 0);
+    EXPECT_EQ(Grabador().textos.mid(desde, pregunta.size()), pregunta);
+}
+
 } // namespace
