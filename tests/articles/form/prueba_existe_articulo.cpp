@@ -267,6 +267,42 @@ TEST_F(ExisteArticuloPrueba, ExistenciaDeUnCodigoParaElAlta)
     }
 }
 
+TEST_F(ExisteArticuloPrueba, EtiquetaDeBalanzaConPeso)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '%1' WHERE IdArticulo = '%2'")
+                 .arg(A25(QStringLiteral("00123")), k123));
+    gFormatoEtiqueta = QStringLiteral("0CCCCCPPPPPP");
+    struct
+    {
+        const char* codigo;
+        QString unidadKG;
+        bool existe;
+        QString codigoFinal;
+        double cantidad;
+    } casos[] = {
+        // El artículo no se vende por kilo: el peso vuelve a gramos.
+        {"0001230012505", QStringLiteral("  KG"), true, k123, 1250},
+        {"0001230012505", QStringLiteral("  ud"), true, k123, 1.25},
+        // Con cantidad delante no es una etiqueta.
+        {"2*0001230012505", QStringLiteral("  KG"), false, QStringLiteral("0001230012505"), 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        gUnidadMedidaKG = c.unidadKG;
+        const Salida s = Buscar(QString::fromLatin1(c.codigo), true);
+        EXPECT_EQ(s.existe, c.existe);
+        EXPECT_EQ(s.codigo, c.codigoFinal);
+        EXPECT_EQ(s.cantidad, c.cantidad);
+    }
+    const QString etiqueta = A25(QStringLiteral("0001230012505"));
+    const QString articulo = A25(QStringLiteral("00123"));
+    gUnidadMedidaKG = QStringLiteral("  KG");
+    Buscar(QStringLiteral("0001230012505"), true);
+    EXPECT_EQ(Grabador().textos,
+              QStringList({kD1 + etiqueta + "'", kD2 + etiqueta + "'", kD2 + articulo + "'"})
+                  + Cascada(articulo).mid(0, 3));
+}
+
 TEST_F(ExisteArticuloPrueba, ElAltaDeLaVentanaPreguntaPorElCodigoNuevo)
 {
     Abrir(true);
