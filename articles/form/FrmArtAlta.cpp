@@ -326,6 +326,7 @@ void FrmArtAlta::CrearControles()
     QObject::connect(CmdMaestro, &QPushButton::clicked, this, [this] { CmdMaestro_Click(); });
     QObject::connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
     QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(CmdPegar, &QPushButton::clicked, this, [this] { CmdPegar_Click(); });
     QObject::connect(CmdBuscar1, &QPushButton::clicked, this, [this] { CmdBuscar1_Click(); });
     QObject::connect(CmdGoogle, &QPushButton::clicked, this, [this] { CmdGoogle_Click(); });
     QObject::connect(CmdQuitar1, &QPushButton::clicked, this, [this] { CmdQuitar1_Click(); });

@@ -107,6 +107,7 @@ public:
     void ListView1_Click() {}
     void ListView1_DblClick();
     void Escalar_Imagen(const QPixmap& Img1, ui::CajaImagenVb* Destino);
+    void CmdPegar_Click();
     void CmdBuscar1_Click();
     void CmdGoogle_Click();
     void CmdQuitar1_Click();

@@ -5,11 +5,13 @@
 
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
+#include "core/TratamientoErroresGlobal.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Pasos.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -80,6 +82,40 @@ void FrmArtAlta::DescargarImagen()
     if (imagen.isNull())
         throw vb::VbError::Estandar(481);
     PicLogo->EstablecerPicture(QPixmap::fromImage(imagen));
+}
+
+void FrmArtAlta::CmdPegar_Click()
+{
+    QString ruta;
+    vb::Pasos pasos([](const vb::VbError& error, int) -> int {
+        return TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("CmdPegar_Click"));
+    });
+    pasos << [&] { imglogo->EstablecerPicture(QPixmap::fromImage(ui::Interaction().LeerImagenPortapapeles())); };
+    pasos << [&] {
+        // La copia de trabajo es un solo archivo dentro de la carpeta de imágenes.
+        const QString nombre = QStringLiteral("TMP_")
+            + NombreThumb(Caja(QStringLiteral("IdArticulo"))->text().trimmed()) + QStringLiteral(".jpg");
+        if (!ComponenteSeguro(nombre))
+            throw vb::VbError::Estandar(52);
+        ruta = gUtil->CarpetaConBarra(vb::App::Path()) + gUtil->CarpetaConBarra(CarpetaImagenes) + nombre;
+    };
+    pasos << [&] {
+        // Como SavePicture de un mapa de bits: se graba BMP aunque el nombre diga .jpg.
+        const QPixmap imagen = imglogo->Picture();
+        if (imagen.isNull())
+            throw vb::VbError::Estandar(481);
+        if (!imagen.toImage().save(ruta, "BMP"))
+            throw vb::VbError::Estandar(75);
+    };
+    pasos << [&] { Caja(QStringLiteral("RutaImagen"))->setText(ruta); };
+    pasos << [&] {
+        const QImage imagen = CreaPicture(ruta);
+        if (imagen.isNull())
+            throw vb::VbError::Estandar(481);
+        imglogo->EstablecerPicture(QPixmap::fromImage(imagen));
+        Escalar_Imagen(imglogo->Picture(), PicLogo);
+    };
+    pasos.Ejecutar();
 }
 
 void FrmArtAlta::CmdBuscar1_Click()

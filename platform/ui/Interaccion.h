@@ -5,6 +5,7 @@
 //
 // Todo el programa pasa por Interaction(); el programa instala la versión Qt
 // (InteraccionQt) y las pruebas una guionada (InteraccionGuionada).
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,8 @@ public:
     // Portapapeles (Clipboard.GetText / SetText).
     virtual QString LeerPortapapeles() = 0;
     virtual void EscribirPortapapeles(const QString& texto) = 0;
+    // Clipboard.GetData: la primera imagen que ofrece el portapapeles (nula si no hay).
+    virtual QImage LeerImagenPortapapeles() { return {}; }
 
     // ShellExecute: abre un documento o dirección con el escritorio, o inicia
     // un programa con sus parámetros como un solo argumento. Devuelve un

@@ -135,6 +135,8 @@ public:
                            const QString& nombreInicial, int indiceFiltro) override;
     QString LeerPortapapeles() override { return m_portapapeles; }
     void EscribirPortapapeles(const QString& texto) override { m_portapapeles = texto; }
+    QImage LeerImagenPortapapeles() override { return m_imagenPortapapeles; }
+    void EscribirImagenPortapapeles(const QImage& imagen) { m_imagenPortapapeles = imagen; }
     long AbrirConShell(const QString& verbo, const QString& archivo, const QString& parametros,
                        const QString& carpeta, int mostrar) override;
     // No inicia nada; un programa que no existe en disco lanza el error 53 como en el programa.
@@ -161,6 +163,7 @@ private:
     int m_doEvents = 0;
     long m_proximaTarea = 1000;
     QString m_portapapeles;
+    QImage m_imagenPortapapeles;
 };
 
 // La interacción guionada instalada (falla la prueba si no lo es).

@@ -256,6 +256,11 @@ QString InteraccionQt::LeerPortapapeles()
     return QGuiApplication::clipboard()->text();
 }
 
+QImage InteraccionQt::LeerImagenPortapapeles()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
 void InteraccionQt::EscribirPortapapeles(const QString& texto)
 {
     QGuiApplication::clipboard()->setText(texto);

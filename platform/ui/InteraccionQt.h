@@ -15,6 +15,7 @@ public:
     QString DialogoGuardar(const QString& titulo, const QString& filtro, const QString& carpetaInicial,
                            const QString& nombreInicial, int indiceFiltro) override;
     QString LeerPortapapeles() override;
+    QImage LeerImagenPortapapeles() override;
     void EscribirPortapapeles(const QString& texto) override;
     // Direcciones y documentos van al escritorio; un programa se inicia con
     // los parámetros como un solo argumento. "msedge" (con o sin ".exe") es

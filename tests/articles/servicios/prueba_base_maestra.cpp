@@ -375,4 +375,49 @@ TEST_F(BaseMaestra, BuscarBuscarEnLaWebYQuitar)
     EXPECT_TRUE(QFile::exists(foto));
 }
 
+TEST_F(BaseMaestra, PegarGrabaLaImagenDelPortapapelesComoBmp)
+{
+    form->CarpetaImagenes = QStringLiteral("Fotos");
+    const QDir programa(vb::App::Path());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("Fotos")));
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::blue);
+    Guion().EscribirImagenPortapapeles(imagen);
+
+    Caja("IdArticulo")->setText(QStringLiteral(" A.1 "));
+    form->CmdPegar->click();
+    const QString ruta = gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("Fotos/TMP_A_1.jpg");
+    EXPECT_EQ(Texto("RutaImagen"), ruta);
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.read(2), QByteArray("BM")); // mapa de bits, aunque el nombre diga .jpg
+    EXPECT_EQ(form->imglogo->Picture().size(), QSize(40, 20));
+    EXPECT_FALSE(form->PicLogo->pixmap().isNull()); // lo dibujado, no Picture
+    EXPECT_TRUE(Guion().Cajas().empty());
+}
+
+TEST_F(BaseMaestra, PegarSinImagenOConUnCodigoQueSaleDeLaCarpetaNoGrabaNada)
+{
+    form->CarpetaImagenes = QStringLiteral("Fotos");
+    const QDir programa(vb::App::Path());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("Fotos")));
+    Caja("IdArticulo")->setText(QStringLiteral("7"));
+    // Sin imagen en el portapapeles: la grabación falla y la caja de error deja terminar.
+    Guion().EsperarMsgBox(ui::vbAbort);
+    form->CmdPegar->click();
+    EXPECT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("Fotos/TMP_7.jpg"))));
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+
+    // Un código que no es un solo nombre no escribe fuera de la carpeta de imágenes.
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::green);
+    Guion().EscribirImagenPortapapeles(imagen);
+    Caja("IdArticulo")->setText(QStringLiteral("/../x"));
+    Guion().EsperarMsgBox(ui::vbAbort);
+    form->CmdPegar->click();
+    EXPECT_EQ(Guion().Cajas().size(), 2u);
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+}
+
 } // namespace
