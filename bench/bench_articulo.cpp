@@ -2,6 +2,7 @@
 // cargado (descripción, precio de la lista, utilidad, descripciones de los códigos), con
 // 100.000 artículos y sus precios en la base, y el servicio de información de productos en
 // un puerto cerrado de esta máquina. Antes de medir se comprueba una vez la carga.
+#include "bench/BasePrincipal.h"
 #include "bench/Medianas.h"
 #include "articles/form/FrmArtAlta.h"
 #include "core/ModConfiguracion.h"
@@ -122,21 +123,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegistrarKitEnNucleo();
     RegistrarConsultasEnNucleo();
-    QTemporaryDir carpeta;
-    QString error;
-    const QString ruta = demo::ArchivoBase(carpeta.path(), demo::kBasePrincipal);
-    if (!demo::ConstruirBaseDemo(ruta, &error) || !CargarArticulos(ruta)) {
-        std::fprintf(stderr, "no se pudo preparar la base: %s\n", qPrintable(error));
+    demo::BaseTemporal base(demo::BaseTemporal::Principal);
+    if (!bench::BaseValida(base) || !CargarArticulos(base.RutaPrincipal())) {
+        std::fprintf(stderr, "no se pudo preparar la base\n");
         return 1;
     }
-    qputenv("DERVOLA_HOME", QFile::encodeName(carpeta.path()));
     vb::Regional().separadorDecimal = ',';
     vb::Regional().separadorMiles = '.';
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
+    if (!bench::AbrirPrincipal(base))
+        return 1;
     gDBPrincipal->gEsAdmin = true;
     gEsAdministrador = true;
     gUsuarioSistema = QStringLiteral("ADMIN");

@@ -2,6 +2,7 @@
 // cliente, hoja en memoria, formatos por tipo, anchos ajustados y el libro guardado, sin
 // abrirlo) frente a un bucle de sqlite3 y libxlsxwriter que escribe las mismas celdas, formatos
 // y anchos. Imprime la razón entre las medianas de cinco repeticiones.
+#include "bench/BasePrincipal.h"
 #include "bench/Medianas.h"
 #include "core/ModGlobal.h"
 #include "database/DB_Dll.h"
@@ -233,23 +234,13 @@ int main(int argc, char** argv)
     ui::EstablecerInteraccion(std::make_unique<ui::InteraccionGuionada>());
 
     demo::BaseTemporal base(demo::BaseTemporal::Principal);
-    if (!base.Valida()) {
-        std::fprintf(stderr, "%s\n", qPrintable(base.Error()));
+    if (!bench::BaseValida(base))
         return 1;
-    }
     g_carpeta = base.Carpeta();
-    qputenv("DERVOLA_HOME", QFile::encodeName(g_carpeta));
     g_ruta = base.RutaPrincipal();
     CrearTabla(g_ruta);
-    gDBPrincipal->gServidor = QStringLiteral("sqlite");
-    gDBPrincipal->gDBName = demo::kBasePrincipal;
-    gDBPrincipal->gUsuario = QStringLiteral("DERVOLA");
-    gDBPrincipal->gUserPassWord = QStringLiteral("DERVOLA");
-    gDBPrincipal->OpenServerADODB(false, 3, QString(), true, true);
-    if (!gDBPrincipal->gOpenFlag) {
-        std::fprintf(stderr, "No se pudo abrir la base de demostración\n");
+    if (!bench::AbrirPrincipal(base))
         return 1;
-    }
 
     const auto tiempos = bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
     const double razon = bench::Razon(tiempos, "BM_ExportarExcel", "BM_Sqlite3Xlsx");

@@ -58,6 +58,27 @@ bool Ejecutando()
     return gEjecutando;
 }
 
+bool ScriptParaCorrer(FormularioMotor& frm, QString& script)
+{
+    // Lo escrito en un editor de celda todavía abierto cuenta.
+    ConfirmarEditoresPendientes(frm);
+    script = vb::Trim(frm.TextoScript());
+    if (script.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
+        return false;
+    }
+    return true;
+}
+
+void PonerParametros(FormularioMotor& frm, QString& script)
+{
+    QString rechazo;
+    if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
+        ui::MsgBox(rechazo, ui::vbExclamation);
+        vb::Pasos::Salir();
+    }
+}
+
 void CmdEjecutar_Click(FormularioMotor& frm)
 {
     // Mientras corre una ejecución o una exportación (sus pausas atienden eventos) no empieza otra.
@@ -68,22 +89,12 @@ void CmdEjecutar_Click(FormularioMotor& frm)
     {
         ~Fin() { gEjecutando = false; }
     } fin;
-    // Lo escrito en un editor de celda todavía abierto cuenta.
-    ConfirmarEditoresPendientes(frm);
-    QString script = vb::Trim(frm.TextoScript());
-    if (script.isEmpty()) {
-        ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
+    QString script;
+    if (!ScriptParaCorrer(frm, script))
         return;
-    }
     QString totales, grupos;
     vb::Pasos pasos([](const vb::VbError& error, int) { return TratamientoErroresGlobal(error); });
-    pasos << [&] {
-        QString rechazo;
-        if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
-            ui::MsgBox(rechazo, ui::vbExclamation);
-            vb::Pasos::Salir();
-        }
-    } << [&] {
+    pasos << [&] { PonerParametros(frm, script); } << [&] {
         ui::DoEvents();
         MostrarCargando(frm);
         ui::DoEvents();

@@ -12,6 +12,12 @@ inline constexpr long kMaxFilasPagina = 50000;
 void CmdEjecutar_Click(FormularioMotor& frm);
 // true mientras corre una ejecución.
 bool Ejecutando();
+// Comienzo común de EJECUTAR y EXCEL: confirma un editor de celda abierto y lee el script;
+// en blanco avisa "No hay script para ejecutar" y devuelve false.
+bool ScriptParaCorrer(FormularioMotor& frm, QString& script);
+// Paso que pone los valores de los parámetros en el script; un valor rechazado se avisa y
+// termina los pasos (vb::Pasos::Salir).
+void PonerParametros(FormularioMotor& frm, QString& script);
 void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols);
 // Página "Leyendo datos".
 void MostrarCargando(FormularioMotor& frm);

@@ -78,23 +78,13 @@ void CmdExcel_Click(FormularioMotor& frm)
     if (gExportando || Ejecutando())
         return;
     Marca marca;
-    // Lo escrito en un editor de celda todavía abierto cuenta.
-    ConfirmarEditoresPendientes(frm);
-    QString script = vb::Trim(frm.TextoScript());
-    if (script.isEmpty()) {
-        ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
+    QString script;
+    if (!ScriptParaCorrer(frm, script))
         return;
-    }
     std::shared_ptr<ado::Connection> cnn;
     QString ruta;
     vb::Pasos pasos([](const vb::VbError& error, int) { return TratamientoErroresGlobal(error); });
-    pasos << [&] {
-        QString rechazo;
-        if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
-            ui::MsgBox(rechazo, ui::vbExclamation);
-            vb::Pasos::Salir();
-        }
-    } << [&] {
+    pasos << [&] { PonerParametros(frm, script); } << [&] {
         ui::DoEvents();
         MostrarCargando(frm);
         ui::DoEvents();
