@@ -270,20 +270,38 @@ QString Sexo(const QString& valor)
     return QStringLiteral("U");
 }
 
+// Tablas de códigos de una descripción: columna del código, campo buscado, columnas del alta
+// y si el código nuevo va alineado a 4.
+struct TablaDeCodigos
+{
+    const char* tabla;
+    const char* col;
+    const char* campo;
+    const char* columnas;
+    bool ajustar;
+};
+
+const TablaDeCodigos* TablaCodigos(const QString& tabla)
+{
+    static const TablaDeCodigos kTablas[] = {
+        {"v_ta_tipoarticulo", "IdTipo", "idTipo", "(idtipo,descripcion) values('", false},
+        {"v_ta_rubros", "IdRubro", "idRubro", "(idrubro,descripcion) values('", true},
+        {"v_ta_Unidad", "IdUnidad", "IdUnidad", "(idUnidad,descripcion) values('", true},
+    };
+    for (const TablaDeCodigos& t : kTablas)
+        if (Igual(tabla, QLatin1String(t.tabla)))
+            return &t;
+    return nullptr;
+}
+
 } // namespace
 
 QString ElCodigo(const QString& Tabla, QString& valor)
 {
     valor = gUtil->QuitarCaracteres(valor, QStringLiteral("'"), QStringLiteral("\""), QStringLiteral(","));
-    if (Igual(Tabla, QStringLiteral("v_ta_tipoarticulo")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdTipo"), QStringLiteral("idTipo"),
-                           QStringLiteral("(idtipo,descripcion) values('"), false);
-    if (Igual(Tabla, QStringLiteral("v_ta_rubros")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdRubro"), QStringLiteral("idRubro"),
-                           QStringLiteral("(idrubro,descripcion) values('"), true);
-    if (Igual(Tabla, QStringLiteral("v_ta_Unidad")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdUnidad"), QStringLiteral("IdUnidad"),
-                           QStringLiteral("(idUnidad,descripcion) values('"), true);
+    if (const TablaDeCodigos* t = TablaCodigos(Tabla))
+        return CodigoTabla(Tabla, valor, QLatin1String(t->col), QLatin1String(t->campo), QLatin1String(t->columnas),
+                           t->ajustar);
     if (Igual(Tabla, QStringLiteral("v_ta_familias")))
         return CodigoFamilia(Tabla, valor);
     if (Igual(Tabla, QStringLiteral("Color")))
@@ -298,11 +316,7 @@ QString ElCodigo(const QString& Tabla, QString& valor)
 QString ElCodigoSinGrabar(const QString& Tabla, QString& valor)
 {
     valor = gUtil->QuitarCaracteres(valor, QStringLiteral("'"), QStringLiteral("\""), QStringLiteral(","));
-    if (Igual(Tabla, QStringLiteral("v_ta_tipoarticulo")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdTipo"), QStringLiteral("idTipo"), {}, false, false);
-    if (Igual(Tabla, QStringLiteral("v_ta_rubros")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdRubro"), QStringLiteral("idRubro"), {}, true, false);
-    if (Igual(Tabla, QStringLiteral("v_ta_Unidad")))
-        return CodigoTabla(Tabla, valor, QStringLiteral("IdUnidad"), QStringLiteral("IdUnidad"), {}, true, false);
+    if (const TablaDeCodigos* t = TablaCodigos(Tabla))
+        return CodigoTabla(Tabla, valor, QLatin1String(t->col), QLatin1String(t->campo), {}, t->ajustar, false);
     return {};
 }
