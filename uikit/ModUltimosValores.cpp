@@ -349,7 +349,10 @@ void GrabaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametros, 
     colector.Sentencias() << borrado;
     QString campoGeometria;
 
-    for (const auto& [w, tipoVb, tipo, nombre, campo] : Recorrido(Formulario, campoGeometria)) {
+    for (const ControlRecorrido& c : Recorrido(Formulario, campoGeometria)) {
+        // Nombres sueltos en lugar de una descomposición: clang 14 no deja capturarla en lambdas.
+        QWidget* const w = c.w;
+        const QString &tipoVb = c.tipoVb, &tipo = c.tipo, &nombre = c.nombre, &campo = c.campo;
         auto tomar = [&](const QString& propiedad, const QString& dato, const std::function<QString()>& valor) {
             TomarValor(colector, tipoVb, nombre, propiedad, dato, valor);
         };
@@ -456,7 +459,10 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
     }
 
     QString campoGeometria;
-    for (const auto& [w, tipoVb, tipo, nombre, campo] : Recorrido(Formulario, campoGeometria)) {
+    for (const ControlRecorrido& c : Recorrido(Formulario, campoGeometria)) {
+        // Nombres sueltos en lugar de una descomposición: clang 14 no deja capturarla en lambdas.
+        QWidget* const w = c.w;
+        const QString &tipoVb = c.tipoVb, &tipo = c.tipo, &nombre = c.nombre, &campo = c.campo;
         const bool elegido = OnlyObjectName.isEmpty() || MismoNombre(OnlyObjectName, nombre);
         auto buscar = [&](const QString& propiedad, const QString& dato) -> const QStringList* {
             if (!elegido)

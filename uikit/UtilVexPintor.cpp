@@ -99,9 +99,9 @@ void UtilVexPintor::OrganizarItems()
     const bool horizontal = e.AutoOrientacion ? sw >= sh : e.Horizontal;
 
     if (horizontal && sh > 975)
-        e.dibujoControl.push_back({TrazoVex::Relleno, QRectF(QPointF(0, 975), QPointF(sw, sh)), {}, e.HoverBackColor()});
+        e.dibujoControl.push_back({TrazoVex::Relleno, QRectF(QPointF(0, 975), QPointF(sw, sh)), {}, e.HoverBackColor(), {}, {}});
     else if (!horizontal && sw > 1020)
-        e.dibujoControl.push_back({TrazoVex::Relleno, QRectF(QPointF(1020, 0), QPointF(sw, sh)), {}, e.HoverBackColor()});
+        e.dibujoControl.push_back({TrazoVex::Relleno, QRectF(QPointF(1020, 0), QPointF(sw, sh)), {}, e.HoverBackColor(), {}, {}});
 
     double x = 120;
     const double T = e.TopOffset - 60;
@@ -355,10 +355,10 @@ void UtilVexPintor::DrawCheckMark(int i, long B)
     const double X0 = std::max(s.AnchoInterior(borde) - 244, 0.0);
     const double Y0 = 14;
     auto linea = [&](double x1, double y1, double x2, double y2, long color) {
-        s.dibujo.push_back({TrazoVex::Linea, {}, QLineF(X0 + x1, Y0 + y1, X0 + x2, Y0 + y2), color});
+        s.dibujo.push_back({TrazoVex::Linea, {}, QLineF(X0 + x1, Y0 + y1, X0 + x2, Y0 + y2), color, {}, {}});
     };
-    s.dibujo.push_back({TrazoVex::Relleno, QRectF(QPointF(X0 - 4, 10), QPointF(X0 + 234, 248)), {}, B});
-    s.dibujo.push_back({TrazoVex::Contorno, QRectF(QPointF(X0, Y0), QPointF(X0 + 230, Y0 + 230)), {}, 0xEEEEEE});
+    s.dibujo.push_back({TrazoVex::Relleno, QRectF(QPointF(X0 - 4, 10), QPointF(X0 + 234, 248)), {}, B, {}, {}});
+    s.dibujo.push_back({TrazoVex::Contorno, QRectF(QPointF(X0, Y0), QPointF(X0 + 230, Y0 + 230)), {}, 0xEEEEEE, {}, {}});
     if (e.ItemCheckedAt(i)) {
         const long sombra = ShiftColor(B, -55);
         linea(45, 127, 85, 167, sombra);
@@ -384,8 +384,8 @@ void UtilVexPintor::DrawAttentionDot(int i, long B)
     const double x = std::max(s.AnchoInterior(borde) - 98, 70.0);
     const double y = 98;
     const double r = 70;
-    s.dibujo.push_back({TrazoVex::Circulo, QRectF(x + 10 - r, y + 10 - r, 2 * r, 2 * r), {}, ShiftColor(B, -45)});
-    s.dibujo.push_back({TrazoVex::Circulo, QRectF(x - r, y - r, 2 * r, 2 * r), {}, it.mAttentionColor});
+    s.dibujo.push_back({TrazoVex::Circulo, QRectF(x + 10 - r, y + 10 - r, 2 * r, 2 * r), {}, ShiftColor(B, -45), {}, {}});
+    s.dibujo.push_back({TrazoVex::Circulo, QRectF(x - r, y - r, 2 * r, 2 * r), {}, it.mAttentionColor, {}, {}});
 }
 
 void UtilVexPintor::DrawFileIcon(int i)

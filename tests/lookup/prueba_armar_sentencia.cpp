@@ -136,8 +136,9 @@ TEST_F(ArmarSentencia, ColumnasLeidasDeLaTabla)
         EXPECT_EQ(sentencia, QString::fromUtf8(c.sentencia));
         EXPECT_EQ(campo, QString::fromUtf8(c.campoDespues));
         // La sentencia corre en la base (la columna de búsqueda de quien llama no existe).
-        if (QString::fromUtf8(c.campoBusqueda).isEmpty())
+        if (QString::fromUtf8(c.campoBusqueda).isEmpty()) {
             EXPECT_NO_THROW(Cnn().Execute(sentencia));
+        }
     }
 }
 

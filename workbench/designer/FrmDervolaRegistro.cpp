@@ -34,7 +34,7 @@ void FrmDervola::CmdExcel_Click()
 
 void FrmDervola::cmdCrystal_Click()
 {
-    ConsultaReporte c{TextoScript(), TextoCampo(QStringLiteral("CLAVE")), TextoCampo(QStringLiteral("GRUPO")), rutaArchivo, AlMenu};
+    ConsultaReporte c{TextoScript(), TextoCampo(QStringLiteral("CLAVE")), TextoCampo(QStringLiteral("GRUPO")), rutaArchivo, AlMenu, -1, {}};
     c.idScript = IdConsultaGuardada(c.clave);
     for (int r = 1; GridTConsultas->Cols() >= 3 && r < GridTConsultas->Rows(); ++r)
         c.tablasConsulta.push_back({GridTConsultas->TextMatrix(r, 0), GridTConsultas->TextMatrix(r, 1), GridTConsultas->TextMatrix(r, 2)});

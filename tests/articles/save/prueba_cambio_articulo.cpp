@@ -211,8 +211,9 @@ TEST_F(PruebaCambio, FallaEnCadaSentenciaNoDejaNada)
             EXPECT_TRUE(prueba.CodArtNuevo.isEmpty()) << donde;
             EXPECT_EQ(Estado(), antes) << donde;
             EXPECT_EQ(Cuenta("AUX_ERR").toInt(), errores.toInt() + 1) << donde;
-            if (std::string(grabacion.nombre) == "alta")
+            if (std::string(grabacion.nombre) == "alta") {
                 EXPECT_EQ(borrados, QStringList{QStringLiteral("IMAGENES|124")}) << donde;
+            }
             EXPECT_TRUE(Guion().Problemas().isEmpty()) << donde << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
             Guion().Limpiar();
         }
