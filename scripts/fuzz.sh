@@ -25,6 +25,11 @@ if [ ${#faltan[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}"
 fi
 
+# Varios fuzz.sh a la vez (uno por objetivo) compilan de a uno en la misma carpeta.
+mkdir -p build-fuzz
+exec 9>build-fuzz/.compilando
+flock 9
+
 if [ ! -f build-fuzz/build.ninja ]; then
   lanzador=()
   if command -v ccache >/dev/null; then
@@ -42,6 +47,8 @@ fi
 objetivo="$1"
 shift
 cmake --build build-fuzz -j "${DERVOLA_FUZZ_JOBS:-$(nproc)}" --target "$objetivo"
+flock -u 9
+exec 9>&-
 mkdir -p "build-fuzz/corpus/$objetivo" "build-fuzz/hallazgos/$objetivo"
 opciones=("$@")
 if [ ${#opciones[@]} -eq 0 ]; then opciones=(-runs=1000000 -max_len=4096); fi
