@@ -102,6 +102,21 @@ void GrabacionArticulo::Estado(const QString& texto)
         Ganchos.Estado(texto);
 }
 
+void GrabacionArticulo::GrabarLote(const QStringList& lote, bool borrarImagen, const QString& codigo)
+{
+    SentenciasSQL = lote;
+    bool error = false;
+    std::int32_t numero = 0;
+    QString texto, mensaje;
+    GActualizarDatoScript(lote, error, numero, false, false, texto, mensaje, true);
+    if (!error)
+        return;
+    ErrorAlGrabar = true;
+    if (borrarImagen && Ganchos.BorraImagenes)
+        Ganchos.BorraImagenes(CarpetaImagenes, codigo);
+    vb::Pasos::Salir();
+}
+
 bool GrabacionArticulo::Existe(QString& codigo)
 {
     if (Ganchos.ExisteArticulo)
@@ -345,17 +360,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
              << SentenciaPrecioVenta(d, codigo25, pIdLista, V, QStringLiteral("V"));
     };
     pasos << [&] {
-        SentenciasSQL = lote;
-        bool error = false;
-        std::int32_t numero = 0;
-        QString texto, mensaje;
-        GActualizarDatoScript(lote, error, numero, false, false, texto, mensaje, true);
-        if (error) {
-            ErrorAlGrabar = true;
-            if (imagenCopiada && Ganchos.BorraImagenes)
-                Ganchos.BorraImagenes(CarpetaImagenes, vb::Trim(codigo25));
-            vb::Pasos::Salir();
-        }
+        GrabarLote(lote, imagenCopiada, vb::Trim(codigo25));
         CodArtNuevo = codigo25;
     };
     pasos << [&] {

@@ -109,5 +109,8 @@ public:
 
 private:
     bool Existe(QString& codigo);
+    // Corre el lote de la grabación y lo deja en SentenciasSQL. Si falla marca ErrorAlGrabar,
+    // borra la imagen copiada para el código (si borrarImagen) y sale de los pasos.
+    void GrabarLote(const QStringList& lote, bool borrarImagen, const QString& codigo);
     void Estado(const QString& texto);
 };

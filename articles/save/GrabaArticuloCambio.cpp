@@ -220,20 +220,7 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
         if (!id.isEmpty())
             SentenciasSQL << BarrasPorRegistro(codigo, id);
     };
-    pasos << [&] {
-        QStringList todo = lote + SentenciasSQL;
-        SentenciasSQL = todo;
-        bool error = false;
-        std::int32_t nro = 0;
-        QString guion, mensaje;
-        GActualizarDatoScript(todo, error, nro, false, false, guion, mensaje, true);
-        if (error) {
-            ErrorAlGrabar = true;
-            if (copiada && ArticuloNuevo && Ganchos.BorraImagenes)
-                Ganchos.BorraImagenes(CarpetaImagenes, codigo);
-            vb::Pasos::Salir();
-        }
-    };
+    pasos << [&] { GrabarLote(lote + SentenciasSQL, copiada && ArticuloNuevo, codigo); };
     pasos << [&] {
         if (!d.HayImagen)
             return;
