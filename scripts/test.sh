@@ -6,4 +6,4 @@ RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$RAIZ/build"
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "${DERVOLA_JOBS:-$(nproc)}" "$@"
