@@ -9,6 +9,8 @@ PKGS=(
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libcurl4-openssl-dev libxlsxwriter-dev
+  zlib1g-dev
+  fonts-liberation fonts-crosextra-carlito fonts-dejavu-core qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils
 )

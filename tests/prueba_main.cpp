@@ -1,5 +1,7 @@
 // Punto de entrada común de las pruebas: una QApplication sin ventana, una
 // interacción guionada nueva para cada prueba y Terminar en modo de pruebas.
+#include "platform/ui/Aplicacion.h"
+#include "platform/ui/Fuentes.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
@@ -9,6 +11,8 @@
 #endif
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,8 +42,16 @@ class VigilanteInteraccion : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // Sólo las fuentes conocidas: un ancho de texto o un píxel no dependen de lo que tenga el equipo.
+    QTemporaryDir carpetaFuentes;
+    QString error;
+    if (!carpetaFuentes.isValid() || !ui::PrepararFuentesConocidas(carpetaFuentes.path(), &error)) {
+        std::fprintf(stderr, "Fuentes de las pruebas: %s\n", qPrintable(error));
+        return 1;
+    }
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
+    ui::PrepararAplicacion();
     ::testing::InitGoogleTest(&argc, argv);
     ui::TerminarEnPruebas(true);
 #ifdef DERVOLA_PRUEBAS_CON_KIT

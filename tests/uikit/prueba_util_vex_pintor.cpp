@@ -34,6 +34,23 @@ QRect Px(const QRectF& r) { return ui::RectTwips(r.x(), r.y(), r.width(), r.heig
 
 QColor Pixel(const QImage& imagen, QPoint p) { return imagen.pixelColor(p); }
 
+// Píxeles casi blancos (el texto de una insignia) dentro de un rectángulo.
+int PixelesClaros(const QImage& imagen, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (const QColor c = imagen.pixelColor(x, y); c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                ++n;
+    return n;
+}
+
+// La misma región de dos imágenes, píxel a píxel.
+bool RegionIgual(const QImage& a, const QImage& b, const QRect& r)
+{
+    return a.copy(r) == b.copy(r);
+}
+
 } // namespace
 
 TEST(ColoresBarra, Ayudas)
@@ -204,18 +221,22 @@ TEST_F(GrabBarra, FondosPorEstado)
 
 TEST_F(GrabBarra, InsigniaYPuntoDeAviso)
 {
+    const QImage sinInsignia = Grab();
     barra->SetItemBadge("NUEVO", 150);
     const auto& l = barra->Estado().lugares[0];
     EXPECT_EQ(l.insignia.texto, "99+");
     EXPECT_TRUE(l.insignia.visible);
-    const QPoint esquina = Px(l.insignia.r).topLeft() + QPoint(1, 1);
+    const QRect zona = Px(l.insignia.r);
+    const QPoint esquina = zona.topLeft() + QPoint(1, 1);
     EXPECT_EQ(Pixel(Grab(), esquina), QColor(0, 120, 215));
+    EXPECT_GT(PixelesClaros(Grab(), zona), 0);
     for (const auto& [cuenta, texto] : std::vector<std::pair<int, QString>>{{5, "5"}, {99, "99"}, {100, "99+"}, {0, ""}}) {
         barra->SetItemBadge("NUEVO", cuenta);
         EXPECT_EQ(l.insignia.texto, texto) << cuenta;
     }
     EXPECT_FALSE(l.insignia.visible);
-    EXPECT_EQ(Pixel(Grab(), esquina), QColor(42, 42, 42));
+    // Sin insignia la caja vuelve a ser la de antes, título incluido.
+    EXPECT_TRUE(RegionIgual(Grab(), sinInsignia, zona));
 
     ASSERT_TRUE(barra->AddItem("AVISO", ""));
     barra->SetItemAttention("AVISO", true);
@@ -227,9 +248,12 @@ TEST_F(GrabBarra, InsigniaYPuntoDeAviso)
     const QPoint centro = origen + QPoint(ui::TwipsAPixeles(cx), ui::TwipsAPixeles(98));
     EXPECT_EQ(Pixel(Grab(), centro), QColor(220, 64, 64));
     EXPECT_FALSE(la.insignia.visible);
+    EXPECT_EQ(PixelesClaros(Grab(), Px(la.insignia.r)), 0);
     barra->SetItemBadge("AVISO", 3);
-    EXPECT_NE(Pixel(Grab(), centro), QColor(220, 64, 64));
+    // Con número, la insignia del color de aviso reemplaza al punto y lleva el número en blanco.
+    EXPECT_TRUE(la.insignia.visible);
     EXPECT_EQ(Pixel(Grab(), Px(la.insignia.r).topLeft() + QPoint(1, 1)), QColor(220, 64, 64));
+    EXPECT_GT(PixelesClaros(Grab(), Px(la.insignia.r)), 0);
 }
 
 TEST_F(GrabBarra, MarcaDeItemMarcable)

@@ -28,7 +28,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -134,10 +133,9 @@ void FrmDervola::Form_Load()
 
 void FrmDervola::ConfigurarEditor()
 {
+    // Courier New, o la que la reemplaza (Liberation Mono); de última, la de ancho fijo del sistema.
     QFont fuente(QStringLiteral("Courier New"), 10);
-    if (!QFontDatabase::families().contains(fuente.family()))
-        fuente = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fuente.setPointSize(10);
+    fuente.setStyleHint(QFont::TypeWriter);
     auto* lexer = new QsciLexerSQL(txtscript);
     lexer->setDefaultFont(fuente);
     lexer->setFont(fuente);
