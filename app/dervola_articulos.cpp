@@ -7,19 +7,21 @@
 #include "lookup/RegistroConsultas.h"
 #include "platform/ado/Constantes.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/App.h"
 #include "uikit/RegistroKit.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::PrepararAplicacion();
+    if (!ui::ComprobarNavegador())
+        return 1;
     RegistrarKitEnNucleo();
     RegistrarConsultasEnNucleo();
 

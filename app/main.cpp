@@ -1,11 +1,11 @@
 // DERVOLA: programa principal.
+#include "platform/ui/Aplicacion.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "lookup/RegistroConsultas.h"
 #include "uikit/RegistroKit.h"
 #include "workbench/designer/FrmDervola.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char** argv)
 {
@@ -13,8 +13,9 @@ int main(int argc, char** argv)
     // antes de la QApplication.
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
-    // Fusion dibuja las paletas tal como las pone el estilo común.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::PrepararAplicacion();
+    if (!ui::ComprobarNavegador())
+        return 1;
     RegistrarKitEnNucleo();
     RegistrarConsultasEnNucleo();
     QCoreApplication::setApplicationVersion(QStringLiteral(DERVOLA_VERSION));

@@ -23,4 +23,9 @@ fi
 "$RAIZ/build/demo/dervola-servicios" "$DERVOLA_HOME" "${DERVOLA_PUERTO_SERVICIOS:-8765}" &
 SERVICIOS=$!
 trap 'kill "$SERVICIOS" 2>/dev/null || true' EXIT
+# Como root el navegador de resultados no arranca con su caja de arena: se apaga sólo para esta ejecución.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+  echo "run.sh: corriendo como root: el navegador de resultados arranca sin su caja de arena (QTWEBENGINE_DISABLE_SANDBOX=1) en esta ejecución."
+fi
 "$RAIZ/build/app/$PROGRAMA" "$@"

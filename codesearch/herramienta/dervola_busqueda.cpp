@@ -3,17 +3,17 @@
 // bases que falten se construyen), lo prepara para la tabla y muestra cada código obtenido.
 #include "codesearch/BusquedaCodigo.h"
 #include "demo/BaseDemo.h"
+#include "platform/ui/Aplicacion.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QStyleFactory>
 #include <QTextStream>
 #include <QVBoxLayout>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::PrepararAplicacion();
     QTextStream salida(stdout);
     QTextStream errores(stderr);
 

@@ -1,6 +1,11 @@
 #include "platform/ui/NavegadorWeb.h"
 
+#include "platform/ui/Aplicacion.h"
+#include "platform/ui/Interaccion.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -57,6 +62,10 @@ ServidorPaginas& Servidor()
 
 void RegistrarEsquemaNavegador()
 {
+    // Como root el navegador no arranca con su caja de arena: se apaga para esta ejecución y se dice.
+    QString aviso;
+    if (ui::ApagarCajaDeArenaComoRoot(geteuid() == 0, &aviso))
+        std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QWebEngineUrlScheme esquema(kEsquema);
     esquema.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -104,6 +113,32 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     setPage(pagina);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
+    connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus estado, int codigo) {
+                AlCaerProceso(int(estado), codigo);
+            });
+}
+
+QString NavegadorWeb::TextoCaidaProceso(int estado, int codigo)
+{
+    QString motivo;
+    switch (estado) {
+    case QWebEnginePage::AbnormalTerminationStatus: motivo = QStringLiteral("terminó con un error"); break;
+    case QWebEnginePage::CrashedTerminationStatus: motivo = QStringLiteral("se cayó"); break;
+    case QWebEnginePage::KilledTerminationStatus: motivo = QStringLiteral("fue detenido desde afuera"); break;
+    default: motivo = QStringLiteral("terminó"); break;
+    }
+    return QStringLiteral("El proceso del navegador de resultados %1 (código %2); la página se perdió. "
+                          "Vuelva a ejecutar la consulta.")
+        .arg(motivo)
+        .arg(codigo);
+}
+
+void NavegadorWeb::AlCaerProceso(int estado, int codigo)
+{
+    if (estado == QWebEnginePage::NormalTerminationStatus)
+        return;
+    ui::Interaction().MsgBox(TextoCaidaProceso(estado, codigo), ui::vbCritical, QCoreApplication::applicationName());
 }
 
 NavegadorWeb::~NavegadorWeb()

@@ -40,6 +40,10 @@ public:
     // El texto del guion de la página, evaluado y esperado (pruebas); "" si no respondió.
     QString EvaluarGuion(const QString& guion, int milisegundos = 10000);
 
+    // Texto de la caja cuando el proceso que dibuja la página termina mal.
+    static QString TextoCaidaProceso(int estado, int codigo);
+    void AlCaerProceso(int estado, int codigo);
+
 private:
     void AlTerminar(bool ok);
     int m_estado = 0;
