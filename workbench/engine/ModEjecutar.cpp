@@ -63,7 +63,8 @@ bool ScriptParaCorrer(FormularioMotor& frm, QString& script)
     // Lo escrito en un editor de celda todavía abierto cuenta.
     ConfirmarEditoresPendientes(frm);
     script = vb::Trim(frm.TextoScript());
-    if (script.isEmpty()) {
+    // Un script de sólo blancos, tabuladores y saltos de línea tampoco se corre.
+    if (script.trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No hay script para ejecutar"));
         return false;
     }
