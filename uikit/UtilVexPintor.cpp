@@ -462,6 +462,16 @@ bool UtilVexPintor::DrawPngWithGdiPlus(int i, const QString& archivo, double anc
     return true;
 }
 
+void UtilVexPintor::DrawScaledPicture(int i, const QImage& imagen, double x, double y, double ancho, double alto)
+{
+    if (i < 0 || i >= static_cast<int>(e.lugares.size()) || imagen.isNull())
+        return;
+    const QRect destino(TwipsToPixels(x), TwipsToPixels(y), TwipsToPixels(ancho), TwipsToPixels(alto));
+    if (destino.width() <= 0 || destino.height() <= 0 || imagen.width() <= 0 || imagen.height() <= 0)
+        return;
+    e.lugares[i].icono.dibujo.push_back({TrazoVex::Imagen, {}, {}, 0, imagen, destino});
+}
+
 void UtilVexPintor::Renderizar(QPainter& p) const
 {
     const QRect todo = Px(QRectF(QPointF(0, 0), e.superficie));

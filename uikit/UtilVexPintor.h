@@ -25,6 +25,9 @@ public:
     bool DrawPngWithGdiPlus(int i, const QString& archivo, double anchoTw, double altoTw);
     void DrawCheckMark(int i, long fondo);
     void DrawAttentionDot(int i, long fondo);
+    // Dibuja la imagen escalada al lugar y tamaño dados (twips) sobre la superficie del ícono
+    // del ítem; nada si un tamaño en píxeles no es mayor que 0.
+    void DrawScaledPicture(int i, const QImage& imagen, double x, double y, double ancho, double alto);
     // Título entero o acortado con "..." para el ancho dado (twips).
     QString FitCaption(int i, const QString& texto, double ancho) const;
     // Fuente de los títulos según RX500pr.INI.

@@ -459,3 +459,37 @@ TEST_F(EntornoBarra, JuegoGuardadoEItemsAgregadosDespues)
     }
     EXPECT_EQ(ubicadas, esperadas);
 }
+
+TEST_F(GrabBarra, DibujoEscaladoDeUnaImagen)
+{
+    EscribirPng("img/NUEVO.png", 100, 50, Qt::red);
+    barra->IconPx(20);
+    barra->ImageFolder(Ruta("img"));
+    const auto& icono = barra->Estado().lugares[0].icono;
+    ASSERT_TRUE(icono.visible);
+    // Dos píxeles, azul y verde, llevados a 300 x 150 twips (20 x 10 píxeles) desde (15, 30).
+    QImage imagen(2, 1, QImage::Format_RGB32);
+    imagen.setPixelColor(0, 0, Qt::blue);
+    imagen.setPixelColor(1, 0, Qt::green);
+    const std::size_t trazos = icono.dibujo.size();
+    barra->Pintor().DrawScaledPicture(0, imagen, 15, 30, 300, 150);
+    ASSERT_EQ(icono.dibujo.size(), trazos + 1);
+    EXPECT_EQ(icono.dibujo.back().destinoPx, QRect(1, 2, 20, 10));
+    const QPoint o = Px(icono.r).topLeft() + QPoint(1, 2);
+    const QImage g = Grab();
+    EXPECT_EQ(Pixel(g, o + QPoint(3, 5)), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(g, o + QPoint(16, 5)), QColor(0, 255, 0));
+    EXPECT_EQ(Pixel(g, o + QPoint(22, 5)), QColor(42, 42, 42));
+    EXPECT_EQ(Pixel(g, o + QPoint(3, 11)), QColor(42, 42, 42));
+    // El ícono del archivo sigue en su lugar.
+    const QRect r = Px(icono.r);
+    EXPECT_EQ(Pixel(g, r.topLeft() + QPoint(r.width() / 2, r.height() / 2)), QColor(255, 0, 0));
+
+    // Sin tamaño, sin imagen o fuera de los ítems: nada.
+    barra->Pintor().DrawScaledPicture(0, imagen, 0, 0, 0, 150);
+    barra->Pintor().DrawScaledPicture(0, imagen, 0, 0, 300, -15);
+    barra->Pintor().DrawScaledPicture(0, QImage(), 0, 0, 300, 150);
+    barra->Pintor().DrawScaledPicture(-1, imagen, 0, 0, 300, 150);
+    barra->Pintor().DrawScaledPicture(int(barra->Estado().lugares.size()), imagen, 0, 0, 300, 150);
+    EXPECT_EQ(icono.dibujo.size(), trazos + 1);
+}
