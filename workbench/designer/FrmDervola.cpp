@@ -615,3 +615,8 @@ void FrmDervola::SeleccionarSolapa(int solapa)
 {
     SSTab1->setCurrentIndex(solapa);
 }
+
+void FrmDervola::FocoScript()
+{
+    txtscript->setFocus();
+}

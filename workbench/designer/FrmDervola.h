@@ -275,6 +275,8 @@ public:
     QStringList ValoresParametros() const override;
     void CargarParametros() override;
     void SeleccionarSolapa(int solapa) override;
+    void FocoScript() override;
+    QString Caption() const override { return windowTitle(); }
     NavegadorWeb* wbGrid() override { return wbGridControl; }
     ControlesParametros* Parametros() override { return &m_parametros; }
     int IdScriptActual() const override { return m_idActual; }

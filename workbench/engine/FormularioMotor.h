@@ -71,6 +71,10 @@ public:
     virtual void CargarParametros() = 0;
     // SSTab1: elige la solapa.
     virtual void SeleccionarSolapa(int solapa) = 0;
+    // Pone el foco en txtscript.
+    virtual void FocoScript() {}
+    // Título del formulario.
+    virtual QString Caption() const { return {}; }
     // wbGrid (nullptr: el formulario no tiene navegador).
     virtual NavegadorWeb* wbGrid() { return nullptr; }
 

@@ -31,6 +31,21 @@ void EscribirPagina(NavegadorWeb& nav, const QString& html, int plazo)
                                                         + QString::number((plazo + 999) / 1000) + QStringLiteral(" segundos."));
 }
 
+// La palabra está en el texto sin letras, dígitos ni "_", "@", "#", "$" pegados (sin mayúsculas).
+bool ContienePalabra(const QString& texto, const QString& palabra)
+{
+    auto deNombre = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+    };
+    for (qsizetype p = texto.indexOf(palabra, 0, Qt::CaseInsensitive); p >= 0;
+         p = texto.indexOf(palabra, p + 1, Qt::CaseInsensitive)) {
+        const qsizetype fin = p + palabra.size();
+        if ((p == 0 || !deNombre(texto.at(p - 1))) && (fin >= texto.size() || !deNombre(texto.at(fin))))
+            return true;
+    }
+    return false;
+}
+
 bool EnBlanco(NavegadorWeb& nav)
 {
     nav.Navigate(QStringLiteral("about:blank"));
@@ -164,4 +179,32 @@ void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Canc
         Cancel = true;
         ShowPlaceholder(frm, QStringLiteral("Listo para consultar…"), QString());
     }
+}
+
+bool ValidarSentenciasPermitidas(FormularioMotor& frm)
+{
+    const QString script = vb::Trim(frm.TextoScript());
+    for (const char* palabra : {"INSERT", "UPDATE", "DELETE", "DROP", "TRUNCATE", "CREATE"}) {
+        const QString sentencia = QString::fromLatin1(palabra);
+        if (!ContienePalabra(script, sentencia))
+            continue;
+        frm.SeleccionarSolapa(1);
+        ui::MsgBox(QString::fromUtf8("No está permitido usar la sentencia ") + sentencia + QStringLiteral("!!!") + vb::vbCrLf
+                       + QString::fromUtf8("Corríjalo y vuelva a intentarlo."),
+                   ui::vbInformation, QStringLiteral("Aviso al Usuario"));
+        frm.FocoScript();
+        return false;
+    }
+    return true;
+}
+
+QString UrlDeArchivo(const QString& path)
+{
+    QString ruta = QString(path).replace(u'\\', u'/');
+    // Una ruta absoluta de este sistema ya trae su barra inicial.
+    if (ruta.startsWith(u'/'))
+        ruta.remove(0, 1);
+    // Lo que en una dirección cambiaría su sentido.
+    ruta.replace(u'%', QStringLiteral("%25")).replace(u'#', QStringLiteral("%23")).replace(u'?', QStringLiteral("%3F"));
+    return QStringLiteral("file:///") + ruta;
 }

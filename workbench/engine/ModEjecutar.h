@@ -29,3 +29,8 @@ void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Canc
 int PlazoPagina(qsizetype caracteres);
 // Pruebas: un plazo fijo para la página de resultados (0 = el que da PlazoPagina).
 void FijarPlazoPagina(int milisegundos);
+// Revisa que el script no use INSERT, UPDATE, DELETE, DROP, TRUNCATE ni CREATE (palabras
+// enteras); si usa una, lo avisa, muestra la solapa del script con el foco y devuelve false.
+bool ValidarSentenciasPermitidas(FormularioMotor& frm);
+// Dirección "file:///" de una ruta ("\" pasa a "/").
+QString UrlDeArchivo(const QString& path);
