@@ -7,12 +7,15 @@
 #include "platform/ado/Ado.h"
 #include "platform/excel/Excel.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 #include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModParametros.h"
+#include "workbench/engine/modHtmlGrid.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -162,4 +165,47 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
         if (rs.State() == ado::adStateOpen)
             rs.Close();
     }});
+}
+
+QString RellenoNbsp(short count)
+{
+    if (count == 1)
+        return QStringLiteral("&nbsp");
+    QString relleno;
+    for (short i = 0; i < count; ++i)
+        relleno += QStringLiteral("&nbsp;");
+    return relleno;
+}
+
+void GrillaAHtml(FormularioMotor& frm, const QString& path, ui::MSHFlexGrid& grilla)
+{
+    // Los textos de la grilla y del título van escapados: son texto, no marcas.
+    const QString fondo = QDir(vb::App::Path()).filePath(QStringLiteral("stone.jpg"));
+    QStringList lineas{QStringLiteral("<html>"),
+                       QString(),
+                       QStringLiteral("</head>"),
+                       QString(),
+                       QStringLiteral("<body background=\"") + EscaparHtml(fondo) + QStringLiteral("\" text=\"navy\">"),
+                       QStringLiteral("<br>"),
+                       QStringLiteral("<H1 ALIGN = CENTER>") + EscaparHtml(frm.Caption()) + QStringLiteral("</H1>"),
+                       QStringLiteral("<HR>"),
+                       QStringLiteral("<br>"),
+                       QStringLiteral("<br>"),
+                       QStringLiteral("<TABLE Border=2 ALIGN = CENTER>"),
+                       QStringLiteral("<TR>")};
+    for (int c = 0; c < grilla.Cols(); ++c)
+        lineas << QStringLiteral("<TH bgcolor = \"yellow\">") + RellenoNbsp(6)
+                      + EscaparHtml(vb::Trim(grilla.TextMatrix(0, c))) + RellenoNbsp(6);
+    for (int f = 1; f < grilla.Rows(); ++f) {
+        QString linea = QStringLiteral("<TR> ");
+        for (int c = 0; c < grilla.Cols(); ++c) {
+            grilla.Row(f);
+            grilla.Col(c);
+            const QString texto = vb::Trim(grilla.TextMatrix(f, c));
+            linea += QStringLiteral("<TD>") + (texto.isEmpty() ? QStringLiteral("&nbsp") : EscaparHtml(texto));
+        }
+        lineas << linea;
+    }
+    lineas << QStringLiteral("</TABLE>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    vb::ArchivoTexto::GrabarLineas(path, lineas);
 }

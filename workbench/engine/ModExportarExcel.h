@@ -8,6 +8,9 @@
 namespace ado {
 class Connection;
 }
+namespace ui {
+class MSHFlexGrid;
+}
 
 // Filas copiadas entre dos avisos de la ventana de progreso durante la copia.
 inline constexpr long kFilasAvisoCopia = 5000;
@@ -25,3 +28,8 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
 QString FormatoExcelPorTipo(int tipo);
 // true mientras corre una exportación.
 bool ExportandoExcel();
+// "&nbsp" para 1; si no, count veces "&nbsp;" ("" para 0).
+QString RellenoNbsp(short count);
+// Escribe el texto de la grilla como una tabla HTML en el archivo (lo crea o lo reemplaza),
+// con el título del formulario; la fila 0 son los encabezados.
+void GrillaAHtml(FormularioMotor& frm, const QString& path, ui::MSHFlexGrid& grilla);

@@ -1,10 +1,14 @@
 #include "workbench/engine/ModReportes.h"
 
 #include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/reportes/FormulaReporte.h"
+#include "platform/ui/Interaccion.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -173,4 +177,28 @@ bool CopiarArchivoEntero(const QString& origen, const QString& destino)
         return false;
     }
     return salida.commit();
+}
+
+void LlamarReporte(const QString& reporte)
+{
+    try {
+        if (vb::Trim(reporte).isEmpty())
+            return;
+        const QString linea = QStringLiteral("@Menu=") + reporte + QStringLiteral(";") + QStringLiteral("@Server=")
+                              + gDBPrincipal->gServidor + QStringLiteral(";") + QStringLiteral("@DbName=")
+                              + gDBPrincipal->gDBName + QStringLiteral(";") + QStringLiteral("@Usuario=")
+                              + gDBPrincipal->gUsuario + QStringLiteral(";") + QStringLiteral("@Password=")
+                              + gDBPrincipal->gUserPassWord + QStringLiteral(";") + QStringLiteral("kiro@");
+        const QString programa = ui::ResolverPrograma(QDir(vb::App::Path()).filePath(QStringLiteral("RX500R.EXE")));
+        if (programa.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Error de integridad en los Archivos del sistema (RX500R), copie este mensaje y "
+                                      "comuniquese con su proveedor de software"),
+                       ui::vbCritical, QStringLiteral("Aviso al operador"));
+            return;
+        }
+        // La línea va como un solo argumento: ni el nombre del reporte ni los datos de la
+        // conexión se leen como parte de la orden.
+        ui::Interaction().IniciarPrograma(programa, linea, 1);
+    } catch (const vb::VbError&) {
+    }
 }

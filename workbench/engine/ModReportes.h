@@ -28,3 +28,7 @@ QString EquilibrarFormula(const QString& formula);
 
 // Copia el archivo entero; false si falta el origen o falla la copia (sin dejar el destino a medias).
 bool CopiarArchivoEntero(const QString& origen, const QString& destino);
+
+// Inicia el programa de reportes de la suite (RX500R.EXE en la carpeta del programa) con el
+// reporte y los datos de la conexión principal; con un nombre en blanco no hace nada.
+void LlamarReporte(const QString& reporte);

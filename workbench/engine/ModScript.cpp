@@ -254,3 +254,35 @@ void CargarFiltrosDesdeSQL(FormularioMotor& frm)
         pendiente.clear();
     }
 }
+
+QString BuildWhereFromListView(const std::vector<FilaFiltro>& lista)
+{
+    QString texto;
+    bool primera = true;
+    for (const FilaFiltro& f : lista) {
+        const QString campo = f.campo.trimmed();
+        QString operador = f.operador.trimmed();
+        if (campo.isEmpty() || operador.isEmpty())
+            continue;
+        // De "Igual a ... | =" va el símbolo; el nombre no es SQL.
+        const qsizetype barra = operador.lastIndexOf(u'|');
+        if (barra >= 0)
+            operador = operador.mid(barra + 1).trimmed();
+        QString condicion;
+        if (operador == kOperadorSQL) {
+            condicion = campo;
+        } else {
+            const QString valor = f.valor.trimmed();
+            condicion = campo + u' ' + operador + u' ' + (valor.isEmpty() ? QStringLiteral("<P>") : ValorConComillas(valor, false));
+        }
+        if (primera) {
+            texto = condicion;
+            primera = false;
+        } else {
+            const QString y = f.conector.trimmed().toUpper();
+            texto += QStringLiteral("\r\n ") + ((y == u"O" || y == u"OR") ? QStringLiteral("OR") : QStringLiteral("AND"))
+                     + u' ' + condicion;
+        }
+    }
+    return texto;
+}

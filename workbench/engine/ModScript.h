@@ -23,3 +23,8 @@ void CargarFiltrosDesdeSQL(FormularioMotor& frm);
 
 // Separa una condición; los tres quedan en blanco si no hay operador fuera de los "<P>".
 void SepararCondicion(const QString& condicion, QString& campo, QString& operador, QString& valor);
+
+// WHERE (sin la palabra) de las filas de lstFiltro sin leer los tipos de las columnas: el
+// símbolo del operador; un valor que no es número, texto entre comillas ni "<P>" va entre
+// comillas con las suyas dobladas; vacío, "<P>".
+QString BuildWhereFromListView(const std::vector<FilaFiltro>& lista);
