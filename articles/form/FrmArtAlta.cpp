@@ -586,21 +586,30 @@ void FrmArtAlta::CmdAlta_Click()
         }
     }
 
+    // Sin descripción no hay nada que grabar: se dice y la ventana queda para completarla.
+    if (vb::Trim(Caja(1)->text()).isEmpty()) {
+        ErrorAlGrabar = true;
+        pAceptar = false;
+        ui::Interaction().MsgBox(QStringLiteral("Complete la descripcion del articulo para grabarlo.\r\n"
+                                                "No se grabo el articulo."),
+                                 ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Atención"));
+        Caja(1)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
     const QString codigoBarra = vb::Trim(Caja(8)->text());
     pAceptar = true;
     Grabando = true;
-    if (!vb::Trim(Caja(1)->text()).isEmpty()) {
-        AltaArticulos();
-        if (ErrorAlGrabar) {
-            // La grabación falló: la ventana queda con sus datos.
-            pAceptar = false;
-            Grabando = false;
-            return;
-        }
-        Inicializa();
-        ui::EstablecerBackColor(LblProceso, 0xFFFFFF);
-        LblProceso->setText(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo);
+    AltaArticulos();
+    if (ErrorAlGrabar) {
+        // La grabación falló: la ventana queda con sus datos.
+        pAceptar = false;
+        Grabando = false;
+        return;
     }
+    Inicializa();
+    ui::EstablecerBackColor(LblProceso, 0xFFFFFF);
+    LblProceso->setText(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo);
     CodArtNuevo = codigoBarra;
     if (!DesdeConsulta)
         hide();

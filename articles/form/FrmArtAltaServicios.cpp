@@ -52,13 +52,7 @@ void FrmArtAlta::AltaArticulos()
     g.ModificaArticulo = ModificaArticulo;
     g.Ganchos.Estado = [this](const QString& t) { LblProceso->setText(t); };
     g.Ganchos.ExisteArticulo = ExisteCodigoArticulo;
-    g.Ganchos.GeneraThumbs = [](const QString& carpeta, const QString& ruta, const QString& codigo, QString& guardado) {
-        QString c = carpeta;
-        return ::GeneraThumbs(c, ruta, codigo, 0, guardado, true);
-    };
-    g.Ganchos.BorraImagenes = [](const QString& carpeta, const QString& codigo) {
-        BorraImagenesArticulo(carpeta, codigo, 0);
-    };
+    GanchosImagenes(g.Ganchos);
     g.AltaArticulos(d);
 
     ArticuloNuevo = vb::Variant(g.ArticuloNuevo);

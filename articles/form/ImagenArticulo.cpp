@@ -78,10 +78,16 @@ void FrmArtAlta::DescargarImagen()
     }
     lblMensaje->setText(QStringLiteral("Imagen descargada con exito..."));
     const QImage imagen = CreaPicture(destino);
-    QFile::remove(destino);
-    if (imagen.isNull())
+    if (imagen.isNull()) {
+        QFile::remove(destino);
         throw vb::VbError::Estandar(481);
-    PicLogo->EstablecerPicture(QPixmap::fromImage(imagen));
+    }
+    // Queda como una imagen elegida: en imglogo y con su ruta, para que la grabación la guarde.
+    const QPixmap foto = QPixmap::fromImage(imagen);
+    imglogo->EstablecerPicture(foto);
+    imglogo->setToolTip(destino);
+    Caja(QStringLiteral("RutaImagen"))->setText(destino);
+    PicLogo->EstablecerPicture(foto);
 }
 
 void FrmArtAlta::CmdPegar_Click()

@@ -2,6 +2,8 @@
 #include "articles/form/Rt_ImgThumbs.h"
 #include "articles/form/ServicioProductos.h"
 
+#include "articles/save/GrabaArticulo.h"
+
 #include "core/ModFunciones.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
@@ -10,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -148,6 +152,74 @@ bool CreaCarpeta(const QString& Ruta)
     while (ruta.endsWith(QLatin1Char('/')) && ruta.size() > 1)
         ruta.chop(1);
     return QDir().mkdir(ruta);
+}
+
+QStringList ArchivosDeImagen(const QString& Carpeta, const QString& Codigo, std::int16_t Indice, bool ForzarJpg,
+                             const QString& Origen)
+{
+    const QString extension = ForzarJpg ? QStringLiteral("jpg") : QFileInfo(Origen).suffix();
+    const QString carpeta = ConBarra(Carpeta);
+    const QString codigo = Codigo.trimmed();
+    if (!ComponenteSeguro(codigo) || (!extension.isEmpty() && !ComponenteSeguro(extension)))
+        return {};
+    QStringList archivos{RutaCompleta(carpeta + codigo + SufijoIndice(Indice) + QLatin1Char('.') + extension)};
+    for (const Caja& c : kCajas)
+        archivos << ConBarra(RutaCompleta(carpeta + QLatin1String(c.carpeta))) + codigo + ".bmp";
+    return archivos;
+}
+
+ResguardoImagenes::ResguardoImagenes(const QString& Carpeta, const QString& Codigo, std::int16_t Indice,
+                                     bool ForzarJpg, const QString& Origen)
+{
+    for (const QString& ruta : ArchivosDeImagen(Carpeta, Codigo, Indice, ForzarJpg, Origen)) {
+        Archivo archivo{ruta, {}};
+        if (QFileInfo(ruta).isFile()) {
+            if (m_carpeta.isEmpty()) {
+                QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/dervola-imagenes-XXXXXX"));
+                dir.setAutoRemove(false);
+                m_carpeta = dir.isValid() ? dir.path() : QString();
+            }
+            archivo.copia = m_carpeta + QStringLiteral("/%1").arg(m_archivos.size());
+            // Lo que no se pudo guardar aparte no se toca al deshacer.
+            if (m_carpeta.isEmpty() || !QFile::copy(ruta, archivo.copia))
+                continue;
+        }
+        m_archivos << archivo;
+    }
+}
+
+ResguardoImagenes::~ResguardoImagenes()
+{
+    if (!m_carpeta.isEmpty())
+        QDir(m_carpeta).removeRecursively();
+}
+
+void ResguardoImagenes::Deshacer()
+{
+    for (const Archivo& a : std::as_const(m_archivos)) {
+        QFile::remove(a.ruta);
+        if (!a.copia.isEmpty())
+            QFile::copy(a.copia, a.ruta);
+    }
+    m_archivos.clear();
+}
+
+void GanchosImagenes(GanchosArticulo& Ganchos)
+{
+    auto resguardo = std::make_shared<std::unique_ptr<ResguardoImagenes>>();
+    Ganchos.GeneraThumbs = [resguardo](const QString& carpeta, const QString& ruta, const QString& codigo,
+                                       QString& guardado) {
+        *resguardo = std::make_unique<ResguardoImagenes>(carpeta, codigo, 0, true);
+        QString c = carpeta;
+        return GeneraThumbs(c, ruta, codigo, 0, guardado, true);
+    };
+    Ganchos.BorraImagenes = [](const QString& carpeta, const QString& codigo) {
+        BorraImagenesArticulo(carpeta, codigo, 0);
+    };
+    Ganchos.DeshaceImagenes = [resguardo](const QString&, const QString&) {
+        if (*resguardo)
+            (*resguardo)->Deshacer();
+    };
 }
 
 bool GeneraThumbs(QString& Carpeta, const QString& Origen, const QString& Codigo, std::int16_t Indice,

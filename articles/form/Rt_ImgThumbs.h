@@ -2,9 +2,13 @@
 // Rt_ImgThumbs: la copia de la imagen de un artículo en la carpeta de imágenes, sus cinco
 // miniaturas (thumbs0 a thumbs4, BMP) y las rutas y nombres de esos archivos.
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+
+struct GanchosArticulo;
 
 // Ruta completa de una carpeta o un archivo de imágenes, relativa a la carpeta del programa
 // (una ruta que empieza con "/", "\\" o "X:" se toma como está).
@@ -24,6 +28,35 @@ bool GeneraThumbs(QString& Carpeta, const QString& Origen, const QString& Codigo
                   QString& NombreDestino, bool ForzarJpg = false);
 // Borra las copias y las miniaturas del artículo (sólo dentro de la carpeta de imágenes).
 void BorraImagenesArticulo(const QString& Carpeta, const QString& Codigo, std::int16_t Indice);
+// Los archivos que GeneraThumbs escribe para el código: la copia y sus cinco miniaturas.
+QStringList ArchivosDeImagen(const QString& Carpeta, const QString& Codigo, std::int16_t Indice,
+                             bool ForzarJpg = false, const QString& Origen = {});
+
+// Guarda aparte los archivos que GeneraThumbs va a pisar, para deshacer la copia si la
+// grabación no queda: Deshacer borra lo escrito y devuelve lo que había.
+class ResguardoImagenes
+{
+public:
+    ResguardoImagenes(const QString& Carpeta, const QString& Codigo, std::int16_t Indice, bool ForzarJpg = false,
+                      const QString& Origen = {});
+    ~ResguardoImagenes();
+    ResguardoImagenes(const ResguardoImagenes&) = delete;
+    ResguardoImagenes& operator=(const ResguardoImagenes&) = delete;
+    void Deshacer();
+
+private:
+    struct Archivo
+    {
+        QString ruta;
+        QString copia; // vacía: no existía
+    };
+    QList<Archivo> m_archivos;
+    QString m_carpeta; // copias de esta grabación
+};
+
+// Las rutinas de imagen de una grabación de artículos: copia con miniaturas (lo que pisa queda
+// aparte mientras viven los ganchos), borrado y deshacer la copia.
+void GanchosImagenes(GanchosArticulo& Ganchos);
 
 // Imagen del archivo leída por su contenido, con tope de memoria; nula si no se puede.
 QImage CreaPicture(const QString& Archivo);

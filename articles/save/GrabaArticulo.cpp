@@ -63,8 +63,7 @@ QString Ancho25(const QString& codigo)
 void Replicar(const QString& codigo)
 {
     QString tabla = kArticulos;
-    ActualizaGEmpresas(tabla, 2, QStringLiteral("'") + Ancho25(codigo) + QStringLiteral("'"), {}, {}, {}, {}, {}, {},
-                       {}, false);
+    ActualizaGEmpresas(tabla, 2, LiteralTexto(Ancho25(codigo)), {}, {}, {}, {}, {}, {}, {}, false);
 }
 
 // Código de una tabla de códigos: el escrito o, en blanco con descripción, el de la descripción.
@@ -102,7 +101,13 @@ void GrabacionArticulo::Estado(const QString& texto)
         Ganchos.Estado(texto);
 }
 
-void GrabacionArticulo::GrabarLote(const QStringList& lote, bool borrarImagen, const QString& codigo)
+void GrabacionArticulo::DeshacerImagen(const QString& codigo)
+{
+    if (Ganchos.DeshaceImagenes)
+        Ganchos.DeshaceImagenes(CarpetaImagenes, codigo);
+}
+
+void GrabacionArticulo::GrabarLote(const QStringList& lote)
 {
     SentenciasSQL = lote;
     bool error = false;
@@ -112,8 +117,6 @@ void GrabacionArticulo::GrabarLote(const QStringList& lote, bool borrarImagen, c
     if (!error)
         return;
     ErrorAlGrabar = true;
-    if (borrarImagen && Ganchos.BorraImagenes)
-        Ganchos.BorraImagenes(CarpetaImagenes, codigo);
     vb::Pasos::Salir();
 }
 
@@ -217,6 +220,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
     bool imagenCopiada = false;
     bool conLista = false;
     bool pesado = false;
+    bool grabado = false;
     ErrorAlGrabar = false;
     auto& interaccion = ui::Interaction();
     vb::Pasos pasos([](const vb::VbError& error, int) {
@@ -329,6 +333,8 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
         if (ruta.isEmpty() || !Ganchos.GeneraThumbs)
             return;
         imagenCopiada = Ganchos.GeneraThumbs(CarpetaImagenes, ruta, vb::Trim(codigo25), imagenGuardada);
+        if (!imagenCopiada)
+            DeshacerImagen(vb::Trim(codigo25));
         if (imagenCopiada)
             lote << QStringLiteral("UPDATE v_ma_articulos SET Imagen = NULL, desdetrigger = 1, RutaImagen = ")
                         + LiteralTexto(imagenGuardada) + QStringLiteral(" WHERE IDARTICULO = ") + LiteralTexto(codigo25);
@@ -338,7 +344,9 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
             return;
         d.Codigo = CodigoPesable(codigo25, LargoCodigoPesable);
         pesado = true;
-        lote << QStringLiteral("UPDATE v_ma_articulos SET desdetrigger = 1, codigobarra = ") + LiteralTexto(d.Codigo)
+        // Alineado a 25 como todo código de barras, para que la búsqueda exacta lo encuentre.
+        lote << QStringLiteral("UPDATE v_ma_articulos SET desdetrigger = 1, codigobarra = ")
+                    + LiteralTexto(CodigoAncho(d.Codigo, 25))
                     + QStringLiteral(" WHERE IDARTICULO = ") + LiteralTexto(codigo25);
     };
     pasos << [&] {
@@ -360,7 +368,8 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
              << SentenciaPrecioVenta(d, codigo25, pIdLista, V, QStringLiteral("V"));
     };
     pasos << [&] {
-        GrabarLote(lote, imagenCopiada, vb::Trim(codigo25));
+        GrabarLote(lote);
+        grabado = true;
         CodArtNuevo = codigo25;
     };
     pasos << [&] {
@@ -374,4 +383,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
     };
     if (!pasos.Ejecutar())
         ErrorAlGrabar = true;
+    // Sin lote grabado la fila sigue con la imagen que tenía: no quedan los archivos copiados.
+    if (imagenCopiada && !grabado)
+        DeshacerImagen(vb::Trim(codigo25));
 }

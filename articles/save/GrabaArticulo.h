@@ -43,6 +43,9 @@ struct GanchosArticulo
         GeneraThumbs;
     // Borra la imagen y las miniaturas del artículo.
     std::function<void(const QString& carpeta, const QString& codigo)> BorraImagenes;
+    // Deshace la última copia de GeneraThumbs para el código: borra lo que escribió y devuelve
+    // los archivos que había (la imagen anterior queda como estaba).
+    std::function<void(const QString& carpeta, const QString& codigo)> DeshaceImagenes;
     // Texto de la etiqueta de proceso.
     std::function<void(const QString& texto)> Estado;
 };
@@ -109,8 +112,10 @@ public:
 
 private:
     bool Existe(QString& codigo);
-    // Corre el lote de la grabación y lo deja en SentenciasSQL. Si falla marca ErrorAlGrabar,
-    // borra la imagen copiada para el código (si borrarImagen) y sale de los pasos.
-    void GrabarLote(const QStringList& lote, bool borrarImagen, const QString& codigo);
+    // Corre el lote de la grabación y lo deja en SentenciasSQL. Si falla marca ErrorAlGrabar y
+    // sale de los pasos.
+    void GrabarLote(const QStringList& lote);
+    // Quita lo que la grabación copió de la imagen (el lote no quedó o la copia falló).
+    void DeshacerImagen(const QString& codigo);
     void Estado(const QString& texto);
 };

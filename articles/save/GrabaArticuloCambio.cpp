@@ -75,6 +75,7 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
     QString m, n, tipoLista, codigo, rubro, tipo, unidad, guardada;
     QStringList lote;
     bool copiada = false;
+    bool grabado = false;
     bool porRegistro = false;
     int indice = 0; // caja de texto de la acción en curso (la nombra el mensaje de error)
     ErrorAlGrabar = false;
@@ -206,6 +207,8 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
         if (!d.HayImagen || ruta.isEmpty() || !Ganchos.GeneraThumbs)
             return;
         copiada = Ganchos.GeneraThumbs(CarpetaImagenes, ruta, codigo, guardada);
+        if (!copiada)
+            DeshacerImagen(codigo);
         if (copiada)
             SentenciasSQL << QStringLiteral("UPDATE v_ma_articulos SET Imagen = NULL, desdetrigger = 1, RutaImagen = ")
                                  + LiteralTexto(guardada) + QStringLiteral(" WHERE IDARTICULO = ")
@@ -214,13 +217,17 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
     pasos << [&] {
         porRegistro = vb::Trim(Cfg(QStringLiteral("CodigoBarraAutomatico"))).compare(QLatin1String("SI"),
                                                                                     Qt::CaseInsensitive) == 0;
-        if (!porRegistro || ArticuloNuevo)
+        // Sólo da el código de barras a quien no tiene uno.
+        if (!porRegistro || ArticuloNuevo || !vb::Trim(d.Codigo).isEmpty())
             return;
         const QString id = NumeroDeRegistro(codigo);
         if (!id.isEmpty())
             SentenciasSQL << BarrasPorRegistro(codigo, id);
     };
-    pasos << [&] { GrabarLote(lote + SentenciasSQL, copiada && ArticuloNuevo, codigo); };
+    pasos << [&] {
+        GrabarLote(lote + SentenciasSQL);
+        grabado = true;
+    };
     pasos << [&] {
         if (!d.HayImagen)
             return;
@@ -229,11 +236,10 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
         if (copiada)
             d.RutaImagen = guardada;
         QString tabla = QStringLiteral("V_MA_ARTICULOS");
-        ActualizaGEmpresas(tabla, 2, QStringLiteral("'") + Fila25(codigo) + QStringLiteral("'"), {}, {}, {}, {}, {},
-                           {}, {}, false);
+        ActualizaGEmpresas(tabla, 2, LiteralTexto(Fila25(codigo)), {}, {}, {}, {}, {}, {}, {}, false);
     };
     pasos << [&] {
-        if (!porRegistro || !ArticuloNuevo)
+        if (!porRegistro || !ArticuloNuevo || !vb::Trim(d.Codigo).isEmpty())
             return;
         const QString id = NumeroDeRegistro(codigo);
         if (id.isEmpty())
@@ -244,4 +250,8 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
     };
     if (!pasos.Ejecutar())
         ErrorAlGrabar = true;
+    // Sin lote grabado la fila sigue con la imagen anterior: se quita lo que se copió y vuelve
+    // lo que había.
+    if (copiada && !grabado)
+        DeshacerImagen(codigo);
 }

@@ -201,6 +201,32 @@ bool EjecutarEnGrupo(QString sentencia, long& nativo, QString& descripcion)
     return false;
 }
 
+// Primer error de la conexión de la base; sin errores, el texto dado.
+void PrimerError(const DB_Dll& base, long& nativo, QString& descripcion, const QString& porOmision)
+{
+    nativo = 0;
+    descripcion = porOmision;
+    if (!base.gCnn || base.gCnn->Errors.Count() == 0)
+        return;
+    nativo = base.gCnn->Errors.Item(0).NativeError();
+    descripcion = base.gCnn->Errors.Item(0).Description();
+}
+
+bool Abierto(const ado::Recordset& rs)
+{
+    return rs.State() == ado::adStateOpen;
+}
+
+// Texto de una columna de la fila de la lista de bases, sin errores por Null ni por columna.
+QString CampoDeLista(ado::Recordset& bases, const char* columna)
+{
+    try {
+        return vb::Trim(vb::CStr(gUtil->ValorNoNulo(bases.Fields[QString::fromLatin1(columna)].Value())));
+    } catch (const vb::VbError&) {
+        return {};
+    }
+}
+
 class CopiaEnBase
 {
 public:
@@ -213,15 +239,19 @@ public:
         QString columnas;
         ado::Recordset destino;
         bool existe = false;
+        // Hasta que la base recibe el cambio (o su falla queda avisada) la base está pendiente.
+        m_pendiente = m_c.operacion >= 1 && m_c.operacion <= 3;
+        m_ultimoError.reset();
         vb::Pasos pasos(Manejador());
         pasos << [&] { ConectaBaseGrupo(servidor, base); };
         pasos << [&] {
             // Una base que no quedó abierta no se escribe (la capa la reabriría por su cuenta).
             if (gDBGrupo->gOpenFlag)
                 return;
-            if (m_c.operacion >= 1 && m_c.operacion <= 3)
+            if (m_pendiente)
                 FallaActualizacion(SentenciaDeReferencia(), 0,
                                    QStringLiteral("No hay conexión con la base de datos."));
+            m_pendiente = false;
             vb::Pasos::Salir();
         };
         pasos << [&] {
@@ -234,6 +264,7 @@ public:
             if (m_c.operacion == 3) {
                 if (permiso.mid(2, 1) == QLatin1String("1"))
                     Borrar();
+                m_pendiente = false;
                 vb::Pasos::Salir();
             }
             if (m_c.operacion != 1 && m_c.operacion != 2)
@@ -242,9 +273,15 @@ public:
         pasos << [&] {
             const bool directa = EnLista(m_c.tabla, {"MA_CUENTAS", "V_TA_DEPOSITO", "MV_ASIENTOS", "V_TA_FAMILIAS",
                                                      "V_TA_CAJAS"});
-            gDBGrupo->AbrirRecordset(QStringLiteral("SELECT * FROM ")
-                                         + (directa ? QStringLiteral("@admin_") : QString()) + m_c.tabla + m_w,
-                                     destino, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            const QString sentencia = QStringLiteral("SELECT * FROM ")
+                                      + (directa ? QStringLiteral("@admin_") : QString()) + m_c.tabla + m_w;
+            gDBGrupo->AbrirRecordset(sentencia, destino, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                                     true);
+            if (!Abierto(destino)) {
+                // Sin saber si la fila está no se escribe nada en esta base.
+                FallaDeLectura(sentencia, gDBGrupo(), QStringLiteral("No se pudo leer la fila en la base."));
+                vb::Pasos::Salir();
+            }
             existe = !destino.EOF();
         };
         pasos << [&] {
@@ -252,20 +289,33 @@ public:
                 Insertar(columnas);
             else if (existe && permiso.mid(1, 1) == QLatin1String("1"))
                 Actualizar(destino);
+            m_pendiente = false;
         };
         pasos << [&] { gDBGrupo->CierraRecordset(destino); };
         pasos.Ejecutar();
+        if (m_pendiente) {
+            // Un error que cortó la escritura de esta base: también se anota y se avisa.
+            FallaActualizacion(SentenciaDeReferencia(), m_ultimoError ? m_ultimoError->Number() : 0,
+                               m_ultimoError ? m_ultimoError->Description()
+                                             : QStringLiteral("No se pudo copiar el cambio."));
+            m_pendiente = false;
+        }
     }
 
     vb::Pasos::Manejador Manejador()
     {
         return [this](const vb::VbError& error, int) -> int {
+            m_ultimoError = error;
             const int respuesta = TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("ActualizaGEmpresas"));
             if (respuesta != vb::Pasos::Reintentar && respuesta != vb::Pasos::Ignorar)
                 m_fin = true;
             return respuesta;
         };
     }
+
+    // El último error que pasó por el manejador.
+    const std::optional<vb::VbError>& UltimoError() const { return m_ultimoError; }
+    void OlvidarError() { m_ultimoError.reset(); }
 
 private:
     // La sentencia que ubica la fila, para la fila de AUX_ERR de una base que no se escribió.
@@ -275,6 +325,16 @@ private:
                                   : QStringLiteral("SELECT * FROM ") + m_c.tabla + m_w;
     }
 
+    // Una lectura que no se pudo hacer deja la base sin el cambio: se anota y se avisa.
+    void FallaDeLectura(const QString& sentencia, const DB_Dll& leida, const QString& porOmision)
+    {
+        long nativo = 0;
+        QString descripcion;
+        PrimerError(leida, nativo, descripcion, porOmision);
+        FallaActualizacion(sentencia, nativo, descripcion);
+        m_pendiente = false;
+    }
+
     void Insertar(const QString& columnas)
     {
         QStringList lista;
@@ -282,9 +342,19 @@ private:
             lista << NombreSQL(columna);
         ado::Recordset origen;
         QString valores;
-        gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) + QStringLiteral(" FROM [")
-                                         + gDBPrincipal->gDBName + QStringLiteral("].DBO.") + m_c.tabla + m_w,
-                                     origen, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (vb::Trim(columnas).isEmpty()) {
+            FallaActualizacion(SentenciaDeReferencia(), 0,
+                               QStringLiteral("No se pudieron leer las columnas de ") + m_c.tabla
+                                   + QStringLiteral(" en la base."));
+            return;
+        }
+        const QString lectura = QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) + QStringLiteral(" FROM [")
+                                + gDBPrincipal->gDBName + QStringLiteral("].DBO.") + m_c.tabla + m_w;
+        gDBPrincipal->AbrirRecordset(lectura, origen, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (!Abierto(origen)) {
+            FallaDeLectura(lectura, gDBPrincipal(), QStringLiteral("No se pudo leer la fila de la base principal."));
+            return;
+        }
         const bool hayFila = !origen.EOF();
         while (!origen.EOF()) {
             ui::DoEvents();
@@ -320,8 +390,12 @@ private:
     {
         // La fila de la base principal se lee entera, sin las vistas del usuario.
         ado::Recordset origen;
-        gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT * FROM  @Admin_") + m_c.tabla + m_w, origen, nullptr,
-                                     ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        const QString lectura = QStringLiteral("SELECT * FROM  @Admin_") + m_c.tabla + m_w;
+        gDBPrincipal->AbrirRecordset(lectura, origen, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (!Abierto(origen)) {
+            FallaDeLectura(lectura, gDBPrincipal(), QStringLiteral("No se pudo leer la fila de la base principal."));
+            return;
+        }
         if (origen.EOF()) {
             gDBPrincipal->CierraRecordset(origen);
             return;
@@ -360,6 +434,8 @@ private:
     const Copia& m_c;
     const QString& m_w;
     bool& m_fin;
+    bool m_pendiente = false;
+    std::optional<vb::VbError> m_ultimoError;
 };
 
 // La condición de la fila: Condicion y las columnas clave con sus valores.
@@ -399,11 +475,44 @@ QString MotivoDeRechazo(const Copia& c, const ClavesTabla& claves, const QString
     ado::Recordset origen;
     gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT * FROM @Admin_") + c.tabla + w, origen, nullptr,
                                  ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (!Abierto(origen))
+        return QStringLiteral("no se pudo leer la fila de la base principal.");
     const long filas = origen.RecordCount();
     gDBPrincipal->CierraRecordset(origen);
     if (filas > 1)
         return QStringLiteral("la condición encuentra %1 filas.").arg(filas);
     return {};
+}
+
+// Una fila de la lista que no se pudo leer o escribir: su base queda sin el cambio.
+void FilaSinCambio(const Copia& c, const QString& w, ado::Recordset& bases, const std::optional<vb::VbError>& error)
+{
+    const QString descripcion = error ? error->Description() : QStringLiteral("No se pudo leer la fila de la base.");
+    const QString nombre = CampoDeLista(bases, "Descripcion");
+    const QString base = CampoDeLista(bases, "Dbname");
+    AnotarFalla(QStringLiteral("SELECT * FROM ") + c.tabla + w,
+                NombreProceso(vb::Trim(ObtieneIP(CampoDeLista(bases, "Server"))), base),
+                error ? error->Number() : 0, descripcion,
+                descripcion + kCrLf + QStringLiteral("No se pudo actualizar el Punto de ventas ")
+                    + (nombre.isEmpty() ? CampoDeLista(bases, "CODIGO") : nombre) + QStringLiteral(" (base ") + base
+                    + QStringLiteral(")"),
+                ui::vbCritical | ui::vbOKOnly, QStringLiteral("Atención"));
+}
+
+// Los ajustes GRP_ que no se pudieron leer: la base del grupo queda sin el cambio.
+void GrupoSinCambio(const Copia& c, const std::optional<vb::VbError>& error)
+{
+    long nativo = error ? error->Number() : 0;
+    QString descripcion = error ? error->Description() : QString();
+    if (!error)
+        PrimerError(gDBPrincipal(), nativo, descripcion, QStringLiteral("No se pudieron leer los ajustes GRP_."));
+    AnotarFalla(QStringLiteral("Cfg GRP_Deshabilitado GRP_Tablas GRP_Tipos GRP_Server GRP_Base"),
+                vb::App::EXEName() + QStringLiteral("/ActualizaGEmpresas"), nativo, descripcion,
+                descripcion + kCrLf
+                    + QStringLiteral("No se pudieron leer los ajustes de la base del grupo: la base del grupo no "
+                                     "recibió el cambio de ")
+                    + c.tabla,
+                ui::vbCritical | ui::vbOKOnly, QStringLiteral("Atención"));
 }
 
 void Copiar(const Copia& c)
@@ -427,18 +536,31 @@ void Copiar(const Copia& c)
                     ui::vbCritical | ui::vbOKOnly, QStringLiteral("Atención"));
         vb::Pasos::Salir();
     };
+    const QString listaDeBases =
+        QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO ");
     preparacion << [&] {
-        gDBPrincipal->AbrirRecordset(
-            QStringLiteral("SELECT * FROM V_TA_TPV  with(nolock)  WHERE INTERNET = 0 AND BAJA = 0 ORDER BY CODIGO "),
-            gRsBases(), nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        gDBPrincipal->AbrirRecordset(listaDeBases, gRsBases(), nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                     -1, true);
     };
     if (!preparacion.Ejecutar() || rechazada || fin)
         return;
 
+    const bool escribe = c.operacion >= 1 && c.operacion <= 3;
     const char* excepcion = ExcepcionDeFamilia(c.tabla);
     ado::Recordset& bases = gRsBases();
-    while (!fin && bases.State() == ado::adStateOpen && !bases.EOF()) {
+    if (escribe && excepcion != nullptr && !Abierto(bases)) {
+        // Sin la lista no se sabe qué puntos de venta debían recibir el cambio.
+        long nativo = 0;
+        QString descripcion;
+        PrimerError(gDBPrincipal(), nativo, descripcion, QStringLiteral("No se pudo leer la lista de bases."));
+        AnotarFalla(listaDeBases, vb::App::EXEName() + QStringLiteral("/ActualizaGEmpresas"), nativo, descripcion,
+                    descripcion + kCrLf + QStringLiteral("No se pudo leer la lista de bases de V_TA_TPV: ningún Punto de ventas recibió el cambio de ")
+                        + c.tabla,
+                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Atención"));
+    }
+    while (!fin && Abierto(bases) && !bases.EOF()) {
         bool saltar = false;
+        bool atendida = false; // la base recibió el cambio o su falla quedó avisada
         QString codigo, servidor, base, descripcion;
         vb::Pasos fila(copia.Manejador());
         fila << [&] {
@@ -460,9 +582,11 @@ void Copiar(const Copia& c)
             if (ConexionBaseRemota(s, b, u, p, cod, vb::Variant(QString()))) {
                 gDBRemota->gCnn->Close();
                 gDBRemota->gOpenFlag = false;
+                atendida = true;
                 copia.Escribir(vb::Trim(ObtieneIP(servidor)), base, QStringLiteral("111"));
                 return;
             }
+            atendida = true;
             const QString aviso = QStringLiteral("No se pudo conectar al Punto de ventas ") + descripcion;
             if (c.operacion >= 1 && c.operacion <= 3)
                 RegistraAuxErr(QStringLiteral("SELECT * FROM ") + c.tabla + w,
@@ -470,26 +594,47 @@ void Copiar(const Copia& c)
             ui::MsgBox(aviso, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Aviso al operador"));
         };
         fila << [&] {
+            if (!saltar && !atendida && escribe)
+                FilaSinCambio(c, w, bases, copia.UltimoError());
+            atendida = true;
             if (!fin)
                 bases.MoveNext();
         };
+        copia.OlvidarError();
         if (!fila.Ejecutar())
             fin = true;
+        if (!saltar && !atendida && escribe)
+            FilaSinCambio(c, w, bases, copia.UltimoError());
     }
     if (fin)
         return;
 
+    bool grupoAtendido = !escribe;
+    copia.OlvidarError();
     vb::Pasos grupo(copia.Manejador());
     grupo << [&] {
-        if (!ReplicaTabla(c.tabla))
+        // Un ajuste que no se pudo leer deja errores en la conexión principal.
+        if (gDBPrincipal->gCnn)
+            gDBPrincipal->gCnn->Errors.Clear();
+        const bool replica = ReplicaTabla(c.tabla);
+        QString aux, permiso, servidor, base;
+        if (replica) {
+            permiso = Cfg(QStringLiteral("GRP_Tipos"), aux);
+            servidor = Cfg(QStringLiteral("GRP_Server"), aux);
+            base = Cfg(QStringLiteral("GRP_Base"), aux);
+        }
+        long nativo = 0;
+        QString descripcion;
+        PrimerError(gDBPrincipal(), nativo, descripcion, QString());
+        if (nativo != 0 || !descripcion.isEmpty())
             return;
-        QString aux;
-        const QString permiso = Cfg(QStringLiteral("GRP_Tipos"), aux);
-        const QString servidor = Cfg(QStringLiteral("GRP_Server"), aux);
-        const QString base = Cfg(QStringLiteral("GRP_Base"), aux);
-        copia.Escribir(servidor, base, permiso);
+        grupoAtendido = true;
+        if (replica)
+            copia.Escribir(servidor, base, permiso);
     };
     grupo.Ejecutar();
+    if (!grupoAtendido)
+        GrupoSinCambio(c, copia.UltimoError());
 }
 
 } // namespace

@@ -30,6 +30,9 @@ protected:
         g.Ganchos.BorraImagenes = [this](const QString& carpeta, const QString& codigo) {
             borrados << carpeta + QLatin1Char('|') + codigo;
         };
+        g.Ganchos.DeshaceImagenes = [this](const QString& carpeta, const QString& codigo) {
+            deshechos << carpeta + QLatin1Char('|') + codigo;
+        };
         g.CarpetaImagenes = QStringLiteral("IMAGENES");
     }
 
@@ -99,4 +102,5 @@ protected:
     GrabacionArticulo g;
     QStringList copias;
     QStringList borrados;
+    QStringList deshechos;
 };

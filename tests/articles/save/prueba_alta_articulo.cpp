@@ -2,7 +2,9 @@
 // artículo guardado por código de barras o por descripción, clases de precio.
 #include "tests/articles/save/EntornoGrabacion.h"
 
+#include "articles/form/ExisteArticulo.h"
 #include "articles/form/Rt_ImgThumbs.h"
+#include "core/ModGlobal.h"
 #include "platform/ado/InyeccionFallas.h"
 
 #include <QDir>
@@ -139,11 +141,31 @@ TEST_F(PruebaAlta, PesableSinCodigoDeBarrasTomaElCodigoConCeros)
     g.AltaArticulos(d);
     EXPECT_FALSE(g.ErrorAlGrabar);
     EXPECT_EQ(d.Codigo, QStringLiteral("00123"));
+    // Alineado a 25 como los demás códigos de barras.
     EXPECT_EQ(Leer(QStringLiteral("SELECT CodigoBarra || '|' || Pesable FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("123"))),
-              QStringLiteral("00123|1"));
+              A25("00123") + QStringLiteral("|1"));
     EXPECT_EQ(Leer(QStringLiteral("SELECT CodigoBarra FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("123")),
                    QStringLiteral("DERVOLA_SUC1")),
-              QStringLiteral("00123"));
+              A25("00123"));
+
+    // La búsqueda exacta y la etiqueta de la balanza lo encuentran.
+    gFormatoEtiqueta = QStringLiteral("0CCCCCPPPPPP");
+    gUnidadMedidaKG = QStringLiteral("  KG");
+    for (const char* leido : {"00123", "0001230012505"}) {
+        SCOPED_TRACE(leido);
+        QString codigo = QString::fromLatin1(leido);
+        std::shared_ptr<ado::Recordset> rs;
+        bool porCodigo = true;
+        QString descripcion, unidad, lote;
+        double cantidad = 0;
+        vb::Variant importe = vb::Variant::FromCurrency(0);
+        std::int16_t modo = 0;
+        EXPECT_TRUE(ExisteArticulo(codigo, rs, true, porCodigo, descripcion, QString(), unidad, QString(), cantidad,
+                                   importe, lote, QString(), modo));
+        EXPECT_EQ(codigo, A25("123"));
+    }
+    gFormatoEtiqueta.clear();
+    gUnidadMedidaKG.clear();
 }
 
 TEST_F(PruebaAlta, ClasesDePrecio)
@@ -228,13 +250,7 @@ namespace {
 // Con la copia de imágenes de la ventana: la imagen queda con el código y sus cinco miniaturas.
 TEST_F(PruebaAlta, ImagenYMiniaturasDelArticuloNuevo)
 {
-    g.Ganchos.GeneraThumbs = [](const QString& carpeta, const QString& ruta, const QString& codigo, QString& guardado) {
-        QString c = carpeta;
-        return GeneraThumbs(c, ruta, codigo, 0, guardado, true);
-    };
-    g.Ganchos.BorraImagenes = [](const QString& carpeta, const QString& codigo) {
-        BorraImagenesArticulo(carpeta, codigo, 0);
-    };
+    GanchosImagenes(g.Ganchos);
     const QString origen = m_carpetaTemp.filePath(QStringLiteral("foto.png"));
     QImage imagen(320, 200, QImage::Format_RGB32);
     imagen.fill(Qt::darkGreen);
@@ -269,6 +285,37 @@ TEST_F(PruebaAlta, ImagenYMiniaturasDelArticuloNuevo)
     EXPECT_TRUE(g.ErrorAlGrabar);
     EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("125.jpg"))));
     EXPECT_TRUE(QDir(QDir(carpeta).filePath(QStringLiteral("thumbs0"))).entryList({QStringLiteral("125.*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    ado::FallasGlobales().Limpiar();
+
+    // Un cambio con otra imagen cuyo lote falla deja la imagen anterior y sus miniaturas.
+    const auto color = [&](const QString& archivo) { return QImage(QDir(carpeta).filePath(archivo)).pixelColor(0, 0); };
+    const QString roja = m_carpetaTemp.filePath(QStringLiteral("roja.png"));
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(roja));
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("UPDATE v_ma_articulos SET IdArticulo"), 547);
+    Guion().EsperarMsgBox(ui::vbOK).Titulo(QStringLiteral("Aviso al Operador!"));
+    DatosArticulo cambio = Nuevo();
+    cambio.IdArticulo = QStringLiteral("124");
+    cambio.HayImagen = true;
+    cambio.RutaImagen = roja;
+    g.ArticuloNuevo = false;
+    g.ModificaArticulo = true;
+    g.ActualizarDatos(cambio);
+    ado::FallasGlobales().Limpiar();
+    EXPECT_TRUE(g.ErrorAlGrabar);
+    EXPECT_EQ(color(QStringLiteral("124.jpg")), QColor(Qt::darkGreen));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(color(QStringLiteral("thumbs%1/124.bmp").arg(i)), QColor(Qt::darkGreen)) << i;
+    EXPECT_EQ(Leer(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("124"))),
+              QStringLiteral("IMAGENES/124.jpg"));
+
+    // El mismo cambio grabado deja la imagen nueva.
+    cambio.RutaImagen = roja;
+    g.ActualizarDatos(cambio);
+    ASSERT_FALSE(g.ErrorAlGrabar);
+    EXPECT_EQ(color(QStringLiteral("124.jpg")).red(), 255);
+    EXPECT_EQ(color(QStringLiteral("thumbs4/124.bmp")), QColor(Qt::red));
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
 }
 

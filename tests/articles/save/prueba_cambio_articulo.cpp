@@ -200,6 +200,7 @@ TEST_F(PruebaCambio, FallaEnCadaSentenciaNoDejaNada)
             const QString errores = Cuenta("AUX_ERR");
             copias.clear();
             borrados.clear();
+            deshechos.clear();
             DatosArticulo d = grabacion.datos();
             GrabacionArticulo prueba;
             prueba.Ganchos = g.Ganchos;
@@ -211,9 +212,11 @@ TEST_F(PruebaCambio, FallaEnCadaSentenciaNoDejaNada)
             EXPECT_TRUE(prueba.CodArtNuevo.isEmpty()) << donde;
             EXPECT_EQ(Estado(), antes) << donde;
             EXPECT_EQ(Cuenta("AUX_ERR").toInt(), errores.toInt() + 1) << donde;
-            if (std::string(grabacion.nombre) == "alta") {
-                EXPECT_EQ(borrados, QStringList{QStringLiteral("IMAGENES|124")}) << donde;
-            }
+            // La copia de la imagen se deshace también en un cambio; nada se borra por código.
+            const bool alta = std::string(grabacion.nombre) == "alta";
+            EXPECT_EQ(deshechos, QStringList{alta ? QStringLiteral("IMAGENES|124") : QStringLiteral("IMAGENES|1")})
+                << donde;
+            EXPECT_TRUE(borrados.isEmpty()) << donde;
             EXPECT_TRUE(Guion().Problemas().isEmpty()) << donde << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
             Guion().Limpiar();
         }
@@ -243,6 +246,58 @@ TEST_F(PruebaCambio, ErrorAlArmarYAbortarNoDejaNada)
               QStringLiteral("GASEOSA COLA 2,25 LT"));
     EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_TA_RUBROS WHERE idRubro = '   1'")), QStringLiteral("ALMACEN"));
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Un código con comilla llega a la sucursal y a la base del grupo: la condición de la copia
+// lleva la comilla doblada.
+TEST_F(PruebaCambio, CodigoConComillaSeCopiaALasBasesDelGrupo)
+{
+    const QString codigo = QStringLiteral("O'1");
+    const QString errores = Cuenta("AUX_ERR");
+    const QString literal = A25("O'1").replace(QLatin1Char('\''), QStringLiteral("''"));
+    Ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion) VALUES ('%1', 'VIEJA')").arg(literal));
+    DatosArticulo d = Articulo1();
+    d.Codigo.clear();
+    d.IdArticulo = codigo;
+    d.Descripcion = QStringLiteral("CON COMILLA");
+    d.HayImagen = true; // con imagen (aquí en blanco) el cambio se copia
+    g.ModificaArticulo = true;
+    g.ActualizarDatos(d);
+    ASSERT_FALSE(g.ErrorAlGrabar);
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    for (const QString& base : {QString(), QStringLiteral("DERVOLA_SUC1"), QStringLiteral("DERVOLA_GRUPO")})
+        EXPECT_EQ(Leer(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(literal), base),
+                  QStringLiteral("CON COMILLA"))
+            << base.toStdString();
+    EXPECT_EQ(Cuenta("AUX_ERR"), errores);
+}
+
+// CodigoBarraAutomatico da el número de registro sólo a un artículo sin código de barras.
+TEST_F(PruebaCambio, CodigoBarraAutomaticoNoPisaElEscrito)
+{
+    Fijar(QStringLiteral("CodigoBarraAutomatico"), QStringLiteral("si"));
+    const QString id = Leer(QStringLiteral("SELECT ID FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("1")));
+    struct
+    {
+        const char* escrito;
+        QString guardado;
+    } casos[] = {{"7790001000099", A25("7790001000099")}, {"", id.rightJustified(25)}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escrito);
+        DatosArticulo d = Articulo1();
+        d.Codigo = QString::fromLatin1(caso.escrito);
+        d.IdArticulo = QStringLiteral("1");
+        g.ModificaArticulo = true;
+        g.ArticuloNuevo = false;
+        g.ActualizarDatos(d);
+        ASSERT_FALSE(g.ErrorAlGrabar);
+        EXPECT_EQ(Leer(QStringLiteral("SELECT CodigoBarra FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(A25("1"))),
+                  caso.guardado);
+    }
 }
 
 } // namespace

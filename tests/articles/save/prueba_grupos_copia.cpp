@@ -450,8 +450,21 @@ TEST_F(EntornoCopia, ErrorDeUnaFilaDeLaListaSegunLaRespuesta)
             .EsperarMsgBox(respuesta)
             .Contiene(QStringLiteral("Uso no válido de Null"))
             .Titulo(QStringLiteral("DERVOLA - ActualizaGEmpresas Aviso al operador!!! - 2 "));
+        // La base que no recibió el cambio queda nombrada y anotada con cualquier respuesta.
+        Guion()
+            .EsperarMsgBox(ui::vbOK)
+            .Texto(QStringLiteral("Uso no válido de Null\r\nNo se pudo actualizar el Punto de ventas SUCURSAL NORTE "
+                                  "(base DERVOLA_SUC1)"))
+            .Titulo(QStringLiteral("Atención"))
+            .Estilo(ui::vbCritical | ui::vbOKOnly);
         Copiar(QStringLiteral("V_MA_ARTICULOS"), 2, Literal(codigo));
         EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Leer(demo::kBasePrincipal,
+                       QStringLiteral("SELECT sql || ' | ' || RTRIM(Descripcion) FROM AUX_ERR WHERE Proceso LIKE '%/DERVOLA_SUC1' "
+                                      "AND sql LIKE '%%1%'")
+                           .arg(codigo)),
+                  QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Literal(codigo)
+                      + QStringLiteral(" | Uso no válido de Null"));
         EXPECT_EQ(Articulo(kSuc1, codigo), QStringLiteral("<ninguna>"));
         EXPECT_EQ(Articulo(kSuc3, codigo), QString::fromLatin1(esperado));
         EXPECT_EQ(Articulo(kGrupo, codigo), QString::fromLatin1(esperado));
