@@ -257,12 +257,29 @@ ClavesTabla ClavesPorPrefijo(const QString& tabla)
 
 } // namespace
 
-bool ReplicaTabla(const QString& Tabla)
+QString AjusteGrupo(const QString& Clave, QString& ValorAux, LecturaAjustes* Lectura)
+{
+    // Cada lectura limpia los errores de la conexión: los que quedan son de ésta.
+    const std::shared_ptr<ado::Connection> cnn = gDBPrincipal->gCnn;
+    if (Lectura && cnn)
+        cnn->Errors.Clear();
+    const QString valor = Cfg(Clave, ValorAux);
+    const std::shared_ptr<ado::Connection> despues = gDBPrincipal->gCnn;
+    if (Lectura && !Lectura->fallo && despues && despues->Errors.Count() > 0) {
+        Lectura->fallo = true;
+        Lectura->clave = Clave;
+        Lectura->nativo = despues->Errors.Item(0).NativeError();
+        Lectura->descripcion = despues->Errors.Item(0).Description();
+    }
+    return valor;
+}
+
+bool ReplicaTabla(const QString& Tabla, LecturaAjustes* Lectura)
 {
     QString aux;
-    const QString deshabilitado = Cfg(QStringLiteral("GRP_Deshabilitado"), aux);
+    const QString deshabilitado = AjusteGrupo(QStringLiteral("GRP_Deshabilitado"), aux, Lectura);
     QString lista;
-    Cfg(QStringLiteral("GRP_Tablas"), lista);
+    AjusteGrupo(QStringLiteral("GRP_Tablas"), lista, Lectura);
     if (vb::Trim(deshabilitado).isEmpty() || deshabilitado != QLatin1String("0"))
         return false;
 
@@ -282,7 +299,7 @@ bool ReplicaTabla(const QString& Tabla)
     if (!Igual(Tabla, QStringLiteral("MA_CUENTASADIC")) && !Igual(Tabla, QStringLiteral("MA_CUENTAS")))
         return respuesta;
 
-    const QString checks = vb::Trim(Cfg(QStringLiteral("GRP_CHECKS"), aux));
+    const QString checks = vb::Trim(AjusteGrupo(QStringLiteral("GRP_CHECKS"), aux, Lectura));
     if (checks.isEmpty())
         return respuesta;
     const QChar interruptor = gParametroAdicional == QLatin1String("1") ? checks.at(0)

@@ -14,9 +14,21 @@ inline ObjetoCompartido<DB_Dll> gDBGrupo;
 // Lista de bases de V_TA_TPV de la última copia; se crea en su primer uso.
 inline ObjetoCompartido<ado::Recordset> gRsBases;
 
+// Lecturas de los ajustes GRP_: la primera que falló, con el error de la base principal.
+struct LecturaAjustes
+{
+    bool fallo = false;
+    QString clave;
+    long nativo = 0;
+    QString descripcion;
+};
+
+// Un ajuste leído con Cfg; si se da Lectura, anota en ella una lectura fallida.
+QString AjusteGrupo(const QString& Clave, QString& ValorAux, LecturaAjustes* Lectura);
+
 // Los cambios de la tabla van también a la base del grupo (GRP_Deshabilitado,
 // GRP_Tablas, GRP_CHECKS y gParametroAdicional).
-bool ReplicaTabla(const QString& Tabla);
+bool ReplicaTabla(const QString& Tabla, LecturaAjustes* Lectura = nullptr);
 
 // Columnas clave de una tabla (hasta ocho; las que sobran, vacías). Una tabla que no
 // se conoce da ocho vacías. Las claves derivadas del nombre conservan su escritura.

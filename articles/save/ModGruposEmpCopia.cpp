@@ -500,13 +500,13 @@ void FilaSinCambio(const Copia& c, const QString& w, ado::Recordset& bases, cons
 }
 
 // Los ajustes GRP_ que no se pudieron leer: la base del grupo queda sin el cambio.
-void GrupoSinCambio(const Copia& c, const std::optional<vb::VbError>& error)
+void GrupoSinCambio(const Copia& c, const LecturaAjustes& lectura, const std::optional<vb::VbError>& error)
 {
-    long nativo = error ? error->Number() : 0;
-    QString descripcion = error ? error->Description() : QString();
-    if (!error)
-        PrimerError(gDBPrincipal(), nativo, descripcion, QStringLiteral("No se pudieron leer los ajustes GRP_."));
-    AnotarFalla(QStringLiteral("Cfg GRP_Deshabilitado GRP_Tablas GRP_Tipos GRP_Server GRP_Base"),
+    long nativo = lectura.fallo ? lectura.nativo : error ? error->Number() : 0;
+    const QString descripcion = lectura.fallo ? lectura.descripcion
+                                : error       ? error->Description()
+                                              : QStringLiteral("No se pudieron leer los ajustes GRP_.");
+    AnotarFalla(QStringLiteral("Cfg ") + (lectura.fallo ? lectura.clave : QStringLiteral("GRP_")),
                 vb::App::EXEName() + QStringLiteral("/ActualizaGEmpresas"), nativo, descripcion,
                 descripcion + kCrLf
                     + QStringLiteral("No se pudieron leer los ajustes de la base del grupo: la base del grupo no "
@@ -612,21 +612,18 @@ void Copiar(const Copia& c)
     bool grupoAtendido = !escribe;
     copia.OlvidarError();
     vb::Pasos grupo(copia.Manejador());
+    LecturaAjustes lectura;
     grupo << [&] {
-        // Un ajuste que no se pudo leer deja errores en la conexión principal.
-        if (gDBPrincipal->gCnn)
-            gDBPrincipal->gCnn->Errors.Clear();
-        const bool replica = ReplicaTabla(c.tabla);
+        lectura = {};
+        const bool replica = ReplicaTabla(c.tabla, &lectura);
         QString aux, permiso, servidor, base;
         if (replica) {
-            permiso = Cfg(QStringLiteral("GRP_Tipos"), aux);
-            servidor = Cfg(QStringLiteral("GRP_Server"), aux);
-            base = Cfg(QStringLiteral("GRP_Base"), aux);
+            permiso = AjusteGrupo(QStringLiteral("GRP_Tipos"), aux, &lectura);
+            servidor = AjusteGrupo(QStringLiteral("GRP_Server"), aux, &lectura);
+            base = AjusteGrupo(QStringLiteral("GRP_Base"), aux, &lectura);
         }
-        long nativo = 0;
-        QString descripcion;
-        PrimerError(gDBPrincipal(), nativo, descripcion, QString());
-        if (nativo != 0 || !descripcion.isEmpty())
+        // Con un ajuste sin leer no se sabe si la base del grupo debía recibir el cambio.
+        if (lectura.fallo)
             return;
         grupoAtendido = true;
         if (replica)
@@ -634,7 +631,7 @@ void Copiar(const Copia& c)
     };
     grupo.Ejecutar();
     if (!grupoAtendido)
-        GrupoSinCambio(c, copia.UltimoError());
+        GrupoSinCambio(c, lectura, copia.UltimoError());
 }
 
 } // namespace

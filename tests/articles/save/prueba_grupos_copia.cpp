@@ -498,3 +498,66 @@ TEST_F(EntornoCopia, LaDemostracionCopiaALaSucursalYALaBaseDelGrupo)
 }
 
 } // namespace
+
+namespace {
+
+// Una lectura que no se puede hacer (la lista de bases, la fila de origen, los ajustes GRP_):
+// cada base que no recibe el cambio queda nombrada en una caja y anotada en AUX_ERR.
+TEST_F(EntornoCopia, LecturaFallidaNombraYAnotaCadaBaseSinElCambio)
+{
+    UsarBasesDePrueba(false);
+    struct Caso
+    {
+        const char* fragmento;
+        QStringList avisos;    // las cajas propias, tras la de la capa de datos (Ignorar)
+        int cajasDeLaCapa;     // cajas de error antes de cada aviso
+        const char* suc1;
+        const char* grupo;
+        const char* proceso;   // AUX_ERR.Proceso de la primera anotación
+    } casos[] = {
+        {"V_TA_TPV  with",
+         {QStringLiteral("lectura rota\r\nNo se pudo leer la lista de bases de V_TA_TPV: ningún Punto de ventas "
+                         "recibió el cambio de V_MA_ARTICULOS")},
+         1, "<ninguna>", "150,5", "%/ActualizaGEmpresas"},
+        {".DBO.V_MA_ARTICULOS",
+         {QStringLiteral("lectura rota\r\nNo se pudo actualizar la base de datos DERVOLA_SUC1 Server: grabador"),
+          QStringLiteral("lectura rota\r\nNo se pudo actualizar la base de datos DERVOLA_SUC3 Server: grabador"),
+          QStringLiteral("lectura rota\r\nNo se pudo actualizar la base de datos DERVOLA_GRUPO Server: grabador")},
+         1, "<ninguna>", "<ninguna>", "%/grabador/DERVOLA_SUC1"},
+        {"'GRP_Tipos'",
+         {QStringLiteral("lectura rota\r\nNo se pudieron leer los ajustes de la base del grupo: la base del grupo no "
+                         "recibió el cambio de V_MA_ARTICULOS")},
+         2, "150,5", "<ninguna>", "%/ActualizaGEmpresas"},
+    };
+    int n = 9100;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.fragmento);
+        const QString codigo = QString::number(++n);
+        NuevoArticulo(codigo);
+        const QString errores = Leer(demo::kBasePrincipal, QStringLiteral("SELECT ISNULL(MAX(ID), 0) FROM AUX_ERR"));
+        Guion().Limpiar();
+        ado::FallasGlobales().FallarSentencia(QString::fromLatin1(caso.fragmento), 50000, QStringLiteral("lectura rota"));
+        for (const QString& aviso : caso.avisos) {
+            // La capa de datos avisa la lectura fallida (y Cfg, el recordset que quedó cerrado).
+            Guion().EsperarMsgBox(ui::vbIgnore).Contiene(QStringLiteral("lectura rota"));
+            for (int i = 1; i < caso.cajasDeLaCapa; ++i)
+                Guion().EsperarMsgBox(ui::vbIgnore).Contiene(QStringLiteral("(3704)"));
+            Guion().EsperarMsgBox(ui::vbOK).Texto(aviso).Titulo(QStringLiteral("Atención")).Estilo(ui::vbCritical | ui::vbOKOnly);
+        }
+        Copiar(QStringLiteral("V_MA_ARTICULOS"), 2, Literal(codigo));
+        ado::FallasGlobales().Limpiar();
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Articulo(kSuc1, codigo), QString::fromLatin1(caso.suc1).replace(QStringLiteral("150,5"), QStringLiteral("O'Brien")));
+        EXPECT_EQ(Articulo(kGrupo, codigo), QString::fromLatin1(caso.grupo).replace(QStringLiteral("150,5"), QStringLiteral("O'Brien")));
+        EXPECT_EQ(Leer(demo::kBasePrincipal, QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE ID > %1").arg(errores)),
+                  QString::number(caso.avisos.size()));
+        EXPECT_EQ(Leer(demo::kBasePrincipal,
+                       QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE ID > %1 AND Proceso LIKE '%2' AND "
+                                      "RTRIM(Descripcion) = 'lectura rota'")
+                           .arg(errores, QString::fromLatin1(caso.proceso))),
+                  QStringLiteral("1"));
+        Guion().Limpiar();
+    }
+}
+
+} // namespace
