@@ -62,17 +62,20 @@ void FrmArtAlta::DescargarImagen()
         + QStringLiteral(".jpg");
     const QString destino =
         gUtil->CarpetaConBarra(vb::App::Path()) + gUtil->CarpetaConBarra(CarpetaImagenes) + nombre;
+    // Una copia de trabajo anterior (que puede ser la imagen elegida) no cuenta como descargada.
+    bool descargada = false;
     if (ComponenteSeguro(nombre)) {
         try {
             const http::Respuesta r = http::Get(direccion, {}, servicios::LimitesDescarga());
-            if (r.estado == 200 && servicios::EsImagenValida(r.cuerpo))
+            if (r.estado == 200 && servicios::EsImagenValida(r.cuerpo)) {
                 servicios::EscribirArchivo(destino, r.cuerpo);
+                descargada = true;
+            }
         } catch (const vb::VbError&) {
-            // Como la descarga a archivo: el resultado se ve en si el archivo está.
         }
     }
     QApplication::restoreOverrideCursor();
-    if (!ComponenteSeguro(nombre) || !ExisteArchivo(destino)) {
+    if (!descargada || !ExisteArchivo(destino)) {
         lblMensaje->setText(QStringLiteral("No se encontro la imagen para el Codigo ") + codigo);
         return;
     }

@@ -2,6 +2,7 @@
 #include "tests/articles/form/EntornoArticulo.h"
 
 #include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Conversiones.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "uikit/UtilVex.h"
 
@@ -116,18 +117,28 @@ TEST_F(AltaArticulo, MantenerValoresSeGuardaEnElIniYDecideLaPuestaACero)
     EXPECT_EQ(ui::ValorCasilla(form->ChkLimpiar), 1);
 }
 
-TEST_F(AltaArticulo, F2SinDescripcionAceptaYSeOculta)
+TEST_F(AltaArticulo, F2SinDescripcionDiceQueNoGrabaYLaVentanaQueda)
 {
     Abrir();
     form->Label9->setProperty("Tag", QStringLiteral("7790001000028"));
     Caja("Codigo")->setText(QStringLiteral(" 7790009999990 "));
     Caja("Codigo")->setFocus();
+    const QString articulos = vb::CStr(gDBPrincipal->gCnn->Execute(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")).Fields[0].Value());
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("Complete la descripcion del articulo para grabarlo.\r\nNo se grabo el articulo."))
+        .Titulo(QStringLiteral("Atención"))
+        .Estilo(ui::vbExclamation | ui::vbOKOnly);
     Tecla(Caja("Codigo"), Qt::Key_F2);
-    EXPECT_TRUE(form->pAceptar);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(form->pAceptar);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->Descargada());
-    // El código de barras de la ventana, no el último que se consultó al servicio.
-    EXPECT_EQ(form->CodArtNuevo, QStringLiteral("7790009999990"));
+    EXPECT_TRUE(form->CodArtNuevo.isEmpty());
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral(" 7790009999990 "));
+    EXPECT_EQ(Foco(), Caja("Descripcion"));
+    EXPECT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")).Fields[0].Value()),
+              articulos);
 }
 
 TEST_F(AltaArticulo, GrabarDesdeConsultaQuedaYEmpiezaOtroArticulo)

@@ -3,6 +3,7 @@
 #include "tests/articles/form/EntornoArticulo.h"
 #include "tests/articles/servicios/ServiciosPrueba.h"
 
+#include "demo/BaseDemo.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QJsonDocument>
@@ -324,7 +326,11 @@ TEST_F(BaseMaestra, DescargaDeLaImagenDelServidorDeImagenes)
     EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("Imagen descargada con exito..."));
     EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790001000011"));
     EXPECT_EQ(form->PicLogo->Picture().size(), QSize(320, 240));
-    EXPECT_FALSE(QFile::exists(programa.filePath(QStringLiteral("Fotos/TMP_55.jpg"))));
+    // Queda como una imagen elegida: el archivo, la imagen y su ruta para la grabación.
+    const QString descargada = programa.filePath(QStringLiteral("Fotos/TMP_55.jpg"));
+    EXPECT_TRUE(QFile::exists(descargada));
+    EXPECT_EQ(QFileInfo(Texto("RutaImagen")).canonicalFilePath(), QFileInfo(descargada).canonicalFilePath());
+    EXPECT_EQ(form->imglogo->Picture().size(), QSize(320, 240));
     ASSERT_EQ(servidor->Pedidos().size(), 1u);
     EXPECT_EQ(servidor->Pedidos()[0].ruta, QByteArray("/imagenes/UPC/7790001000011.png"));
 
@@ -418,6 +424,40 @@ TEST_F(BaseMaestra, PegarSinImagenOConUnCodigoQueSaleDeLaCarpetaNoGrabaNada)
     form->CmdPegar->click();
     EXPECT_EQ(Guion().Cajas().size(), 2u);
     EXPECT_EQ(Texto("RutaImagen"), QString());
+}
+
+} // namespace
+
+namespace {
+
+// La imagen descargada por el código de barras se guarda al grabar el artículo.
+TEST_F(BaseMaestra, LaImagenDescargadaSeGrabaConElArticulo)
+{
+    for (const QString& base : {QStringLiteral("DERVOLA_SUC1"), QStringLiteral("DERVOLA_GRUPO")}) {
+        QString error;
+        ASSERT_TRUE(demo::ConstruirBaseDemo(demo::ArchivoBase(Programa(), base), &error)) << error.toStdString();
+    }
+    vb::GrabarIni(vb::RutaIniPrograma(), QStringLiteral("Articulos"), QStringLiteral("ServidorImagenes"),
+                  servidor->Base() + QStringLiteral("/imagenes"));
+    form->CarpetaImagenes = QStringLiteral("Fotos");
+    const QDir programa(vb::App::Path());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("Fotos")));
+    ui::EstablecerValorCasilla(form->ChkBaseMaestra, 0);
+    Entrar("Codigo", QStringLiteral("7790001000011"));
+    Guion().Limpiar();
+    form->PicLogo->EstablecerPicture(QPixmap());
+    form->DescargarImagen();
+    ASSERT_EQ(form->lblMensaje->text(), QStringLiteral("Imagen descargada con exito..."));
+    form->CmdAlta_Click();
+    EXPECT_FALSE(form->ErrorAlGrabar);
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'")
+                                                     .arg(QStringLiteral("1").rightJustified(25)))
+                           .Fields[0]
+                           .Value()),
+              QStringLiteral("Fotos/1.jpg"));
+    EXPECT_EQ(QImage(programa.filePath(QStringLiteral("Fotos/1.jpg"))).size(), QSize(320, 240));
+    EXPECT_TRUE(QFile::exists(programa.filePath(QStringLiteral("Fotos/thumbs4/1.bmp"))));
 }
 
 } // namespace
