@@ -38,8 +38,8 @@ QJsonArray Arreglo(const QStringList& l)
 
 QString Columna(const QString& nombre)
 {
-    if (!reportes::NombreSimple(nombre))
-        throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("La columna ") + nombre + QStringLiteral(" del reporte no es un nombre simple."));
+    if (!reportes::NombreColumna(nombre))
+        throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("La columna ") + nombre + QStringLiteral(" del reporte no es un nombre de columna."));
     return u'[' + nombre + u']';
 }
 
@@ -163,9 +163,11 @@ QString EjecutorReportes::SentenciaReporte(const DefinicionReporte& d, const QSt
     const QString where = reportes::FormulaASql(formula, d.origen);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
+    // Primero los grupos; una columna que se repite ordena una sola vez (el servidor la rechaza dos veces).
     QStringList orden;
     for (const QString& c : d.grupos + d.orden)
-        orden << Columna(c);
+        if (!orden.contains(Columna(c), Qt::CaseInsensitive))
+            orden << Columna(c);
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
     return sql;

@@ -45,7 +45,7 @@ std::vector<Ficha> Fichas(const QString& f, const QString& origen)
             const int punto = int(dentro.indexOf(u'.'));
             const QString tabla = punto < 0 ? QString() : dentro.left(punto).trimmed();
             const QString campo = punto < 0 ? dentro : dentro.mid(punto + 1).trimmed();
-            if (punto < 0 || !NombreSimple(tabla) || !NombreSimple(campo))
+            if (punto < 0 || !NombreSimple(tabla) || !NombreColumna(campo))
                 Falla(QStringLiteral("el campo se escribe {Tabla.Campo}."), inicio);
             if (tabla.compare(origen, Qt::CaseInsensitive) != 0)
                 Falla(QStringLiteral("el campo {") + dentro + QStringLiteral("} no es de ") + origen + u'.', inicio);
@@ -111,7 +111,10 @@ std::vector<Ficha> Fichas(const QString& f, const QString& origen)
                 const QDate d = QDate::fromString(m.captured(1).trimmed(), QStringLiteral("dd/MM/yyyy"));
                 if (!d.isValid())
                     Falla(QStringLiteral("la fecha ") + m.captured(1) + QStringLiteral(" no es dd/mm/yyyy."), inicio);
-                fichas.push_back({Tipo::Fecha, d.toString(QStringLiteral("yyyyMMdd")), inicio});
+                // ISO 8601 con la T: el servidor la lee igual con cualquier idioma o DATEFORMAT, y la base
+                // embebida la reconoce frente a cualquier columna (la forma 'yyyymmdd' sólo frente a una
+                // columna de fecha conocida, que las de una vista no son).
+                fichas.push_back({Tipo::Fecha, d.toString(Qt::ISODate) + QStringLiteral("T00:00:00"), inicio});
                 i += int(m.capturedLength(0));
             } else
                 Falla(QStringLiteral("no se esperaba ") + f.mid(inicio - 1, fin - inicio + 1) + u'.', inicio);
@@ -217,6 +220,12 @@ bool NombreSimple(const QString& nombre)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#@]*$"));
     return re.match(nombre).hasMatch();
+}
+
+bool NombreColumna(const QString& nombre)
+{
+    static const QRegularExpression re(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_$#@ -]*$"));
+    return nombre.size() <= 128 && !nombre.endsWith(u' ') && re.match(nombre).hasMatch();
 }
 
 QString FormulaASql(const QString& formula, const QString& origen)

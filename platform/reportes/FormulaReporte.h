@@ -8,12 +8,15 @@
 namespace reportes {
 
 // Condición de SQL de la fórmula ("" para una fórmula vacía). Cada campo tiene que ser de la
-// tabla `origen` (sin distinguir mayúsculas) y sale como [Campo]; los textos salen entre
-// apóstrofos con los apóstrofos duplicados y las fechas como 'yyyymmdd'. Una fórmula que no
+// tabla `origen` (sin distinguir mayúsculas), con un nombre de columna, y sale como [Campo]; los textos salen entre
+// apóstrofos con los apóstrofos duplicados y las fechas como 'yyyy-mm-ddT00:00:00'. Una fórmula que no
 // cumple la gramática lanza vb::VbError 5 con la posición y lo que se esperaba.
 QString FormulaASql(const QString& formula, const QString& origen);
 
 // Nombre simple de tabla, vista o columna (letra o "_" y luego letras, cifras, "_", "$", "#", "@").
 bool NombreSimple(const QString& nombre);
+// Nombre de columna: como el simple, pero con blancos o "-" en medio ("NUMERO ASIENTO",
+// "DEBE-HABER"); sale entre corchetes.
+bool NombreColumna(const QString& nombre);
 
 } // namespace reportes

@@ -25,10 +25,11 @@ TEST(FormulaReporte, SeEscribeComoCondicionDeSql)
     for (const Caso& c : {
              Caso{"", ""},
              Caso{"{T.A} = 1", "[A] = 1"},
-             Caso{"{t.A} >= CDATE('01/02/2024') AND {T.B} = '   N'", "[A] >= '20240201' AND [B] = '   N'"},
+             Caso{"{t.A} >= CDATE('01/02/2024') AND {T.B} = '   N'", "[A] >= '2024-02-01T00:00:00' AND [B] = '   N'"},
              Caso{"({T.A} = 'O''Brien' OR NOT {T.B} <> -2.5) and {T.C} like '%x%'",
                   "([A] = 'O''Brien' OR NOT [B] <> -2.5) AND [C] LIKE '%x%'"},
              Caso{"{T.A}<='x'OR{T.B}>.5", "[A] <= 'x' OR [B] > .5"},
+             Caso{"{T.NUMERO ASIENTO} = 1 AND {T.DEBE-HABER} = 'D'", "[NUMERO ASIENTO] = 1 AND [DEBE-HABER] = 'D'"},
          })
         EXPECT_EQ(reportes::FormulaASql(QString::fromUtf8(c.formula), QStringLiteral("T")), QString::fromUtf8(c.sql))
             << c.formula;
@@ -58,6 +59,25 @@ TEST(FormulaReporte, LoQueNoEsDeLaGramaticaFalla)
             EXPECT_EQ(e.Number(), 5);
             EXPECT_EQ(e.Description(), kError + QString::fromUtf8(c.error)) << c.formula;
         }
+    }
+}
+
+TEST(SentenciaReporte, ColumnasGruposYOrden)
+{
+    DefinicionReporte d;
+    d.origen = QStringLiteral("MV_ASIENTOS");
+    d.columnas = QStringList{"CUENTA", "DEBE-HABER", "NUMERO ASIENTO", "IMPORTE"};
+    d.grupos = QStringList{"CUENTA"};
+    d.orden = QStringList{"cuenta", "NUMERO ASIENTO"};
+    EXPECT_EQ(EjecutorReportes::SentenciaReporte(d, QStringLiteral("{MV_ASIENTOS.DEBE-HABER} = 'D'")),
+              "SELECT [CUENTA], [DEBE-HABER], [NUMERO ASIENTO], [IMPORTE] FROM MV_ASIENTOS WHERE [DEBE-HABER] = 'D' "
+              "ORDER BY [CUENTA], [NUMERO ASIENTO]");
+    d.columnas = QStringList{"CUENTA]; DROP TABLE X; --"};
+    try {
+        EjecutorReportes::SentenciaReporte(d, QString());
+        ADD_FAILURE() << "debía fallar";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Description(), "La columna CUENTA]; DROP TABLE X; -- del reporte no es un nombre de columna.");
     }
 }
 
