@@ -22,9 +22,37 @@
 #include <QThread>
 #include <QUrl>
 
+#include <optional>
+
 namespace ui {
 
 namespace {
+
+// Programa que el escritorio asocia al tipo del archivo, como lo busca xdg-open: el tipo de
+// "xdg-mime query filetype" y su programa de "xdg-mime query default" (vacío: ninguno).
+// nullopt cuando no se puede saber (sin xdg-mime o si falla).
+std::optional<QString> ProgramaAsociado(const QString& ruta)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return std::nullopt;
+    auto consultar = [&](const QStringList& argumentos) -> std::optional<QString> {
+        QProcess proceso;
+        proceso.start(xdgMime, argumentos);
+        if (!proceso.waitForFinished(5000)) {
+            proceso.kill();
+            proceso.waitForFinished();
+            return std::nullopt;
+        }
+        if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromUtf8(proceso.readAllStandardOutput()).trimmed();
+    };
+    const std::optional<QString> tipo = consultar({QStringLiteral("query"), QStringLiteral("filetype"), ruta});
+    if (!tipo || tipo->isEmpty())
+        return std::nullopt;
+    return consultar({QStringLiteral("query"), QStringLiteral("default"), tipo->section(u';', 0, 0).trimmed()});
+}
 
 // En VB un CR solo también corta la línea.
 QString TextoDeCaja(const QString& texto)
@@ -313,6 +341,9 @@ long InteraccionQt::AbrirConShell(const QString& verbo, const QString& archivo, 
             proceso.setWorkingDirectory(carpeta);
         return proceso.startDetached() ? ShellCorrecto : ShellAccesoDenegado;
     }
+    // Sin programa asociado xdg-open no abre nada y no lo dice.
+    if (const std::optional<QString> programa = ProgramaAsociado(info.absoluteFilePath()); programa && programa->isEmpty())
+        return ShellSinAsociacion;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellCorrecto
                                                                                   : ShellSinAsociacion;
 }

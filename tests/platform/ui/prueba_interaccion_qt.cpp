@@ -240,6 +240,35 @@ TEST(InteraccionQt, ShellInformaLoQueNoExiste)
     }
 }
 
+// Un documento cuyo tipo no tiene programa en el escritorio (xdg-mime no da ninguno) no se
+// abre y lo dice, en lugar de dar éxito sin abrir nada.
+TEST(InteraccionQt, ShellSinProgramaAsociado)
+{
+    QTemporaryDir temporal;
+    ASSERT_TRUE(temporal.isValid());
+    const QString xdgMime = temporal.filePath("xdg-mime");
+    {
+        QFile guion(xdgMime);
+        ASSERT_TRUE(guion.open(QIODevice::WriteOnly));
+        guion.write("#!/bin/sh\n"
+                    "echo \"$@\" >> \"$(dirname \"$0\")/consultas.txt\"\n"
+                    "if [ \"$2\" = filetype ]; then echo 'application/json; charset=utf-8'; fi\n");
+        guion.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString reporte = temporal.filePath("ventas.rpt");
+    {
+        QFile f(reporte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}\n");
+    }
+    VariableTemporal path("PATH", QFile::encodeName(temporal.path()) + ":/usr/bin:/bin");
+    InteraccionQt qt;
+    EXPECT_EQ(qt.AbrirConShell("open", reporte, "", "", 6), ShellSinAsociacion);
+    QFile consultas(temporal.filePath("consultas.txt"));
+    ASSERT_TRUE(consultas.open(QIODevice::ReadOnly));
+    EXPECT_EQ(consultas.readAll(), "query filetype " + QFile::encodeName(reporte) + "\nquery default application/json\n");
+}
+
 // El programa recibe la línea de comandos entera como un solo argumento.
 TEST(InteraccionQt, ProgramaRecibeLaLineaComoUnArgumento)
 {
