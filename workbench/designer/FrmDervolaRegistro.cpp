@@ -3,10 +3,13 @@
 #include "workbench/designer/FrmDervola.h"
 
 #include "workbench/engine/ModEjecutar.h"
+#include "workbench/designer/EntradasDisenador.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "workbench/engine/FrmCrystalRPT.h"
 #include "workbench/engine/ModExportarExcel.h"
 #include "workbench/engine/ModScript.h"
+
+#include <QListWidget>
 
 // ---- Motor ----
 
@@ -34,10 +37,22 @@ void FrmDervola::CmdExcel_Click()
 
 void FrmDervola::cmdCrystal_Click()
 {
-    ConsultaReporte c{TextoScript(), TextoCampo(QStringLiteral("CLAVE")), TextoCampo(QStringLiteral("GRUPO")), rutaArchivo, AlMenu, -1, {}};
+    ConsultaReporte c;
+    c.script = TextoScript();
+    c.clave = TextoCampo(QStringLiteral("CLAVE"));
+    c.grupo = TextoCampo(QStringLiteral("GRUPO"));
+    c.rutaArchivo = rutaArchivo;
+    c.alMenu = AlMenu;
     c.idScript = IdConsultaGuardada(c.clave);
     for (int r = 1; GridTConsultas->Cols() >= 3 && r < GridTConsultas->Rows(); ++r)
         c.tablasConsulta.push_back({GridTConsultas->TextMatrix(r, 0), GridTConsultas->TextMatrix(r, 1), GridTConsultas->TextMatrix(r, 2)});
+    // Lo que un reporte nuevo toma de la consulta.
+    c.tabla = m_tablaActual.trimmed();
+    for (int i = 0; i < lstSeleccionado->count(); ++i)
+        c.columnas << disenador::ColumnaDeEntrada(lstSeleccionado->item(i)->text());
+    c.camposGrupo = TextoCampo(QStringLiteral("CamposGrupo"));
+    c.camposTotaliza = TextoCampo(QStringLiteral("CamposTotaliza"));
+    c.camposOrdenar = TextoCampo(QStringLiteral("CamposOrdenar"));
     MostrarReportesPersonalizados(c);
     rutaArchivo = c.rutaArchivo;
     AlMenu = c.alMenu;

@@ -11,6 +11,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/reportes/EjecutorReportes.h"
+#include "platform/reportes/FormulaReporte.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/TeclasVb.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -379,18 +381,11 @@ void FrmCrystalRPT::DisenoReporte()
         ui::MsgBox(QStringLiteral("Sólo se diseñan archivos de reporte (.rpt)."), ui::vbInformation, kAvisoUsuario);
         return;
     }
-    auto abrir = [&] {
-        gEquipo->AbrirConShell(nullptr, QStringLiteral("open"), ruta, QString(), QString(), 6);
-        cmdExaminar->setEnabled(false);
-    };
     if (ExisteArchivo(ruta)) {
-        try {
-            EjecutorReportes::LeerDefinicion(ruta);
-        } catch (const vb::VbError& e) {
-            ui::MsgBox(e.Description(), ui::vbInformation, kAvisoUsuario);
+        // Una definición sin origen (la plantilla tal cual) se completa con la consulta.
+        if (!CompletarDefinicion(ruta))
             return;
-        }
-        abrir();
+        AbrirEnDisenador(ruta);
         chkAlMenu->setEnabled(gEsAdministrador);
         return;
     }
@@ -403,7 +398,54 @@ void FrmCrystalRPT::DisenoReporte()
         ui::MsgBox(QStringLiteral("El reporte no se pudo crear"), ui::vbCritical, kAtencion);
         return;
     }
-    abrir();
+    if (!CompletarDefinicion(ruta))
+        return;
+    AbrirEnDisenador(ruta);
+}
+
+bool FrmCrystalRPT::CompletarDefinicion(const QString& ruta)
+{
+    DefinicionReporte d;
+    try {
+        d = EjecutorReportes::LeerDefinicion(ruta);
+    } catch (const vb::VbError& e) {
+        ui::MsgBox(e.Description(), ui::vbInformation, kAvisoUsuario);
+        return false;
+    }
+    if (!vb::Trim(d.origen).isEmpty())
+        return true;
+    const DefinicionReporte consulta = DefinicionDeConsulta(m_consulta);
+    if (vb::Trim(d.titulo).isEmpty())
+        d.titulo = consulta.titulo;
+    d.origen = consulta.origen;
+    if (d.columnas.isEmpty())
+        d.columnas = consulta.columnas;
+    if (d.grupos.isEmpty())
+        d.grupos = consulta.grupos;
+    if (d.totales.isEmpty())
+        d.totales = consulta.totales;
+    if (d.orden.isEmpty())
+        d.orden = consulta.orden;
+    if (!GrabarArchivoEntero(ruta, EjecutorReportes::EscribirDefinicion(d))) {
+        ui::MsgBox(QStringLiteral("El reporte no se pudo crear"), ui::vbCritical, kAtencion);
+        return false;
+    }
+    return true;
+}
+
+void FrmCrystalRPT::AbrirEnDisenador(const QString& ruta)
+{
+    const long resultado = gEquipo->AbrirConShell(nullptr, QStringLiteral("open"), ruta, QString(), QString(), 6);
+    cmdExaminar->setEnabled(false);
+    if (resultado > 32)
+        return;
+    // Sin programa asociado: dónde está el archivo y cómo se cambia.
+    ui::MsgBox(QString::fromUtf8("Ningún programa del escritorio abre los archivos de reporte (.rpt).") + vb::vbCrLf + vb::vbCrLf
+                   + QString::fromUtf8("El reporte está en:") + vb::vbCrLf + ruta + vb::vbCrLf + vb::vbCrLf
+                   + QString::fromUtf8("Es un texto JSON (UTF-8): ábralo con un editor de texto para cambiar el título, el origen, "
+                                       "las columnas, los grupos, los totales o el orden, grábelo y véalo con [F2] Pantalla. "
+                                       "El formato se explica en reportes.md, en la carpeta del programa."),
+               ui::vbInformation, kAvisoUsuario);
 }
 
 bool FrmCrystalRPT::CopyFile(const QString& origen, const QString& destino)
@@ -712,4 +754,91 @@ long IdConsultaGuardada(const QString& clave)
         id = long(rs.Fields[0].Value().toLongLong());
     gDBPrincipal->CierraRecordset(rs);
     return id;
+}
+
+namespace {
+
+// "Rubro , Articulo " -> {"Rubro", "Articulo"}.
+QStringList ListaDeCaja(const QString& caja)
+{
+    QStringList l;
+    for (QString c : caja.split(u','))
+        if (!(c = c.remove(u'[').remove(u']').trimmed()).isEmpty())
+            l << c;
+    return l;
+}
+
+// Las columnas de la lista del SELECT ("[Fecha]", "v.Cliente"); vacía (todas) con "*" o con
+// una expresión en la lista.
+QStringList ColumnasDelSelect(const QString& script)
+{
+    static const QRegularExpression inicio(QStringLiteral("(?i)\\bSELECT\\s+(?:DISTINCT\\s+)?(?:TOP\\s+\\d+\\s+)?"));
+    const auto m = inicio.match(script);
+    if (!m.hasMatch())
+        return {};
+    QStringList elementos;
+    QString actual;
+    int nivel = 0;
+    QChar cierre;
+    for (qsizetype i = m.capturedEnd(); i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();
+        } else if (c == u'\'' || c == u'[' || c == u'"') {
+            cierre = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel == 0 && c == u',') {
+            elementos << actual.trimmed();
+            actual.clear();
+            continue;
+        } else if (nivel == 0 && (c == u'F' || c == u'f') && (i == 0 || !script[i - 1].isLetterOrNumber())
+                   && QStringView(script).mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0
+                   && (i + 4 >= script.size() || !script[i + 4].isLetterOrNumber())) {
+            break;
+        }
+        actual += c;
+    }
+    elementos << actual.trimmed();
+    static const QRegularExpression columna(QStringLiteral("^(?:\\w+\\.)?(?:\\[([^\\]]+)\\]|(\\w+))$"));
+    QStringList columnas;
+    for (const QString& e : elementos) {
+        if (e == u"*" || e.endsWith(QLatin1String(".*")))
+            return {};
+        const auto c = columna.match(e);
+        const QString nombre = c.hasMatch() ? c.captured(1) + c.captured(2) : QString();
+        // Una expresión no es del origen: el reporte muestra entonces todas sus columnas.
+        if (!reportes::NombreColumna(nombre))
+            return {};
+        columnas << nombre;
+    }
+    return columnas;
+}
+
+} // namespace
+
+DefinicionReporte DefinicionDeConsulta(const ConsultaReporte& consulta)
+{
+    DefinicionReporte d;
+    d.titulo = vb::Trim(consulta.grupo);
+    static const QRegularExpression from(QStringLiteral("(?i)\\bFROM\\s+([\\[\\]\\w.$#@]+)"));
+    const auto m = from.match(consulta.script);
+    if (m.hasMatch()) {
+        d.origen = m.captured(1).remove(u'[').remove(u']');
+        d.origen = d.origen.mid(d.origen.lastIndexOf(u'.') + 1);
+    }
+    if (d.origen.isEmpty())
+        d.origen = vb::Trim(consulta.tabla);
+    d.columnas = m.hasMatch() ? ColumnasDelSelect(consulta.script) : QStringList();
+    if (!m.hasMatch())
+        for (const QString& c : consulta.columnas)
+            if (reportes::NombreColumna(vb::Trim(c)))
+                d.columnas << vb::Trim(c);
+    d.grupos = ListaDeCaja(consulta.camposGrupo);
+    d.totales = ListaDeCaja(consulta.camposTotaliza);
+    d.orden = ListaDeCaja(consulta.camposOrdenar);
+    return d;
 }

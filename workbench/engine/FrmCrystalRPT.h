@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -28,7 +29,20 @@ struct ConsultaReporte
     long idScript = -1;   // ID de la consulta guardada (-1 sin guardar)
     // GridTConsultas desde la fila 1: parámetro, tabla y campo de retorno.
     std::vector<std::array<QString, 3>> tablasConsulta;
+    // Cabecera del diseñador: tabla, columnas elegidas y las cajas de agrupar, totalizar y
+    // ordenar ("Rubro , Articulo").
+    QString tabla;
+    QStringList columnas;
+    QString camposGrupo, camposTotaliza, camposOrdenar;
 };
+
+struct DefinicionReporte;
+
+// Definición de reporte de la consulta: título su nombre; origen la tabla del FROM del script
+// (la de la fórmula de selección) o la del diseñador; las columnas de la lista del SELECT
+// (ninguna, es decir todas, con "*" o con una expresión en la lista; sin script, las del
+// diseñador); grupos, totales y orden de la cabecera.
+DefinicionReporte DefinicionDeConsulta(const ConsultaReporte& consulta);
 
 // Muestra el diálogo modal y deja en la consulta el archivo y el ancla elegidos.
 void MostrarReportesPersonalizados(ConsultaReporte& consulta);
@@ -96,6 +110,9 @@ private:
     void EmitirReporte(bool imprimir);
     void ConfirmarEditor();
     void AnclarEnMenu(bool anclar);
+    // Completa con la consulta una definición sin origen; false (con su aviso) si no se pudo.
+    bool CompletarDefinicion(const QString& ruta);
+    void AbrirEnDisenador(const QString& ruta);
 
     ConsultaReporte m_consulta;
     bool CargandoMenu = false;

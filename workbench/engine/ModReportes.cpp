@@ -202,3 +202,15 @@ void LlamarReporte(const QString& reporte)
     } catch (const vb::VbError&) {
     }
 }
+
+bool GrabarArchivoEntero(const QString& ruta, const QByteArray& bytes)
+{
+    QSaveFile salida(ruta);
+    if (!salida.open(QIODevice::WriteOnly))
+        return false;
+    if (salida.write(bytes) != bytes.size() || !salida.flush() || salida.size() != bytes.size()) {
+        salida.cancelWriting();
+        return false;
+    }
+    return salida.commit() && QFileInfo(ruta).size() == bytes.size();
+}

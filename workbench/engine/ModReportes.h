@@ -1,6 +1,7 @@
 #pragma once
 // Fórmula de emisión de un reporte personalizado: cada marcador "<P>" de la fórmula recibe el
 // valor de su fila de parámetros; una condición sin valor se quita.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -32,3 +33,7 @@ bool CopiarArchivoEntero(const QString& origen, const QString& destino);
 // Inicia el programa de reportes de la suite (RX500R.EXE en la carpeta del programa) con el
 // reporte y los datos de la conexión principal; con un nombre en blanco no hace nada.
 void LlamarReporte(const QString& reporte);
+
+// Reemplaza el archivo con esos bytes (temporal, escritura y tamaño comprobados, luego el cambio
+// de nombre); false si algo falla, y el archivo anterior queda.
+bool GrabarArchivoEntero(const QString& ruta, const QByteArray& bytes);

@@ -40,14 +40,19 @@ protected:
     // La consulta guardada con ese código, como la tiene el formulario principal.
     ConsultaReporte Consulta(const char* clave)
     {
-        ado::Recordset q = Cnn().Execute(QStringLiteral("SELECT ID, GRUPO, sql, AlMenu FROM V_TA_SCRIPT WHERE CLAVE = '")
-                                         + QString::fromLatin1(clave) + u'\'');
+        ado::Recordset q = Cnn().Execute(
+            QStringLiteral("SELECT ID, GRUPO, sql, AlMenu, Tabla, CamposGrupo, CamposTotaliza, CamposOrdenar FROM V_TA_SCRIPT WHERE CLAVE = '")
+            + QString::fromLatin1(clave) + u'\'');
         ConsultaReporte c;
         c.clave = QString::fromLatin1(clave);
         c.idScript = long(q.Fields[0].Value().toLongLong());
         c.grupo = q.Fields[1].Value().toString();
         c.script = q.Fields[2].Value().toString();
         c.alMenu = q.Fields[3].Value().toBool();
+        c.tabla = q.Fields[4].Value().toString();
+        c.camposGrupo = q.Fields[5].Value().toString();
+        c.camposTotaliza = q.Fields[6].Value().toString();
+        c.camposOrdenar = q.Fields[7].Value().toString();
         return c;
     }
     FrmCrystalRPT& Abrir(const ConsultaReporte& c)
@@ -70,6 +75,45 @@ protected:
             filas << rs.Fields[0].Value().toString() + u'|' + rs.Fields[1].Value().toString() + u'|'
                          + rs.Fields[2].Value().toString();
         return filas;
+    }
+    // Copia a la carpeta del programa un archivo de los que lo acompañan.
+    QString Activo(const QString& nombre)
+    {
+        const QString destino = QDir(Programa()).filePath(nombre);
+        QFile::remove(destino);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(DERVOLA_ACTIVOS "/") + nombre, destino)) << nombre.toStdString();
+        return destino;
+    }
+    // Lo que muestra el reporte: título, cabecera, una línea por grupo, las filas y los totales,
+    // leídos con SQL propio.
+    QString Reporte(const QString& titulo, const QString& sql, int grupo, const QList<int>& totales)
+    {
+        ado::Recordset rs = Cnn().Execute(sql);
+        const int n = int(rs.Fields.Count());
+        QStringList cabecera;
+        for (int i = 0; i < n; ++i)
+            cabecera << rs.Fields[i].Name();
+        QString texto = titulo + u'\n' + cabecera.join(u'\t') + u'\n';
+        std::vector<double> sumas(size_t(n), 0.0);
+        QString anterior;
+        for (bool primera = true; !rs.EOF(); rs.MoveNext(), primera = false) {
+            QStringList fila;
+            for (int i = 0; i < n; ++i)
+                fila << (rs.Fields[i].Value().isNull() ? QString() : rs.Fields[i].Value().toString());
+            if (grupo >= 0 && (primera || fila[grupo] != anterior))
+                texto += fila[grupo] + u'\n';
+            if (grupo >= 0)
+                anterior = fila[grupo];
+            texto += fila.join(u'\t') + u'\n';
+            for (int t : totales)
+                sumas[size_t(t)] += rs.Fields[t].Value().toDouble();
+        }
+        if (totales.isEmpty())
+            return texto;
+        QStringList pie;
+        for (int i = 0; i < n; ++i)
+            pie << (totales.contains(i) ? vb::Variant(sumas[size_t(i)]).toString() : i == 0 ? QStringLiteral("Total") : QString());
+        return texto + pie.join(u'\t') + u'\n';
     }
     QStringList Filas(FrmCrystalRPT& f)
     {
@@ -187,7 +231,11 @@ TEST_F(ReportesPersonalizados, ExaminarYDisenar)
     const QByteArray plantilla = EjecutorReportes::EscribirDefinicion({});
     prueba::Escribir(QDir(Programa()).filePath(QStringLiteral("PlantQueryDesign.cvx")), plantilla);
     f.CmdDiseño_Click();
-    EXPECT_EQ(prueba::Bytes(propuesto), plantilla);
+    // La copia queda completada con la consulta; la plantilla no cambia.
+    DefinicionReporte creado = EjecutorReportes::LeerDefinicion(propuesto);
+    EXPECT_EQ(creado.origen, "VT_VENTAS");
+    EXPECT_EQ(creado.titulo, "Ventas");
+    EXPECT_EQ(prueba::Bytes(QDir(Programa()).filePath(QStringLiteral("PlantQueryDesign.cvx"))), plantilla);
     ASSERT_EQ(ui::Guion().LlamadasShell().size(), 1u);
     EXPECT_EQ(ui::Guion().LlamadasShell()[0].archivo, propuesto);
     EXPECT_EQ(ui::Guion().LlamadasShell()[0].mostrar, 6);
@@ -404,6 +452,152 @@ TEST_F(ReportesPersonalizados, AnclaRechazadaOSinPermiso)
     f.chkAlMenu_Click();
     EXPECT_EQ(Menu(), antes);
     EXPECT_EQ(Valor(QStringLiteral("SELECT ALMENU FROM V_TA_SCRIPT WHERE CLAVE = '0101'")), "Falso");
+}
+
+TEST(DefinicionDeConsulta, TomaElOrigenLasColumnasYLaCabecera)
+{
+    struct Caso {
+        const char* script;
+        const char* tabla;
+        QStringList columnasDisenador;
+        const char* grupo;
+        const char* totaliza;
+        const char* ordenar;
+        const char* origen;
+        QStringList columnas, grupos, totales, orden;
+    };
+    for (const Caso& c : {
+             Caso{"SELECT [Fecha], [Cod], [Comprobante], [Codigo], [Cliente], [Importe]\r\nFROM VT_VENTAS with(nolock)\r\nWHERE 1 = 1\r\n"
+                  " AND Fecha >= '<P>'\r\n AND Codigo = '<P>'\r\n  order by Fecha ",
+                  "VT_VENTAS", {}, "", "Importe ", "Fecha ", "VT_VENTAS",
+                  {"Fecha", "Cod", "Comprobante", "Codigo", "Cliente", "Importe"}, {}, {"Importe"}, {"Fecha"}},
+             Caso{"SELECT [Fecha], [Rubro], [Articulo], [Cantidad], [Importe]\r\nFROM VTP_VENTASRUBRO  order by Rubro , Articulo ",
+                  "VTP_VENTASRUBRO", {}, "Rubro ", "Cantidad , Importe ", "Rubro , Articulo ", "VTP_VENTASRUBRO",
+                  {"Fecha", "Rubro", "Articulo", "Cantidad", "Importe"}, {"Rubro"}, {"Cantidad", "Importe"}, {"Rubro", "Articulo"}},
+             Caso{"select TOP 5 v.[NUMERO ASIENTO], [DEBE-HABER],Importe from dbo.[MV_ASIENTOS] v", "", {}, "", "", "", "MV_ASIENTOS",
+                  {"NUMERO ASIENTO", "DEBE-HABER", "Importe"}, {}, {}, {}},
+             // Una expresión o "*": todas las columnas del origen.
+             Caso{"SELECT Vendedor, COUNT(*) AS Comprobantes, SUM(Importe) AS Total\r\nFROM VT_VENTAS with(nolock)\r\nGROUP BY Vendedor",
+                  "VT_VENTAS", {}, "", "", "", "VT_VENTAS", {}, {}, {}, {}},
+             Caso{"SELECT * FROM VT_CLIENTES", "", {}, "", "", "", "VT_CLIENTES", {}, {}, {}, {}},
+             // Sin script: lo del diseñador.
+             Caso{"", "VT_CLIENTES", {"Codigo", "Razon_Social"}, "[Localidad]", "", "", "VT_CLIENTES", {"Codigo", "Razon_Social"},
+                  {"Localidad"}, {}, {}},
+         }) {
+        ConsultaReporte q;
+        q.grupo = QStringLiteral("Consulta ");
+        q.script = QString::fromUtf8(c.script);
+        q.tabla = QString::fromUtf8(c.tabla);
+        q.columnas = c.columnasDisenador;
+        q.camposGrupo = QString::fromUtf8(c.grupo);
+        q.camposTotaliza = QString::fromUtf8(c.totaliza);
+        q.camposOrdenar = QString::fromUtf8(c.ordenar);
+        const DefinicionReporte d = DefinicionDeConsulta(q);
+        EXPECT_EQ(d.titulo, "Consulta") << c.script;
+        EXPECT_EQ(d.origen, QString::fromUtf8(c.origen)) << c.script;
+        EXPECT_EQ(d.columnas, c.columnas) << c.script;
+        EXPECT_EQ(d.grupos, c.grupos) << c.script;
+        EXPECT_EQ(d.totales, c.totales) << c.script;
+        EXPECT_EQ(d.orden, c.orden) << c.script;
+    }
+}
+
+TEST_F(ReportesPersonalizados, DisenoCreaUnReporteQueSeVeEnSeguidaConLasFilasDeLaConsulta)
+{
+    const QByteArray plantilla = prueba::Bytes(Activo(QStringLiteral("PlantQueryDesign.cvx")));
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    const QString ruta = f.Campo("Ubicacion");
+    f.Form_KeyDown(112);
+    ASSERT_EQ(ui::Guion().LlamadasShell().size(), 1u);
+    EXPECT_EQ(ui::Guion().LlamadasShell()[0].archivo, ruta);
+    const DefinicionReporte d = EjecutorReportes::LeerDefinicion(ruta);
+    EXPECT_EQ(d.titulo, "Ventas por cliente");
+    EXPECT_EQ(d.origen, "VT_VENTAS");
+    EXPECT_EQ(d.columnas, (QStringList{"Fecha", "Cod", "Comprobante", "Codigo", "Cliente", "Importe"}));
+    EXPECT_EQ(d.grupos, QStringList{});
+    EXPECT_EQ(d.totales, QStringList{"Importe"});
+    EXPECT_EQ(d.orden, QStringList{"Fecha"});
+    EXPECT_EQ(prueba::Bytes(QDir(Programa()).filePath(QStringLiteral("PlantQueryDesign.cvx"))), plantilla);
+
+    // F2: sin valores, todas las filas; con la fecha, las de esa fecha en adelante.
+    const QString columnas = QStringLiteral("SELECT Fecha, Cod, Comprobante, Codigo, Cliente, Importe FROM VT_VENTAS");
+    ui::Guion().RegistrarModal(QStringLiteral("VistaPreviaReporte"), [](QWidget* w) { w->hide(); });
+    f.Form_KeyDown(113);
+    EXPECT_EQ(ui::Guion().Modales(), QStringList{"VistaPreviaReporte"});
+    const QString todas = Reporte(QStringLiteral("Ventas por cliente"), columnas + QStringLiteral(" ORDER BY Fecha"), -1, {5});
+    EXPECT_EQ(gReporte->UltimoTexto(), todas);
+    f.GridParametros->TextMatrix(1, 2, QStringLiteral("15/11/2026"));
+    f.cmdPantalla_Click();
+    const QString desde = Reporte(QStringLiteral("Ventas por cliente"), columnas + QStringLiteral(" WHERE Fecha >= '2026-11-15T00:00:00' ORDER BY Fecha"), -1, {5});
+    EXPECT_EQ(gReporte->UltimoTexto(), desde);
+    EXPECT_LT(desde.count(u'\n'), todas.count(u'\n'));
+    EXPECT_GE(desde.count(u'\n'), 4) << desde.toStdString();
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
+}
+
+TEST_F(ReportesPersonalizados, SinProgramaAsociadoDiceDondeEstaElArchivoYComoCambiarlo)
+{
+    Activo(QStringLiteral("PlantQueryDesign.cvx"));
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    const QString ruta = f.Campo("Ubicacion");
+    ui::Guion().EncolarResultadoShell(ui::ShellSinAsociacion);
+    ui::Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("Ningún programa del escritorio abre los archivos de reporte (.rpt).\r\n\r\nEl reporte está en:\r\n") + ruta
+               + QString::fromUtf8("\r\n\r\nEs un texto JSON (UTF-8): ábralo con un editor de texto para cambiar el título, el origen, "
+                                   "las columnas, los grupos, los totales o el orden, grábelo y véalo con [F2] Pantalla. "
+                                   "El formato se explica en reportes.md, en la carpeta del programa."))
+        .Estilo(ui::vbInformation)
+        .Titulo(kAviso);
+    f.CmdDiseño_Click();
+    EXPECT_TRUE(ui::Guion().Pendientes().isEmpty()) << ui::Guion().Pendientes().join(u'\n').toStdString();
+    EXPECT_EQ(EjecutorReportes::LeerDefinicion(ruta).origen, "VT_VENTAS");
+
+    // Con el archivo ya creado, la misma caja; el archivo no cambia.
+    const QByteArray creado = prueba::Bytes(ruta);
+    ui::Guion().EncolarResultadoShell(ui::ShellSinAsociacion);
+    ui::Guion().EsperarMsgBox(ui::vbOK).Titulo(kAviso);
+    f.CmdDiseño_Click();
+    EXPECT_TRUE(ui::Guion().Pendientes().isEmpty());
+    EXPECT_EQ(prueba::Bytes(ruta), creado);
+    // Con programa, ninguna caja.
+    f.CmdDiseño_Click();
+    EXPECT_EQ(ui::Guion().LlamadasShell().size(), 3u);
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
+}
+
+TEST_F(ReportesPersonalizados, UnaPlantillaSinCompletarSeCompletaConLaConsulta)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    const QString ruta = f.Campo("Ubicacion");
+    prueba::Escribir(ruta, EjecutorReportes::EscribirDefinicion({}));
+    f.CmdDiseño_Click();
+    const DefinicionReporte d = EjecutorReportes::LeerDefinicion(ruta);
+    EXPECT_EQ(d.origen, "VT_VENTAS");
+    EXPECT_EQ(d.totales, QStringList{"Importe"});
+    // Una definición con origen queda como está.
+    DefinicionReporte propia;
+    propia.origen = QStringLiteral("VT_CLIENTES");
+    prueba::Escribir(ruta, EjecutorReportes::EscribirDefinicion(propia));
+    f.CmdDiseño_Click();
+    EXPECT_EQ(prueba::Bytes(ruta), EjecutorReportes::EscribirDefinicion(propia));
+    EXPECT_EQ(ui::Guion().LlamadasShell().size(), 2u);
+}
+
+TEST_F(ReportesPersonalizados, ElReporteDeLaDemostracionSeVe)
+{
+    const QString ruta = Activo(QStringLiteral("Detalle por articulo.rpt"));
+    FrmCrystalRPT& f = Abrir(Consulta("0101001"));
+    EXPECT_EQ(f.Campo("Ubicacion"), ruta);
+    ui::Guion().RegistrarModal(QStringLiteral("VistaPreviaReporte"), [](QWidget* w) { w->hide(); });
+    f.Form_KeyDown(113);
+    EXPECT_EQ(ui::Guion().Modales(), QStringList{"VistaPreviaReporte"});
+    const QString esperado = Reporte(QStringLiteral("Detalle por articulo"),
+                                     QStringLiteral("SELECT Fecha, Rubro, Articulo, Cantidad, Importe FROM VTP_VENTASRUBRO ORDER BY Rubro, Articulo"),
+                                     1, {3, 4});
+    EXPECT_EQ(gReporte->UltimoTexto(), esperado);
+    EXPECT_GE(esperado.count(u'\n'), 6) << esperado.toStdString();
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
 }
 
 } // namespace
