@@ -17,6 +17,8 @@ mkdir -p "$DERVOLA_HOME"
 if [ -d "$RAIZ/app/assets" ]; then
   cp -rn "$RAIZ/app/assets/." "$DERVOLA_HOME/"
 fi
+# El formato de los reportes personalizados, al lado de los reportes.
+cp "$RAIZ/docs/reportes.md" "$DERVOLA_HOME/reportes.md"
 # Base de demostración embebida (solo construye las que falten).
 "$RAIZ/build/demo/dervola-demo" "$DERVOLA_HOME"
 # Servicios de afuera de la ventana de artículos, en esta máquina; se detienen al salir.
