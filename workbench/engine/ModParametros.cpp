@@ -161,42 +161,54 @@ QString MensajeRechazo(const QString& nombre)
                             "comillas, separados por comas.");
 }
 
-// La línea de un marcador sin valor se quita; si la condición seguía a un WHERE en la misma
-// línea ("FROM T where CODIGO = '<P>'"), queda el texto anterior al WHERE (y el "order by"
-// final) y el WHERE pasa a la línea siguiente.
-QString SinCondicion(const QString& linea, const std::vector<qsizetype>& marcadores, bool& whereSuelto)
+// Palabra clave pendiente ("where" o "having") de una condición quitada con su línea.
+struct ClausulaSuelta
+{
+    QString palabra;
+};
+
+// La línea de un marcador sin valor se quita. Si su condición seguía a un WHERE o a un HAVING
+// de la misma línea ("FROM T where CODIGO = '<P>'"), queda el texto anterior y la palabra pasa a
+// la línea siguiente en lugar de su AND u OR. Un ORDER BY, GROUP BY o HAVING que sigue a la
+// condición en la misma línea queda siempre.
+QString SinCondicion(const QString& linea, const std::vector<qsizetype>& marcadores, ClausulaSuelta& suelta)
 {
     if (marcadores.empty())
         return {};
-    static const QRegularExpression where(QStringLiteral("(^|\\s)where\\s"),
+    static const QRegularExpression corte(QStringLiteral("(?:where|having)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    qsizetype corte = -1;
-    for (auto it = where.globalMatch(linea.left(marcadores.front())); it.hasNext();)
-        corte = it.next().capturedStart(0);
-    if (corte < 0)
-        return {};
-    whereSuelto = true;
-    QString resto = linea.left(corte);
-    while (resto.endsWith(u' '))
-        resto.chop(1);
-    static const QRegularExpression orden(QStringLiteral("\\sorder\\s+by\\s"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = orden.match(linea, marcadores.back() + 3);
-    if (m.hasMatch())
-        resto += linea.mid(m.capturedStart(0));
+    static const QRegularExpression clausula(QStringLiteral("(?:order\\s+by|group\\s+by|having)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString resto;
+    const std::vector<PalabraSQL> palabras = PalabrasDeNivel(linea.left(marcadores.front()), corte);
+    if (!palabras.empty()) {
+        const PalabraSQL& p = palabras.back();
+        suelta.palabra = linea.mid(p.inicio, p.largo);
+        resto = linea.left(p.inicio);
+        while (resto.endsWith(u' '))
+            resto.chop(1);
+    }
+    const qsizetype despues = marcadores.back() + 3;
+    for (const PalabraSQL& p : PalabrasDeNivel(linea, clausula))
+        if (p.inicio >= despues) {
+            resto += u' ' + linea.mid(p.inicio);
+            break;
+        }
     return resto;
 }
 
-// La primera línea no vacía después de un WHERE quitado lo recibe en lugar de su AND u OR.
-void PasarWhere(QString& linea, bool& whereSuelto)
+// La primera línea no vacía después de una palabra quitada la recibe en lugar de su AND u OR.
+void PasarClausula(QString& linea, ClausulaSuelta& suelta)
 {
-    if (!whereSuelto || SinBlancos(linea).isEmpty())
+    if (suelta.palabra.isEmpty() || SinBlancos(linea).isEmpty())
         return;
-    whereSuelto = false;
+    const QString palabra = suelta.palabra;
+    suelta.palabra.clear();
     static const QRegularExpression conector(QStringLiteral("^(\\s*)(and|or)(?=\\s)"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = conector.match(linea);
     if (m.hasMatch())
-        linea.replace(m.capturedStart(2), m.capturedLength(2), QStringLiteral("where"));
+        linea.replace(m.capturedStart(2), m.capturedLength(2), palabra);
 }
 
 } // namespace
@@ -323,9 +335,9 @@ bool RemplazaParametros(QString& script, const QStringList& valores, QString* re
 {
     QStringList lineas = script.split(QStringLiteral("\r\n"));
     qsizetype fila = 0;
-    bool whereSuelto = false;
+    ClausulaSuelta suelta;
     for (QString& original : lineas) {
-        PasarWhere(original, whereSuelto);
+        PasarClausula(original, suelta);
         const LineaLeida l = LeerLinea(original);
         if (l.esParametroSet) {
             const QString valor = ValorDeFila(valores, fila++);
@@ -356,7 +368,7 @@ bool RemplazaParametros(QString& script, const QStringList& valores, QString* re
             propios.push_back(v);
         }
         if (!hayNombre || hayBlanco) {
-            original = SinCondicion(original, Marcadores(original), whereSuelto);
+            original = SinCondicion(original, Marcadores(original), suelta);
             continue;
         }
         // Los marcadores, en la línea tal como está escrita (el mismo orden y la misma cantidad).
@@ -411,4 +423,36 @@ bool ValorSueltoAceptable(const QString& valor)
     static const QRegularExpression lista(QStringLiteral(
         R"(^\s*(?:[+-]?(?:\d+(?:\.\d+)?|\.\d+)|'(?:[^']|'')*')(?:\s*,\s*(?:[+-]?(?:\d+(?:\.\d+)?|\.\d+)|'(?:[^']|'')*'))*\s*$)"));
     return lista.match(valor).hasMatch();
+}
+
+std::vector<PalabraSQL> PalabrasDeNivel(const QString& texto, const QRegularExpression& palabra)
+{
+    std::vector<PalabraSQL> halladas;
+    int nivel = 0;
+    QChar cierre; // fin del texto entre comillas o corchetes en el que se está
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (!cierre.isNull()) {
+            if (c == cierre)
+                cierre = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            cierre = c;
+        } else if (c == u'[') {
+            cierre = u']';
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel <= 0 && EsLetra(c) && (i == 0 || !EsIdentificador(texto.at(i - 1)))) {
+            const QRegularExpressionMatch m =
+                palabra.match(texto, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                halladas.push_back({i, m.capturedLength(0)});
+                i += m.capturedLength(0) - 1;
+            }
+        }
+    }
+    return halladas;
 }

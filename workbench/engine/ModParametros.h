@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class QRegularExpression;
+
 // Lee la lista de parámetros: nombres, operadores y valores por omisión (las tres vacías
 // primero; quedan del mismo largo).
 void GetSQLParametrosYOperadores(const QString& script, QStringList& nombres, QStringList& operadores,
@@ -16,9 +20,10 @@ void GetSQLParametrosYOperadores(const QString& script, QStringList& nombres, QS
 // suelto (fuera de comillas) sólo se acepta un número o una lista separada por comas de
 // números o de textos entre comillas. Si un valor no se acepta el script queda como estaba,
 // devuelve false y deja en `rechazo` el mensaje que nombra al parámetro.
-// Una línea de marcador sin valor se quita; si su condición seguía a un WHERE en la misma
-// línea, queda lo anterior al WHERE y el WHERE pasa a la línea siguiente en lugar de su
-// AND u OR (la primera condición en blanco no se lleva el FROM).
+// Una línea de marcador sin valor se quita; si su condición seguía a un WHERE (o a un HAVING)
+// en la misma línea, queda lo anterior y la palabra pasa a la línea siguiente en lugar de su
+// AND u OR (la primera condición en blanco no se lleva el FROM). El ORDER BY, GROUP BY o
+// HAVING que sigue a la condición en su línea queda en el script.
 bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo = nullptr);
 
 // Lectura antigua, sólo de nombres (nadie la llama).
@@ -37,3 +42,13 @@ bool EsLineaSet(const QString& linea);
 bool EsTextoEntreComillas(const QString& texto);
 // Valor aceptable en un marcador suelto: número o lista de números o de textos entre comillas.
 bool ValorSueltoAceptable(const QString& valor);
+
+// Una palabra clave hallada en un texto de SQL.
+struct PalabraSQL
+{
+    qsizetype inicio = 0;
+    qsizetype largo = 0;
+};
+// Dónde empieza `palabra` (anclada en cada posición; debe terminar en \b) como palabra entera,
+// fuera de textos entre comillas, de corchetes y de paréntesis abiertos en el texto.
+std::vector<PalabraSQL> PalabrasDeNivel(const QString& texto, const QRegularExpression& palabra);

@@ -228,15 +228,22 @@ void SepararCondicion(const QString& condicion, QString& campo, QString& operado
 void CargarFiltrosDesdeSQL(FormularioMotor& frm)
 {
     const QString texto = frm.TextoScript();
-    static const QRegularExpression where(QStringLiteral("WHERE"), QRegularExpression::CaseInsensitiveOption);
-    const QStringList partes = texto.split(where);
-    if (partes.size() < 2)
+    // Sólo cuenta la palabra WHERE entera, fuera de textos y de paréntesis (no la de una
+    // subconsulta ni la de un nombre como NOWHERE_ID); el siguiente WHERE de ese nivel cierra.
+    static const QRegularExpression where(QStringLiteral("where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const std::vector<PalabraSQL> wheres = PalabrasDeNivel(texto, where);
+    if (wheres.empty())
         return;
-    QString pieza = partes.at(1).trimmed();
+    const qsizetype desde = wheres.front().inicio + wheres.front().largo;
+    const qsizetype hasta = wheres.size() > 1 ? wheres.at(1).inicio : texto.size();
+    QString pieza = texto.mid(desde, hasta - desde).trimmed();
     pieza.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    const qsizetype orden = pieza.indexOf(QLatin1String("order by"), 1, Qt::CaseInsensitive);
-    if (orden >= 1)
-        pieza.truncate(orden);
+    static const QRegularExpression ordenPor(QStringLiteral("order\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const PalabraSQL& orden : PalabrasDeNivel(pieza, ordenPor))
+        if (orden.inicio >= 1) {
+            pieza.truncate(orden.inicio);
+            break;
+        }
     frm.LimpiarFiltros();
     QString pendiente;
     for (const QString& p : PartirCondiciones(pieza)) {

@@ -5,7 +5,9 @@
 #include "platform/vb/Formato.h"
 #include "tests/database/Entorno.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
+#include "workbench/engine/CacheGlobal.h"
 #include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModScript.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,31 @@ TEST_F(Ejecutar, ConsultaGuardadaConGruposSubtotalesYPie)
                                    " f.cells[0].click(); document.querySelectorAll('#t tbody tr')[2].click();"
                                    " f.click(); f.className + '|' + document.querySelectorAll('#t tbody tr.sel').length")),
               "x sel|1");
+}
+
+// Desde y hasta una fecha y el vendedor como parámetros, agrupado por vendedor y ordenado por
+// vendedor y fecha, corrido sólo con las fechas: el orden queda y hay un grupo por vendedor.
+TEST_F(Ejecutar, SinElUltimoParametroElOrdenQuedaYHayUnGrupoPorVendedor)
+{
+    VaciarCacheTipos();
+    frm.ElegirTabla(QStringLiteral("VT_VENTAS"));
+    frm.seleccionados = {"Fecha", "Comprobante", "Vendedor", "Importe"};
+    frm.filtros = {{"Fecha", frm.NombreOperador(">="), "", "Y"},
+                   {"Fecha", frm.NombreOperador("<="), "", "Y"},
+                   {"Vendedor", frm.NombreOperador("="), "", "Y"}};
+    frm.campos["CAMPOSORDENAR"] = QStringLiteral("Vendedor, Fecha");
+    frm.campos["CAMPOSGRUPO"] = QStringLiteral("Vendedor");
+    frm.campos["CAMPOSTOTALIZA"] = QStringLiteral("Importe");
+    CmdSQL_Click(frm);
+    ASSERT_EQ(frm.script, "SELECT [Fecha], [Comprobante], [Vendedor], [Importe]\r\nFROM VT_VENTAS where Fecha  >= "
+                          "'<P>'\r\n AND Fecha  <= '<P>'\r\n AND Vendedor  = '<P>'  order by Vendedor, Fecha");
+    frm.valores = {"01/11/2026", "31/12/2026", ""};
+    CmdEjecutar_Click(frm);
+    ASSERT_EQ(nav->ReadyState(), 4);
+    EXPECT_EQ(Guion(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('#t tbody tr.grp'),"
+                                   " function (r) { return r.textContent; }).join('|')")),
+              QStringLiteral("Vendedor:    1|Vendedor:    2"));
+    VaciarCacheTipos();
 }
 
 TEST_F(Ejecutar, UnaPaginaQueNoTerminaEnElPlazoDaElError)

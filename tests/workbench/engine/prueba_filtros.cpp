@@ -35,6 +35,13 @@ TEST(Filtros, CasosDeLectura)
         {"SELECT * FROM T WHERE NOMBRE = 'Casa and Co' OR N = 'a|b'",
          {{"NOMBRE", igual, "Casa and Co", ""}, {"N", igual, "a|b", "OR"}}},
         {"SELECT * FROM T WHERE A = B + 1", {{"A = B + 1", kOperadorSQL, "", ""}}},
+        // Sólo cuenta la palabra WHERE de arriba: la de una subconsulta queda en su condición.
+        {"SELECT * FROM T WHERE A = 1 AND B IN (SELECT X FROM U WHERE Y = 2)",
+         {{"A", igual, "1", ""}, {"B IN (SELECT X FROM U WHERE Y = 2)", kOperadorSQL, "", "AND"}}},
+        {"SELECT * FROM T WHERE NOWHERE_ID = 1", {{"NOWHERE_ID", igual, "1", ""}}},
+        {"SELECT * FROM (SELECT A FROM U WHERE B = 2) X\r\nwhere A = 'somewhere' order by A",
+         {{"A", igual, "somewhere", ""}}},
+        {"SELECT [WHERE] FROM T where N = 'x WHERE y'", {{"N", igual, "x WHERE y", ""}}},
     };
     for (const Caso& c : casos) {
         FormularioPrueba frm;
@@ -49,6 +56,15 @@ TEST(Filtros, CasosDeLectura)
     sin.script = QStringLiteral("SELECT * FROM T");
     CargarFiltrosDesdeSQL(sin);
     EXPECT_EQ(sin.filtros, (std::vector<FilaFiltro>{{"viejo", "", "", ""}}));
+    // Ni el WHERE de una subconsulta ni el de un nombre cuentan como el del script.
+    for (const char* script : {"SELECT * FROM T WHERE_X", "SELECT * FROM (SELECT A FROM U WHERE B = 1) X",
+                               "SELECT NOWHERE_ID FROM T"}) {
+        FormularioPrueba f;
+        f.filtros = {{"viejo", "", "", ""}};
+        f.script = QString::fromLatin1(script);
+        CargarFiltrosDesdeSQL(f);
+        EXPECT_EQ(f.filtros, (std::vector<FilaFiltro>{{"viejo", "", "", ""}})) << script;
+    }
 }
 
 TEST(Filtros, SepararCondicion)

@@ -92,6 +92,30 @@ TEST(Parametros, SustitucionDeLosValores)
     }
 }
 
+// ORDER BY, GROUP BY y HAVING quedan cuando se quita la línea de su condición.
+TEST(Parametros, LasClausulasQuedanAunqueSeQuiteLaCondicion)
+{
+    const CasoSustitucion casos[] = {
+        {"SELECT *\r\nFROM T where A = '<P>'\r\n AND B = '<P>'  order by A, B", {"1", ""},
+         "SELECT *\r\nFROM T where A = '1'\r\n order by A, B"},
+        {"SELECT *\r\nFROM T where A = '<P>'\r\n AND B = '<P>'  order by A, B", {"", ""},
+         "SELECT *\r\nFROM T\r\n order by A, B"},
+        {"FROM T where A = <P> GROUP BY V HAVING COUNT(*) > 1 ORDER BY V", {""},
+         "FROM T GROUP BY V HAVING COUNT(*) > 1 ORDER BY V"},
+        {"GROUP BY V HAVING SUM(I) > <P>\r\n AND COUNT(*) > <P>\r\nORDER BY V", {"", "1"},
+         "GROUP BY V\r\n HAVING COUNT(*) > 1\r\nORDER BY V"},
+        // Lo que está dentro de un texto o de una subconsulta se va con la condición.
+        {"WHERE X = 1\r\n AND N = '<P> order by x'", {""}, "WHERE X = 1\r\n"},
+        {"FROM T where A IN (SELECT X FROM U WHERE Y = '<P>' ORDER BY X)\r\n AND B = 1", {""},
+         "FROM T\r\n where B = 1"},
+    };
+    for (const CasoSustitucion& c : casos) {
+        QString script = QString::fromUtf8(c.script);
+        EXPECT_TRUE(RemplazaParametros(script, c.valores)) << c.script;
+        EXPECT_EQ(script, QString::fromUtf8(c.esperado)) << c.script;
+    }
+}
+
 TEST(Parametros, UnMarcadorSueltoRechazaLoQueNoEsNumeroNiListaDeTextos)
 {
     const QString original = QStringLiteral("SELECT * FROM T\r\nWHERE CODIGO = '<P>'\r\n AND IMPORTE <> <P>");

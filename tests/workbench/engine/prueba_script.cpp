@@ -90,7 +90,7 @@ TEST_F(Script, LaPrimeraCondicionEnBlancoNoSeLlevaElFrom)
     const Caso casos[] = {
         {{"", "3"}, "SELECT *\r\nFROM V_TA_SCRIPT\r\n where ID  > 3  order by CLAVE"},
         {{"", ""}, "SELECT *\r\nFROM V_TA_SCRIPT\r\n order by CLAVE"},
-        {{"01", ""}, "SELECT *\r\nFROM V_TA_SCRIPT where CLAVE  = '01'\r\n"},
+        {{"01", ""}, "SELECT *\r\nFROM V_TA_SCRIPT where CLAVE  = '01'\r\n order by CLAVE"},
     };
     for (const Caso& c : casos) {
         QString script = frm.script;
@@ -113,6 +113,37 @@ TEST_F(Script, GenerarDespuesDeLeerLosFiltrosConservaElWhere)
     CmdSQL_Click(frm);
     EXPECT_EQ(frm.script, "SELECT *\r\nFROM V_TA_SCRIPT where ID IN (1,2)\r\n AND CLAVE  = 'O''B'\r\n OR ID BETWEEN 1 AND 9");
     EXPECT_NO_THROW(gDBPrincipal->gCnn->Execute(frm.script).Close());
+}
+
+TEST_F(Script, SoloCuentaElWhereDeArribaYElScriptVuelveASerValido)
+{
+    struct Caso
+    {
+        const char* tabla;
+        const char* script;
+        const char* generado;
+    };
+    const Caso casos[] = {
+        {"V_TA_SCRIPT",
+         "SELECT *\r\nFROM V_TA_SCRIPT WHERE ID = 1 AND ID IN (SELECT IDSCRIPT FROM V_TA_SCRIPT_CFG WHERE "
+         "EsParametro = 1)",
+         "SELECT *\r\nFROM V_TA_SCRIPT where ID  = 1\r\n AND ID IN (SELECT IDSCRIPT FROM V_TA_SCRIPT_CFG WHERE "
+         "EsParametro = 1)"},
+        {"(SELECT ID AS NOWHERE_ID, GRUPO FROM V_TA_SCRIPT) T",
+         "SELECT *\r\nFROM (SELECT ID AS NOWHERE_ID, GRUPO FROM V_TA_SCRIPT) T WHERE NOWHERE_ID = 2 OR GRUPO = "
+         "'somewhere'",
+         "SELECT *\r\nFROM (SELECT ID AS NOWHERE_ID, GRUPO FROM V_TA_SCRIPT) T where NOWHERE_ID  = '2'\r\n OR "
+         "GRUPO  = 'somewhere'"},
+    };
+    for (const Caso& c : casos) {
+        FormularioPrueba f;
+        f.ElegirTabla(QString::fromLatin1(c.tabla));
+        f.script = QString::fromLatin1(c.script);
+        CargarFiltrosDesdeSQL(f);
+        CmdSQL_Click(f);
+        EXPECT_EQ(f.script, QString::fromLatin1(c.generado)) << c.script;
+        EXPECT_NO_THROW(gDBPrincipal->gCnn->Execute(f.script).Close()) << c.script;
+    }
 }
 
 TEST_F(Script, LosTiposSeLeenUnaVezYUnErrorVaALaCaja)
