@@ -169,6 +169,9 @@ void FrmDervola::AsignarDatos()
                  lstSeleccionado->clear();
                  for (; !campos.EOF(); campos.MoveNext()) {
                      const QString campo = TextoDe(campos, "CAMPOSEL");
+                     // Una fila sin campo es sólo la consulta de un parámetro.
+                     if (campo.isEmpty())
+                         continue;
                      lstSeleccionado->addItem(campo);
                      const QString buscado = campo.trimmed();
                      for (int i = 0; i < lstTodos->count(); ++i) {

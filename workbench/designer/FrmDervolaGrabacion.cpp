@@ -18,6 +18,7 @@
 #include "workbench/designer/EditorSQL.h"
 #include "workbench/designer/EntradasDisenador.h"
 #include "workbench/engine/MenuReportes.h"
+#include "workbench/engine/ModParametros.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -292,14 +293,43 @@ void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
     }
 
     const std::shared_ptr<ado::Connection> cnn = gDBPrincipal->gCnn;
-    const std::vector<FilaFiltro> filtros = Filtros();
-    // Las filas de la consulta se reescriben enteras o quedan como estaban.
+    // Los parámetros del script, en su orden: el p-ésimo toma la fila p de GridTConsultas y
+    // su fila de campos es la p-ésima marcada como parámetro.
+    QStringList nombres, operadores, predeterminados;
+    GetSQLParametrosYOperadores(txtscript->text(), nombres, operadores, predeterminados);
+    // Las filas se reescriben enteras o quedan como estaban.
     cnn->BeginTrans();
     try {
         cnn->Execute(QStringLiteral("DELETE  V_TA_SCRIPT_CFG WHERE IDSCRIPT = ") + QString::number(IdScript));
         ado::Recordset rs;
         gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_SCRIPT_CFG WHERE 1 = 0"), rs, cnn,
                                      ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+        auto agregar = [&](const QString& campo, bool parametro, const QString& tabla, const QString& retorno) {
+            rs.AddNew();
+            rs.Fields["IdScript"].Value(vb::Variant(IdScript));
+            rs.Fields["CAMPOSEL"].Value(vb::Variant(campo));
+            rs.Fields["EsParametro"].Value(vb::Variant(parametro));
+            rs.Fields["TABLACONSULTA"].Value(vb::Variant(tabla));
+            rs.Fields["CampoRetorno"].Value(vb::Variant(retorno));
+            rs.Update();
+        };
+        // Tabla y campo de retorno del parámetro p (desde 1).
+        auto consultaDe = [&](int p, QString& tabla, QString& retorno) {
+            tabla.clear();
+            retorno.clear();
+            if (p < GridTConsultas->Rows() && GridTConsultas->Cols() > 2) {
+                // Una entrada de la lista de tablas lleva la tabla desde el carácter 201; lo
+                // escrito en la celda o leído de las filas guardadas es la tabla misma.
+                const QString celda = GridTConsultas->TextMatrix(p, 1);
+                tabla = celda.size() > disenador::kAnchoTextoTabla ? TablaDeEntrada(celda) : celda.trimmed();
+                retorno = GridTConsultas->TextMatrix(p, 2);
+            }
+            if (tabla.isEmpty())
+                tabla = m_tablaActual;
+            const qsizetype punto = retorno.indexOf(u'.');
+            if (punto > 0)
+                retorno = retorno.mid(punto + 1).remove(u']');
+        };
         int p = 0;
         for (int i = 0; i < lstSeleccionado->count(); ++i) {
             const QString C = lstSeleccionado->item(i)->text();
@@ -307,37 +337,19 @@ void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
                 continue;
             QString tabla;
             QString retorno;
-            bool parametro = false;
-            // La primera fila de filtro del campo (con o sin corchetes) decide si es parámetro.
-            const QString columna = ColumnaDeEntrada(C);
-            for (const FilaFiltro& fila : filtros) {
-                const QString campo = fila.campo.trimmed();
-                if (campo.compare(columna, Qt::CaseInsensitive) != 0
-                    && campo.compare(u'[' + columna + u']', Qt::CaseInsensitive) != 0)
-                    continue;
-                const QString valor = fila.valor.trimmed();
-                parametro = valor.isEmpty() || valor.compare(QLatin1String("<P>"), Qt::CaseInsensitive) == 0;
-                break;
-            }
-            if (parametro) {
-                ++p;
-                if (p < GridTConsultas->Rows() && GridTConsultas->Cols() > 2) {
-                    tabla = TablaDeEntrada(GridTConsultas->TextMatrix(p, 1));
-                    retorno = GridTConsultas->TextMatrix(p, 2);
-                }
-                if (tabla.isEmpty())
-                    tabla = m_tablaActual;
-                const qsizetype punto = retorno.indexOf(u'.');
-                if (punto > 0)
-                    retorno = retorno.mid(punto + 1).remove(u']');
-            }
-            rs.AddNew();
-            rs.Fields["IdScript"].Value(vb::Variant(IdScript));
-            rs.Fields["CAMPOSEL"].Value(vb::Variant(C));
-            rs.Fields["EsParametro"].Value(vb::Variant(parametro));
-            rs.Fields["TABLACONSULTA"].Value(vb::Variant(tabla));
-            rs.Fields["CampoRetorno"].Value(vb::Variant(retorno));
-            rs.Update();
+            // Un campo elegido es el parámetro que sigue cuando lleva su nombre.
+            const QString columna = ColumnaDeEntrada(C).remove(u'[').remove(u']');
+            const bool parametro = p < nombres.size() && columna.compare(nombres.at(p), Qt::CaseInsensitive) == 0;
+            if (parametro)
+                consultaDe(++p, tabla, retorno);
+            agregar(C, parametro, tabla, retorno);
+        }
+        // Los parámetros que no fueron campos elegidos, en su orden, con el campo en blanco.
+        while (p < nombres.size()) {
+            QString tabla;
+            QString retorno;
+            consultaDe(++p, tabla, retorno);
+            agregar(QString(), true, tabla, retorno);
         }
         cnn->CommitTrans();
     } catch (...) {

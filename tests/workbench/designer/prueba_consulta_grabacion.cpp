@@ -268,6 +268,69 @@ TEST_F(ConsultaGrabacion, UnaSentenciaDelBorradoRechazadaMuestraElErrorYSigueCon
     EXPECT_TRUE(Menu(QStringLiteral("NOMBRE = 'Bajo punto de pedido'")).isEmpty());
 }
 
+// Desde y hasta una fecha y el vendedor como parámetros, diseñados con el asistente: cada
+// parámetro guarda su tabla de consulta y su campo de retorno, los vuelve a mostrar al cargar la
+// consulta y los conserva en la grabación siguiente.
+TEST_F(ConsultaGrabacion, CadaParametroConservaSuTablaDeConsultaAlGrabarYAlCargar)
+{
+    FrmDervolaPrueba& f = Cargar();
+    f.generarDeVerdad = true;
+    f.UtilVex1_click(QStringLiteral("NUEVO"));
+    f.FijarTextoCaja(0, QStringLiteral("05"));
+    int enter = 13;
+    f.txtfields_KeyDown(0, enter, 0);
+    f.FijarTextoCaja(1, QStringLiteral("Ventas por vendedor"));
+    f.FijarTextoCaja(2, QStringLiteral("Entre fechas"));
+    f.FijarTextoCaja(3, QStringLiteral("Vendedor"));
+    f.FijarTextoCaja(5, QStringLiteral("Vendedor, Fecha"));
+    f.CmbDefinicion->setEditText(QStringLiteral("VT_VENTAS"));
+    f.CmbDefinicion_KeyDown(13, 0);
+    for (const char* campo : {"Fecha", "Comprobante", "Vendedor", "Importe"}) {
+        f.lstTodos->setCurrentRow(Textos(f.lstTodos).indexOf(QString::fromLatin1(campo)));
+        f.cmdAgregar_Click();
+    }
+    f.SSTab2->setCurrentIndex(1);
+    const std::pair<const char*, int> filtros[] = {{"Fecha", 3}, {"Fecha", 5}, {"Vendedor", 0}};
+    for (const auto& [campo, operador] : filtros) {
+        f.cboField->setCurrentIndex(f.cboField->findText(QString::fromLatin1(campo)));
+        f.cboOperator->setCurrentIndex(operador);
+        f.cboValue->setEditText(QString());
+        f.CmdAgregarFiltro_Click();
+    }
+    f.CmdSQL_Click();
+    ASSERT_EQ(f.TextoScript(), "SELECT [Fecha], [Comprobante], [Vendedor], [Importe]\r\nFROM VT_VENTAS where Fecha "
+                               ">= '<P>'\r\n AND Fecha <= '<P>'\r\n AND Vendedor = '<P>'  order by Vendedor, Fecha");
+    ASSERT_EQ(f.GridTConsultas->Rows(), 4);
+    f.GridTConsultas->TextMatrix(1, 1, QStringLiteral("FECHA"));
+    f.GridTConsultas->TextMatrix(2, 1, QStringLiteral("FECHA"));
+    f.GridTConsultas->TextMatrix(3, 1, QStringLiteral("V_TA_VENDEDORES"));
+    f.GridTConsultas->TextMatrix(3, 2, QStringLiteral("V_TA_VENDEDORES.idvendedor"));
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+
+    const QStringList fila = Filas(QStringLiteral("SELECT ID FROM V_TA_SCRIPT WHERE CLAVE = '05' AND MARCA = 'CL'"));
+    ASSERT_EQ(fila.size(), 1);
+    const QString parametros = QStringLiteral("SELECT TABLACONSULTA, CampoRetorno FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = ")
+                               + fila.first() + QStringLiteral(" AND ESPARAMETRO = 1 ORDER BY ID");
+    const QStringList esperadas = {"FECHA|Fecha", "FECHA|Fecha", "V_TA_VENDEDORES|idvendedor"};
+    EXPECT_EQ(Filas(parametros), esperadas);
+
+    // Al cargarla, cada fila de la grilla de consultas es la de su parámetro; los campos elegidos
+    // son los del diseño.
+    ClicNodo(QStringLiteral("05"));
+    ASSERT_EQ(f.GridTConsultas->Rows(), 4);
+    QStringList grilla;
+    for (int r = 1; r < 4; ++r)
+        grilla << f.GridTConsultas->TextMatrix(r, 0) + u'|' + f.GridTConsultas->TextMatrix(r, 1) + u'|'
+                      + f.GridTConsultas->TextMatrix(r, 2);
+    EXPECT_EQ(grilla, QStringList({"Fecha|FECHA|Fecha", "Fecha|FECHA|Fecha", "Vendedor|V_TA_VENDEDORES|idvendedor"}));
+    EXPECT_EQ(Textos(f.lstSeleccionado), QStringList({"Fecha", "Comprobante", "Vendedor", "Importe"}));
+    EXPECT_FALSE(f.HayCambiosTablasConsulta());
+
+    // Grabada otra vez sin cambios, queda igual.
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(parametros), esperadas);
+}
+
 // ---- Filas de campos ----
 
 class CamposConsulta : public ConsultaGrabacion
@@ -287,12 +350,10 @@ protected:
         frm->GridTConsultas->TextMatrix(2, 2, QStringLiteral("Importe"));
     }
 
-    QStringList Grabar(const QStringList& campos, const std::vector<FilaFiltro>& filtros, std::int32_t id = 40000)
+    QStringList Grabar(const QStringList& campos, const QString& script, std::int32_t id = 40000)
     {
         Llenar(frm->lstSeleccionado, campos);
-        frm->LimpiarFiltros();
-        for (const FilaFiltro& fila : filtros)
-            frm->AgregarFiltro(fila);
+        frm->TextoScript(script);
         frm->GrabarConfiguracion(id);
         return Filas(QStringLiteral("SELECT IDSCRIPT, CAMPOSEL, EsParametro, TABLACONSULTA, CampoRetorno FROM "
                                     "V_TA_SCRIPT_CFG WHERE IDSCRIPT = ")
@@ -300,29 +361,34 @@ protected:
     }
 };
 
+// Las filas de parámetro, en el orden de su ID, son los parámetros del script en su orden: el
+// p-ésimo con la fila p de la grilla. Un campo elegido lo es cuando es el parámetro que sigue;
+// los demás parámetros van después, con el campo en blanco.
 TEST_F(CamposConsulta, LosParametrosTomanSuFilaDeLaGrillaEnOrden)
 {
     const struct {
         const char* caso;
         QStringList campos;
-        std::vector<FilaFiltro> filtros;
+        const char* script;
         QStringList filas;
     } casos[] = {
-        {"corchetes con <P>",
+        {"en el orden de los campos",
          {"Fecha", "Cliente", "Importe"},
-         {{"[Cliente]", "=", "<P>", "Y"}, {"[Importe]", ">", "<P>", "Y"}},
-         {"40000|Fecha|0||", "40000|Cliente|1|MA_CLIENTES|Codigo", "40000|Importe|1|VT_VENTAS|Importe"}},
-        {"nombre solo y valor vacío, como los del editor y los leídos del script",
+         "SELECT *\r\nFROM VT_VENTAS where [Cliente] = '<P>'\r\n AND [Importe] > <P>",
+         {"40000|Fecha|0||", "40000|Cliente|1|MA_CLIENTES|Codigo", "40000|Importe|1|solo el texto|Importe"}},
+        {"un campo con dos parámetros, y los campos en otro orden",
          {"Fecha", "Cliente"},
-         {{"cliente", "=", "", "Y"}, {"Fecha", "=", "<p>", "Y"}},
-         {"40000|Fecha|1|MA_CLIENTES|Codigo", "40000|Cliente|1|VT_VENTAS|Importe"}},
-        {"decide la primera fila del campo, y Codigo no es Cod",
+         "SELECT *\r\nFROM VT_VENTAS where Cliente = '<P>'\r\n AND Fecha >= '<P>'\r\n AND Fecha <= '<P>'",
+         {"40000|Fecha|0||", "40000|Cliente|1|MA_CLIENTES|Codigo", "40000||1|solo el texto|Importe",
+          "40000||1|VT_VENTAS|"}},
+        {"Codigo no es Cod; la entrada con su condición",
          {"Cod", "Cliente | [Cliente] = '<P>'"},
-         {{"[Codigo]", "=", "<P>", "Y"}, {"[Cod]", "=", "5", "Y"}, {"[Cod]", "=", "<P>", "Y"}, {"[Cliente]", "=", "<P>", "Y"}},
+         "SELECT *\r\nFROM VT_VENTAS where [Cod] = 5\r\n AND [Cliente] = '<P>'",
          {"40000|Cod|0||", "40000|Cliente | [Cliente] = '<P>'|1|MA_CLIENTES|Codigo"}},
+        {"sin parámetros", {"Fecha"}, "SELECT [Fecha]\r\nFROM VT_VENTAS", {"40000|Fecha|0||"}},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Grabar(c.campos, c.filtros), c.filas) << c.caso;
+        EXPECT_EQ(Grabar(c.campos, QString::fromUtf8(c.script)), c.filas) << c.caso;
 }
 
 TEST_F(CamposConsulta, ConIdCeroPreguntaAntesYNoEscribe)
@@ -333,7 +399,7 @@ TEST_F(CamposConsulta, ConIdCeroPreguntaAntesYNoEscribe)
                                  "consutas previamente debe grabar el registro.\r\n¿Desea grabar el registro?"))
         .Estilo(ui::vbYesNo | ui::vbQuestion)
         .Titulo(QString::fromUtf8("ATENCIÓN"));
-    EXPECT_TRUE(Grabar({"Fecha"}, {}, 0).isEmpty());
+    EXPECT_TRUE(Grabar({"Fecha"}, QStringLiteral("SELECT * FROM VT_VENTAS WHERE Fecha = '<P>'"), 0).isEmpty());
 }
 
 // ---- Numeración de las entradas del menú ----
