@@ -495,11 +495,9 @@ void MSHFlexGrid::keyPressEvent(QKeyEvent* evento)
     default:
         break;
     }
-    const QString texto = evento->text();
-    if (!texto.isEmpty() && texto.at(0).unicode() < 256) {
-        int ascii = texto.at(0).unicode();
+    int ascii = CaracterVb(evento);
+    if (ascii > 0 && ascii < 256)
         KeyPress(ascii);
-    }
 }
 
 static int BotonVb(Qt::MouseButton boton)

@@ -45,6 +45,21 @@ int CodigoTeclaVb(const QKeyEvent* evento)
     return evento ? CodigoTeclaVb(evento->key(), evento->modifiers()) : 0;
 }
 
+int CaracterVb(const QKeyEvent* evento)
+{
+    if (!evento || evento->text().isEmpty())
+        return 0;
+    const char16_t c = evento->text().at(0).unicode();
+    if (c == 0x7F)
+        return 0;
+    // Ctrl con una letra da su carácter de control (Ctrl+A = 1), como en Windows.
+    const Qt::KeyboardModifiers m = evento->modifiers();
+    const char16_t minuscula = c | 0x20;
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && minuscula >= u'a' && minuscula <= u'z')
+        return c & 0x1F;
+    return c;
+}
+
 int ShiftVb(Qt::KeyboardModifiers modificadores)
 {
     int shift = 0;

@@ -37,6 +37,10 @@ inline constexpr int vbAltMask = 4;
 // mayúscula y las cifras su carácter, como en Windows.
 int CodigoTeclaVb(int teclaQt, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 int CodigoTeclaVb(const QKeyEvent* evento);
+// KeyAscii de VB de una tecla de Qt: su carácter; Ctrl con una letra, su carácter de control
+// (Ctrl+A = 1); 0 cuando VB no da KeyPress (Supr, cuyo texto en Qt es U+007F, y las teclas
+// sin carácter).
+int CaracterVb(const QKeyEvent* evento);
 // Argumento Shift de KeyDown: suma de vbShiftMask, vbCtrlMask y vbAltMask.
 int ShiftVb(Qt::KeyboardModifiers modificadores);
 

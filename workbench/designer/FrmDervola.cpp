@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -31,6 +32,27 @@
 #include <QTextStream>
 
 namespace {
+
+// La lista de un combo se abre debajo del cuadro, como en Windows; la de Fusion se abre con el
+// elemento elegido bajo el puntero, y el clic siguiente toma otro.
+class EstiloListaDebajo : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, opcion, widget, devuelto);
+    }
+};
+
+void ListaDebajo(QComboBox* combo)
+{
+    auto* estilo = new EstiloListaDebajo;
+    estilo->setParent(combo);
+    combo->setStyle(estilo);
+}
 
 // Caja de texto ligada a un campo, con su índice en el arreglo.
 void Ligar(QWidget* caja, const char* campo, int indice)
@@ -344,6 +366,7 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     Twips(cboField) = {120, 600, 2655, 315};
     cboOperator = new QComboBox(filtro);
     cboOperator->setObjectName(QStringLiteral("cboOperator"));
+    ListaDebajo(cboOperator);
     Twips(cboOperator) = {2880, 600, 1575, 315};
     cboValue = new QComboBox(filtro);
     cboValue->setObjectName(QStringLiteral("cboValue"));

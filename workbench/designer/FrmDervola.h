@@ -259,6 +259,8 @@ public:
     virtual void InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros);
     virtual void ConfigurarFlexGridModern();
     virtual bool HayCambiosTablasConsulta();
+    // F5 sobre un parámetro sin tabla de consulta: lo dice en una caja y devuelve true.
+    bool AvisoParametroSinConsulta();
 
     // ---- Interfaz del motor ----
     QString TextoScript() const override;

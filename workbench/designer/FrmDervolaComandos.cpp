@@ -163,6 +163,8 @@ void FrmDervola::Form_KeyDown(int KeyCode, int Shift)
             CmdExcel_Click();
         break;
     case kTeclaF5: {
+        if (AvisoParametroSinConsulta())
+            break;
         short tecla = static_cast<short>(KeyCode);
         UtilVex1->KeyAnalisis(tecla);
         break;

@@ -2,6 +2,7 @@
 // da sus controles al motor y conecta sus eventos con los manejadores del motor.
 #include "workbench/designer/FrmDervola.h"
 
+#include "platform/ui/Interaccion.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "uikit/UtilVex.h"
 #include "workbench/engine/ModConsultarValor.h"
@@ -61,6 +62,23 @@ QString FrmDervola::TagCaja(int indice) const
 void FrmDervola::ConsultarValor()
 {
     ::ConsultarValor(*this);
+}
+
+bool FrmDervola::AvisoParametroSinConsulta()
+{
+    const QWidget* foco = m_parametros.ControlConFoco;
+    if (!foco || (foco != txtEdit && foco != GridParametros))
+        return false;
+    const int fila = GridParametros->Row();
+    if (fila < GridParametros->FixedRows() || fila >= GridParametros->Rows())
+        return false;
+    const QString nombre = GridParametros->TextMatrix(fila, 0).trimmed();
+    const QString tabla = fila < GridTConsultas->Rows() ? GridTConsultas->TextMatrix(fila, 1).trimmed() : QString();
+    if (nombre.isEmpty() || !tabla.isEmpty())
+        return false;
+    ui::MsgBox(QString::fromUtf8("El parámetro ") + nombre + QString::fromUtf8(" no tiene tabla de consulta."),
+               ui::vbInformation, QStringLiteral("Aviso al operador..."));
+    return true;
 }
 
 void FrmDervola::ConfigurarFlexGridModern()

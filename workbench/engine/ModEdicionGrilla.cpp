@@ -142,8 +142,8 @@ protected:
                     || codigo == ui::vbKeyDown)
                     return m_texto || codigo == ui::vbKeyReturn || codigo == ui::vbKeyEscape;
             }
-            if (m_texto && !tecla->text().isEmpty() && tecla->text().at(0).unicode() >= 32) {
-                const int original = tecla->text().at(0).unicode();
+            if (m_texto && ui::CaracterVb(tecla) >= 32) {
+                const int original = ui::CaracterVb(tecla);
                 int ascii = original;
                 txtEdit_KeyPress(m_frm, ascii);
                 if (ascii == 0)
@@ -479,10 +479,18 @@ void GridParametros_EnterCell(FormularioMotor& frm)
     ConsultaSegunTag(frm);
 }
 
-void GridParametros_KeyDown(FormularioMotor& frm, int& KeyCode, int)
+void GridParametros_KeyDown(FormularioMotor& frm, int& KeyCode, int Shift)
 {
-    MsflexKey(Controles(frm).GridParametros, KeyCode);
+    ControlesParametros& c = Controles(frm);
+    MsflexKey(c.GridParametros, KeyCode);
     ActivoTexto(frm);
+    // Supr vacía el valor del parámetro, como en una caja de texto.
+    ui::MSHFlexGrid* g = c.GridParametros;
+    if (KeyCode == ui::vbKeyDelete && Shift == 0 && g->Col() == 2 && g->Row() >= g->FixedRows()
+        && !g->TextMatrix(g->Row(), 0).trimmed().isEmpty() && !EditorVisible(c.txtEdit)) {
+        g->TextMatrix(g->Row(), 2, QString());
+        RefrescarCajasFecha(c);
+    }
 }
 
 void GridParametros_MouseDown(FormularioMotor& frm, int Button, int, float, float)

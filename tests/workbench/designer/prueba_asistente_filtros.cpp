@@ -5,7 +5,9 @@
 #include "platform/ui/ListView.h"
 #include "tests/database/ProveedorGrabador.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -53,6 +55,29 @@ TEST_F(AsistenteFiltros, LosSieteOperadoresYNombreOperador)
     EXPECT_EQ(f.NombreOperador(QStringLiteral(">=")), "Es mayor o igual a                             | >=");
     EXPECT_EQ(f.NombreOperador(QStringLiteral("like")), "Contiene                                       | Like");
     EXPECT_EQ(f.NombreOperador(QStringLiteral("IN")), "IN");
+}
+
+// La lista se abre debajo (o encima) del cuadro, nunca sobre él: el clic siguiente no cae en
+// otro operador.
+TEST_F(AsistenteFiltros, LaListaDeOperadoresNoSeAbreSobreElCuadro)
+{
+    FrmDervolaPrueba& f = Cargar();
+    f.show();
+    for (QWidget* w = f.cboOperator; w->parentWidget(); w = w->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pila->setCurrentWidget(w);
+    ASSERT_TRUE(f.cboOperator->isVisible());
+    for (int elegido : {0, 4, 6}) {
+        SCOPED_TRACE(elegido);
+        f.cboOperator->setCurrentIndex(elegido);
+        f.cboOperator->showPopup();
+        QWidget* lista = f.cboOperator->view()->window();
+        ASSERT_TRUE(lista->isVisible());
+        const QRect cuadro(f.cboOperator->mapToGlobal(QPoint(0, 0)), f.cboOperator->size());
+        EXPECT_TRUE(lista->geometry().top() >= cuadro.bottom() || lista->geometry().bottom() <= cuadro.top())
+            << lista->geometry().top() << " " << cuadro.top();
+        f.cboOperator->hidePopup();
+    }
 }
 
 TEST_F(AsistenteFiltros, AgregarModificarYBorrarFilas)

@@ -5,11 +5,13 @@
 #include "tests/workbench/designer/FormularioPrincipal.h"
 #include "workbench/engine/ModGrillasParametros.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,11 @@ protected:
             QKeyEvent evento(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(control, &evento);
         }
+    }
+    // Supr con el texto que le da Qt (U+007F).
+    static void Supr(QWidget* control)
+    {
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
     }
     static void Tecla(QWidget* control, Qt::Key tecla)
     {
@@ -89,6 +96,75 @@ TEST_F(GrillasFormulario, EditorYConsultaDesdeElFormulario)
     f.GridParametros->MouseDown(1, 0, 0, 0);
     EXPECT_TRUE(f.llamadas.isEmpty());
     f.GridParametros->MouseDown(2, 0, 0, 0);
+    EXPECT_EQ(f.llamadas, QStringList({"ConsultarValor"}));
+}
+
+// Supr sobre el valor de un parámetro lo vacía; en el editor de la celda Supr borra y Ctrl+A
+// elige todo, como en cualquier caja de texto (también en una fila de fecha).
+TEST_F(GrillasFormulario, SuprVaciaElValorYCtrlAEligeTodoEnElEditor)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.TextoScript(QStringLiteral("SELECT * FROM VT_VENTAS WHERE Fecha >= '<P>'\r\n AND Codigo = '<P>'"));
+    f.CargarParametros();
+    f.GridTConsultas->TextMatrix(1, 1, QStringLiteral("FECHA"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (int fila : {1, 2}) {
+        SCOPED_TRACE(fila);
+        f.GridParametros->setFocus();
+        f.GridParametros->Row(fila);
+        f.GridParametros->Col(2);
+        f.GridParametros->TextMatrix(fila, 2, QStringLiteral("01/11/2026"));
+        Supr(f.GridParametros);
+        EXPECT_TRUE(f.txtEdit->isHidden());
+        EXPECT_EQ(f.GridParametros->TextMatrix(fila, 2), QString());
+
+        Escribir(f.GridParametros, QStringLiteral("1"));
+        ASSERT_FALSE(f.txtEdit->isHidden());
+        Escribir(f.txtEdit, QStringLiteral("5/11"));
+        QTest::keyClick(f.txtEdit, Qt::Key_Left);
+        Supr(f.txtEdit);
+        EXPECT_EQ(f.txtEdit->text(), QStringLiteral("15/1"));
+        // El texto de Ctrl+A es "a" o el carácter de control, según el teclado.
+        for (const QString& texto : {QStringLiteral("a"), QStringLiteral("\x01")}) {
+            f.txtEdit->deselect();
+            QTest::sendKeyEvent(QTest::Click, f.txtEdit, Qt::Key_A, texto, Qt::ControlModifier);
+            EXPECT_EQ(f.txtEdit->selectedText(), QStringLiteral("15/1"));
+            EXPECT_EQ(f.txtEdit->text(), QStringLiteral("15/1"));
+        }
+        Supr(f.txtEdit);
+        EXPECT_EQ(f.txtEdit->text(), QString());
+        Escribir(f.txtEdit, QStringLiteral("7"));
+        Tecla(f.txtEdit, Qt::Key_Return);
+        EXPECT_EQ(f.GridParametros->TextMatrix(fila, 2), QStringLiteral("7"));
+    }
+    // El nombre y la condición no se borran.
+    f.GridParametros->Col(0);
+    Supr(f.GridParametros);
+    EXPECT_EQ(f.GridParametros->TextMatrix(2, 0), QStringLiteral("Codigo"));
+}
+
+// F5 sobre un parámetro sin tabla de consulta lo dice; con tabla, la consulta.
+TEST_F(GrillasFormulario, F5EnUnParametroSinTablaDeConsultaLoDice)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.TextoScript(QStringLiteral("SELECT * FROM VT_CLIENTES WHERE Codigo = '<P>'\r\n AND Localidad = '<P>'"));
+    f.CargarParametros();
+    f.GridTConsultas->TextMatrix(1, 1, QStringLiteral("VT_CLIENTES"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.GridParametros->setFocus();
+    f.GridParametros->Row(2);
+    f.GridParametros->Col(2);
+    ui::Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("El parámetro Localidad no tiene tabla de consulta."))
+        .Estilo(ui::vbInformation)
+        .Titulo(QStringLiteral("Aviso al operador..."));
+    QTest::keyClick(f.GridParametros, Qt::Key_F5);
+    EXPECT_TRUE(f.llamadas.isEmpty());
+    f.GridParametros->Row(1);
+    QTest::keyClick(f.GridParametros, Qt::Key_F5);
     EXPECT_EQ(f.llamadas, QStringList({"ConsultarValor"}));
 }
 
