@@ -471,6 +471,15 @@ bool FrmDervola::event(QEvent* evento)
 
 void FrmDervola::closeEvent(QCloseEvent* evento)
 {
+    // Mientras se edita una consulta CERRAR está apagado: la caja de cierre pregunta antes de
+    // dejar lo cargado, como CANCELAR.
+    if (!m_descargado && !UtilVex1->ItemEnabled(QStringLiteral("CERRAR"))
+        && ui::MsgBox(QString::fromUtf8("¿Esta seguro de abandonar la carga de datos?"),
+                      ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Atención!!!"))
+               != ui::vbYes) {
+        evento->ignore();
+        return;
+    }
     if (!m_descargado) {
         int cancelar = 0;
         Form_Unload(cancelar);

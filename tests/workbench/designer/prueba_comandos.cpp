@@ -1,7 +1,10 @@
 // Comandos de la barra, teclas del formulario y estado de edición.
 #include "tests/workbench/designer/FormularioPrincipal.h"
 
+#include "platform/ui/Terminar.h"
+
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -130,6 +133,33 @@ TEST_F(Comandos, CancelarPreguntaConNoPorOmisionSoloConDatosCargados)
     f.FijarTextoCaja(1, QStringLiteral("Otra"));
     f.UtilVex1_click(QStringLiteral("CANCELAR"));
     EXPECT_EQ(f.TextoCaja(1), QString());
+}
+
+// Mientras se edita, CERRAR está apagado y la caja de cierre de la ventana pregunta como
+// CANCELAR: No deja la ventana abierta con lo cargado; Sí sigue con la descarga.
+TEST_F(Comandos, LaCajaDeCierrePreguntaMientrasSeEdita)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.show();
+    f.HabilitarEdicion(true);
+    f.FijarTextoCaja(1, QStringLiteral("Ventas"));
+    ASSERT_FALSE(f.Item("CERRAR")->mEnabled);
+    const QString pregunta = QString::fromUtf8("¿Esta seguro de abandonar la carga de datos?");
+    Guion()
+        .EsperarMsgBox(ui::vbNo)
+        .Texto(pregunta)
+        .Estilo(ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
+        .Titulo(QString::fromUtf8("Atención!!!"));
+    QCloseEvent cierre;
+    QCoreApplication::sendEvent(&f, &cierre);
+    EXPECT_FALSE(cierre.isAccepted());
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_EQ(f.TextoCaja(1), "Ventas");
+
+    Guion().EsperarMsgBox(ui::vbYes).Texto(pregunta);
+    QCloseEvent otro;
+    EXPECT_THROW(QCoreApplication::sendEvent(&f, &otro), ui::ProgramaTerminado);
+    EXPECT_TRUE(f.isHidden());
 }
 
 TEST_F(Comandos, GrabarQueNoValidaNoGrabaYDejaGrabandoApagado)
