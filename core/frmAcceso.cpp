@@ -271,11 +271,14 @@ bool frmAcceso::PasarFocoConEnter(QObject* objeto, QKeyEvent* evento)
 {
     if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter)
         return false;
+    // Enter en la contraseña conecta.
+    if (objeto == TxtUserPassword) {
+        bcAceptar->click();
+        return true;
+    }
     QWidget* siguiente = nullptr;
     if (objeto == TxtUserId)
         siguiente = TxtUserPassword;
-    else if (objeto == TxtUserPassword)
-        siguiente = TxtDbName;
     else if (objeto == TxtDbName)
         siguiente = TxtServidor;
     else if (objeto == TxtServidor)
@@ -379,6 +382,12 @@ void frmAcceso::lstBases_KeyPress()
 void frmAcceso::lstBases_DblClick()
 {
     AsignarDatosBase(*this);
+    // Sin usuario no se conecta: los cuadros quedan llenos y el foco espera en el usuario.
+    if (vb::Trim(TxtUserId->text()).isEmpty() || MuestraIndicacion(TxtUserId)) {
+        TxtUserId->setFocus(Qt::OtherFocusReason);
+        MensajeInicial(TxtUserId);
+        return;
+    }
     bcAceptar->click();
 }
 

@@ -78,7 +78,7 @@ private:
     bool MuestraIndicacion(const QLineEdit* cuadro) const;
     // Toda la indicación elegida, vista desde su comienzo (el cursor al principio).
     static void ElegirIndicacion(QLineEdit* cuadro);
-    // Enter en un cuadro lleva el foco al siguiente.
+    // Enter en un cuadro lleva el foco al siguiente; en la contraseña, conecta.
     bool PasarFocoConEnter(QObject* objeto, QKeyEvent* evento);
 
     bool m_poniendoIndicacion = false;

@@ -164,7 +164,6 @@ TEST_F(Acceso, EnterPasaElFocoYEscCancela)
     f.TxtUserId->setFocus();
     const std::vector<std::pair<QWidget*, QWidget*>> pasos = {
         {f.TxtUserId, f.TxtUserPassword},
-        {f.TxtUserPassword, f.TxtDbName},
         {f.TxtDbName, f.TxtServidor},
         {f.TxtServidor, f.bcAceptar},
     };
@@ -181,6 +180,22 @@ TEST_F(Acceso, EnterPasaElFocoYEscCancela)
     Tecla(f.lstBases, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(f.Aceptar);
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Acceso, EnterEnLaContrasenaConecta)
+{
+    DosConexiones();
+    frmAcceso f;
+    LlenarComoQuienLlama(f, QStringLiteral("DERVOLA"), QStringLiteral("sqlite"), QStringLiteral("ADMIN"),
+                         QStringLiteral("demo"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.TxtUserPassword->setFocus();
+    Tecla(f.TxtUserPassword, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(gUsuarioSistema, "ADMIN");
+    EXPECT_EQ(gPasswordSistema, "demo");
 }
 
 // Un clic con el ratón en un cuadro que muestra su indicación y luego escribir: el cuadro
@@ -264,23 +279,33 @@ TEST_F(Acceso, UnClicEnUnaConexionRegistradaLlenaLosCuadros)
     EXPECT_TRUE(Guion().Cajas().empty());
 }
 
-TEST_F(Acceso, DobleClicEnUnaConexionLlenaLosCuadrosYAceptaSinUsuario)
+TEST_F(Acceso, DobleClicEnUnaConexionLlenaLosCuadrosYEsperaElUsuario)
 {
     DosConexiones();
     frmAcceso f;
     LlenarComoQuienLlama(f, QStringLiteral("OTRA"), QStringLiteral("otro"), QStringLiteral("ADMIN"),
                          QStringLiteral("demo"));
+    gUsuarioSistema = QStringLiteral("antes");
     f.show();
+    QApplication::setActiveWindow(&f);
     f.lstBases->setCurrentRow(1);
     Q_EMIT f.lstBases->itemDoubleClicked(f.lstBases->item(1));
-    EXPECT_TRUE(f.Aceptar);
-    EXPECT_FALSE(f.isVisible());
+    // La conexión no tiene usuario: no se conecta ni se gasta un intento.
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.TxtServidor->text(), "sqlite");
     EXPECT_EQ(f.TxtDbName->text(), "DERVOLA");
-    EXPECT_EQ(f.TxtUserId->text(), "");
     EXPECT_EQ(f.TxtUserPassword->text(), "");
-    EXPECT_EQ(gUsuarioSistema, "");
-    EXPECT_EQ(gPasswordSistema, "");
+    EXPECT_EQ(f.focusWidget(), f.TxtUserId);
+    ExpectIndicacion(f.TxtUserId, "Ingrese el usuario");
+    EXPECT_EQ(gUsuarioSistema, "antes");
+    // Con el usuario y la clave escritos, Enter en la clave conecta.
+    QTest::keyClicks(f.TxtUserId, QStringLiteral("ADMIN"));
+    f.TxtUserPassword->setText(QStringLiteral("demo"));
+    Tecla(f.TxtUserPassword, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(gUsuarioSistema, "ADMIN");
+    EXPECT_EQ(gPasswordSistema, "demo");
 }
 
 TEST_F(Acceso, UnaTeclaEnLaListaMuestraLaConexion)
