@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <optional>
 #include <ostream>
 
@@ -86,6 +90,22 @@ inline void Escribir(const QString& ruta, const QByteArray& bytes)
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Corre f en otro hilo y espera su resultado (o su excepción) a lo sumo ms milisegundos.
+// Un hilo colgado no se puede parar: si no termina a tiempo, la prueba falla y el programa
+// termina ahí mismo.
+template <typename F>
+decltype(auto) EnPlazo(int ms, F&& f)
+{
+    auto tarea = std::async(std::launch::async, std::forward<F>(f));
+    if (tarea.wait_for(std::chrono::milliseconds(ms)) != std::future_status::ready) {
+        ADD_FAILURE() << "no terminó en " << ms << " ms";
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return tarea.get();
 }
 
 } // namespace prueba

@@ -25,6 +25,45 @@ struct Ficha
                                                     + QString::number(posicion) + QStringLiteral("): ") + detalle);
 }
 
+// Sólo las cifras ASCII: las de otras escrituras (٣, ３) no son números de SQL.
+bool Cifra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool BlancoAscii(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// ( 'texto' ) desde i, con blancos entre las partes; deja i después del paréntesis.
+bool Fecha(const QString& f, int& i, QString& texto)
+{
+    const int n = int(f.size());
+    int k = i;
+    const auto blancos = [&] {
+        while (k < n && BlancoAscii(f[k]))
+            ++k;
+    };
+    blancos();
+    if (k >= n || f[k] != u'(')
+        return false;
+    ++k;
+    blancos();
+    if (k >= n || f[k] != u'\'')
+        return false;
+    const int fin = int(f.indexOf(u'\'', k + 1));
+    if (fin < 0)
+        return false;
+    texto = f.mid(k + 1, fin - k - 1);
+    k = fin + 1;
+    blancos();
+    if (k >= n || f[k] != u')')
+        return false;
+    i = k + 1;
+    return true;
+}
+
 std::vector<Ficha> Fichas(const QString& f, const QString& origen)
 {
     std::vector<Ficha> fichas;
@@ -69,11 +108,20 @@ std::vector<Ficha> Fichas(const QString& f, const QString& origen)
                 valor += f[i++];
             }
             fichas.push_back({Tipo::Texto, valor, inicio});
-        } else if (c.isDigit() || ((c == u'-' || c == u'.') && i + 1 < n && f[i + 1].isDigit())) {
-            static const QRegularExpression numero(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)"));
-            const auto m = numero.match(QStringView(f).mid(i));
-            fichas.push_back({Tipo::Numero, m.captured(0), inicio});
-            i += int(m.capturedLength(0));
+        } else if (Cifra(c) || ((c == u'-' || c == u'.') && i + 1 < n && Cifra(f[i + 1]))) {
+            // -?(cifras(.cifras?)?|.cifras): siempre consume al menos una cifra.
+            int fin = i;
+            if (f[fin] == u'-')
+                ++fin;
+            while (fin < n && Cifra(f[fin]))
+                ++fin;
+            if (fin < n && f[fin] == u'.') {
+                ++fin;
+                while (fin < n && Cifra(f[fin]))
+                    ++fin;
+            }
+            fichas.push_back({Tipo::Numero, f.mid(i, fin - i), inicio});
+            i = fin;
         } else if (c == u'(') {
             fichas.push_back({Tipo::Abre, QStringLiteral("("), inicio});
             ++i;
@@ -103,19 +151,17 @@ std::vector<Ficha> Fichas(const QString& f, const QString& origen)
             else if (palabra == u"LIKE")
                 fichas.push_back({Tipo::Operador, QStringLiteral("LIKE"), inicio});
             else if (palabra == u"CDATE") {
-                // CDATE('dd/mm/yyyy')
-                static const QRegularExpression fecha(QStringLiteral("^\\s*\\(\\s*'([^']*)'\\s*\\)"));
-                const auto m = fecha.match(QStringView(f).mid(i));
-                if (!m.hasMatch())
+                // CDATE('dd/mm/yyyy'), con blancos entre las partes.
+                QString texto;
+                if (!Fecha(f, i, texto))
                     Falla(QStringLiteral("CDATE lleva una fecha entre apóstrofos: CDATE('dd/mm/yyyy')."), inicio);
-                const QDate d = QDate::fromString(m.captured(1).trimmed(), QStringLiteral("dd/MM/yyyy"));
+                const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
                 if (!d.isValid())
-                    Falla(QStringLiteral("la fecha ") + m.captured(1) + QStringLiteral(" no es dd/mm/yyyy."), inicio);
+                    Falla(QStringLiteral("la fecha ") + texto + QStringLiteral(" no es dd/mm/yyyy."), inicio);
                 // ISO 8601 con la T: el servidor la lee igual con cualquier idioma o DATEFORMAT, y la base
                 // embebida la reconoce frente a cualquier columna (la forma 'yyyymmdd' sólo frente a una
                 // columna de fecha conocida, que las de una vista no son).
                 fichas.push_back({Tipo::Fecha, d.toString(Qt::ISODate) + QStringLiteral("T00:00:00"), inicio});
-                i += int(m.capturedLength(0));
             } else
                 Falla(QStringLiteral("no se esperaba ") + f.mid(inicio - 1, fin - inicio + 1) + u'.', inicio);
         } else {
@@ -150,6 +196,13 @@ public:
 private:
     const Ficha& Actual() const { return m_f[m_i]; }
 
+    // Paréntesis y NOT anidados sin tope agotarían la pila.
+    void Bajar()
+    {
+        if (++m_hondo > kAnidamientoMaximo)
+            Falla(QStringLiteral("demasiados paréntesis o NOT anidados."), Actual().posicion);
+    }
+
     QString O()
     {
         QString sql = Y();
@@ -171,19 +224,24 @@ private:
     QString No()
     {
         if (Actual().tipo == Tipo::No) {
+            Bajar();
             ++m_i;
-            return QStringLiteral("NOT ") + No();
+            const QString sql = QStringLiteral("NOT ") + No();
+            --m_hondo;
+            return sql;
         }
         return Primario();
     }
     QString Primario()
     {
         if (Actual().tipo == Tipo::Abre) {
+            Bajar();
             ++m_i;
             const QString dentro = O();
             if (Actual().tipo != Tipo::Cierra)
                 Falla(QStringLiteral("falta el paréntesis que cierra."), Actual().posicion);
             ++m_i;
+            --m_hondo;
             return u'(' + dentro + u')';
         }
         const QString izquierda = Valor();
@@ -210,8 +268,10 @@ private:
         }
     }
 
+    static constexpr int kAnidamientoMaximo = 100;
     std::vector<Ficha> m_f;
     size_t m_i = 0;
+    int m_hondo = 0;
 };
 
 } // namespace

@@ -81,6 +81,44 @@ TEST(SentenciaReporte, ColumnasGruposYOrden)
     }
 }
 
+TEST(FormulaReporte, TerminaConCifrasDeOtrasEscriturasYAnidamientoHondo)
+{
+    struct Caso {
+        QString formula;
+        const char* error;
+    };
+    const QString hondo = QString(100, u'(') + QStringLiteral("{T.A} = 1") + QString(100, u')');
+    QString nots;
+    for (int i = 0; i < 101; ++i)
+        nots += QStringLiteral("NOT ");
+    const Caso casos[] = {
+        {QStringLiteral("{T.A} = \u0663"), "9): no se esperaba \u0663."},
+        {QStringLiteral("{T.A} = \uFF13"), "9): no se esperaba \uFF13."},
+        {QStringLiteral("{T.A} = 1\u0663"), "10): no se esperaba \u0663."},
+        {QStringLiteral("{T.A} = -\uFF13"), "9): no se esperaba -."},
+        {QStringLiteral("{T.A} = .\u0663"), "9): no se esperaba .."},
+        {u'(' + hondo + u')', "101): demasiados paréntesis o NOT anidados."},
+        {nots + QStringLiteral("{T.A} = 1"), "401): demasiados paréntesis o NOT anidados."},
+        {QString(200000, u'(') + QStringLiteral("{T.A} = 1"), "101): demasiados paréntesis o NOT anidados."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.formula.left(40).toStdString());
+        prueba::EnPlazo(5000, [&] {
+            try {
+                reportes::FormulaASql(c.formula, QStringLiteral("T"));
+                ADD_FAILURE() << "debía fallar";
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.Number(), 5);
+                EXPECT_EQ(e.Description(), kError + QString::fromUtf8(c.error));
+            }
+        });
+    }
+    EXPECT_EQ(reportes::FormulaASql(hondo, QStringLiteral("T")),
+              QString(100, u'(') + QStringLiteral("[A] = 1") + QString(100, u')'));
+    EXPECT_EQ(reportes::FormulaASql(QStringLiteral("{T.A} = CDATE ( '01/02/2024' ) OR {T.A}=-7.5"), QStringLiteral("T")),
+              QStringLiteral("[A] = '2024-02-01T00:00:00' OR [A] = -7.5"));
+}
+
 TEST(ConvertirFormula, CondicionesDelWhereConMarcadores)
 {
     EjecutorReportes r;
