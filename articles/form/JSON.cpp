@@ -13,6 +13,9 @@ namespace {
 QString gErroresParser;
 
 const QString kFinLinea = QStringLiteral("\r\n");
+// Caracteres del texto que cita una línea de error: cada línea cuesta lo mismo, por
+// largo que sea el resto del texto, y el texto de errores crece en proporción a la entrada.
+constexpr qsizetype kCita = 20;
 
 QChar Caracter(const LecturaJSON& l)
 {
@@ -48,9 +51,13 @@ class Nivel
 public:
     explicit Nivel(LecturaJSON& l) : m_l(l)
     {
-        // Un anidamiento sin límite agotaría la pila.
-        if (m_l.profundidad >= kAnidamientoMaximoJSON)
+        // Un anidamiento sin límite agotaría la pila. Tras el primer exceso el padre sigue
+        // leyendo; el segundo termina la lectura, o cada "[" de más costaría un arreglo y una línea.
+        if (m_l.profundidad >= kAnidamientoMaximoJSON) {
+            if (++m_l.excesos > 1)
+                m_l.detenida = true;
             vb::Err_Raise(28, QStringLiteral("Espacio de pila insuficiente"));
+        }
         ++m_l.profundidad;
     }
     ~Nivel() { --m_l.profundidad; }
@@ -182,6 +189,8 @@ ValorJSON LeerContenedor(LecturaJSON& l, const ValorJSON& resultado, char cierre
     SaltaBlancos(l);
     ++l.posicion; // la apertura
     for (;;) {
+        if (l.detenida)
+            return resultado;
         SaltaBlancos(l);
         const QChar c = Caracter(l);
         if (c == QLatin1Char(cierre)) {
@@ -193,7 +202,7 @@ ValorJSON LeerContenedor(LecturaJSON& l, const ValorJSON& resultado, char cierre
             SaltaBlancos(l);
         } else if (FueraDelTexto(l)) {
             gErroresParser += QStringLiteral("Missing '") + QLatin1Char(cierre) + QStringLiteral("': ")
-                              + l.texto.right(20) + kFinLinea;
+                              + l.texto.right(kCita) + kFinLinea;
             return resultado;
         }
         if (!leerMiembro())
@@ -237,7 +246,7 @@ ValorJSON ParseArreglo(LecturaJSON& l)
             }
             lista->Add(std::move(valor));
         } catch (const std::exception& e) {
-            gErroresParser += Descripcion(e) + QStringLiteral(": ") + Medio(l.texto, l.posicion, 20) + kFinLinea;
+            gErroresParser += Descripcion(e) + QStringLiteral(": ") + Medio(l.texto, l.posicion, kCita) + kFinLinea;
             return false;
         }
         return true;
@@ -394,7 +403,7 @@ bool ParseBooleano(LecturaJSON& l)
         return false;
     }
     gErroresParser += QStringLiteral("Invalid Boolean at position ") + QString::number(l.posicion)
-                      + QStringLiteral(" : ") + Medio(l.texto, l.posicion) + kFinLinea;
+                      + QStringLiteral(" : ") + Medio(l.texto, l.posicion, kCita) + kFinLinea;
     l.literalFallido = true;
     return false;
 }
@@ -407,7 +416,7 @@ ValorJSON ParseNulo(LecturaJSON& l)
         return ValorJSON::Null();
     }
     gErroresParser += QStringLiteral("Invalid null value at position ") + QString::number(l.posicion)
-                      + QStringLiteral(" : ") + Medio(l.texto, l.posicion) + kFinLinea;
+                      + QStringLiteral(" : ") + Medio(l.texto, l.posicion, kCita) + kFinLinea;
     l.literalFallido = true;
     return ValorJSON();
 }

@@ -23,7 +23,8 @@ vb::Variant ParseJSON(const QString& texto);
 QString ErroresParser();
 
 // Anidamiento máximo de objetos y arreglos; más hondo falla el objeto o arreglo
-// que lo contiene, con su línea en el texto de errores.
+// que lo contiene, con su línea en el texto de errores. La segunda vez que se pasa
+// del máximo la lectura termina ahí: cada objeto o arreglo abierto termina con lo leído.
 inline constexpr int kAnidamientoMaximoJSON = 200;
 
 // Pasos del lector: toman el texto y la posición (desde 1) y dejan la posición
@@ -36,6 +37,8 @@ struct LecturaJSON
     cStringBuilder* cadena = nullptr; // reutilizado por todas las cadenas de la lectura
     ClavesJSON* claves = nullptr;     // claves ya leídas: los objetos comparten sus textos
     bool literalFallido = false;      // el último true, false o null no se pudo leer
+    int excesos = 0;                  // veces que se pasó del anidamiento máximo
+    bool detenida = false;            // la lectura terminó: nadie lee más
 };
 
 void SaltaBlancos(LecturaJSON& l);

@@ -127,6 +127,48 @@ TEST_F(JSONPrueba, AnidamientoAcotadoSinAgotarLaPila)
     EXPECT_EQ(Arbol(v), QString(n - 1, '[') + "[],[]" + QString(n - 1, ']'));
 }
 
+TEST_F(JSONPrueba, AnidamientoHondoDeUnMegaTerminaEnseguida)
+{
+    // Tras el segundo exceso la lectura termina: ni un arreglo ni una línea por cada "[" de más.
+    struct Caso
+    {
+        QString prefijo, linea;
+    };
+    const QString pila = QStringLiteral("Espacio de pila insuficiente: ");
+    const Caso casos[] = {
+        {QStringLiteral("["), pila + QString(20, '[') + "\r\n"},
+        {QStringLiteral("{\"k\":"), pila + "k\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.prefijo.toStdString());
+        const QString texto = c.prefijo.repeated(1024 * 1024 / c.prefijo.size());
+        const vb::Variant v = prueba::EnPlazo(10000, [&] { return ParseJSON(texto); });
+        EXPECT_TRUE(v.toObject());
+        EXPECT_EQ(ErroresParser(), c.linea + c.linea);
+    }
+}
+
+TEST_F(JSONPrueba, LiteralesFallidosCitanVeinteCaracteres)
+{
+    // En un objeto cada literal fallido deja leer la clave siguiente: si cada línea citara
+    // el resto del texto, el texto de errores crecería con el cuadrado de la entrada.
+    const int miembros = 2000;
+    for (const char letra : {'t', 'n'}) {
+        SCOPED_TRACE(letra);
+        QString texto = QStringLiteral("{\"a\":");
+        for (int i = 1; i <= miembros; ++i)
+            texto += QLatin1Char(letra) + QString::number(i) + ':';
+        texto += '}';
+        ParseJSON(texto);
+        const QStringList lineas = ErroresParser().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lineas.size(), miembros + 2);
+        EXPECT_EQ(lineas.front(), (letra == 't' ? QStringLiteral("Invalid Boolean") : QStringLiteral("Invalid null value"))
+                                      + QStringLiteral(" at position 6 : ") + texto.mid(5, 20));
+        EXPECT_EQ(lineas.at(miembros), QStringLiteral("No coinciden los tipos: ") + letra + QString::number(miembros));
+        EXPECT_LT(ErroresParser().size(), 70 * (miembros + 1));
+    }
+}
+
 TEST_F(JSONPrueba, ClavesRepetidasEntreObjetosYMuchasDistintas)
 {
     // Los objetos de un arreglo repiten sus claves; más de mil claves distintas siguen leyéndose.
