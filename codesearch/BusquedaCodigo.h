@@ -188,6 +188,14 @@ private:
     // Alta de las ocho filas de entrada de un motivo nuevo (dentro de la transacción del alta).
     void AltaFilasEntrada(const QString& nuevoCodigo);
     void FallaAlta(const QString& sentencia);
+    // Número del código nuevo: el mayor que empieza con blanco o 9, más uno; si ya está, el próximo libre.
+    long NumeroSiguiente();
+    // El primer número desde `numero` que ningún código de la tabla usa (sin blancos alrededor).
+    long NumeroLibre(long numero);
+    QString CodigoAlta(long numero) const;
+    QString SentenciaAlta(const QString& nuevo, const QString& descripcion);
+    // El último error de la conexión es de clave duplicada (2627 o 2601).
+    bool ClaveDuplicada() const;
     // Texto de la caja de error sin la cadena de conexión ni la clave.
     QString SinSecretos(const QString& texto) const;
     QString TextoFecha(const QString& dia, int mes, const QString& anio) const;

@@ -10,6 +10,7 @@
 #include "platform/vb/Fechas.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 namespace codesearch {
 
@@ -136,10 +137,96 @@ void BusquedaCodigo::AltaFilasEntrada(const QString& nuevoCodigo)
         Ejecutar(Conexion, lote);
 }
 
+bool BusquedaCodigo::ClaveDuplicada() const
+{
+    if (!Conexion)
+        return false;
+    for (const ado::Error& e : Conexion->Errors) {
+        if (e.NativeError() == 2627 || e.NativeError() == 2601)
+            return true;
+    }
+    return false;
+}
+
+QString BusquedaCodigo::CodigoAlta(long numero) const
+{
+    QString nuevo = QString::number(numero);
+    if (nuevo.size() < LargoCodigo)
+        nuevo = vb::Space(LargoCodigo - nuevo.size()) + nuevo;
+    return nuevo;
+}
+
+long BusquedaCodigo::NumeroLibre(long numero)
+{
+    QSet<QString> usados;
+    ado::Recordset rs = Ejecutar(Conexion, QStringLiteral("select ") + CampoCodigo + QStringLiteral(" from ") + m_tabla);
+    for (; !rs.EOF(); rs.MoveNext())
+        usados.insert(vb::Trim(FieldVal(rs.Fields[CampoCodigo].Value()).toString()).toUpper());
+    rs.Close();
+    while (usados.contains(QString::number(numero)))
+        numero = vb::CLng(vb::Variant(double(numero) + 1));
+    return numero;
+}
+
+long BusquedaCodigo::NumeroSiguiente()
+{
+    // El mayor código que empieza con blanco o con 9, más uno.
+    ado::Recordset rs = Ejecutar(Conexion, QStringLiteral("select max(") + CampoCodigo + QStringLiteral(") as ") +
+                                               CampoCodigo + QStringLiteral(" from ") + m_tabla +
+                                               QStringLiteral(" where substring(") + CampoCodigo +
+                                               QStringLiteral(",1,1) in (' ','9')"));
+    long numero = 1;
+    if (!rs.BOF()) {
+        const vb::Variant maximo = rs.Fields[CampoCodigo].Value();
+        if (!maximo.isNull())
+            numero = vb::CLng(vb::Variant(vb::Val(FieldVal(maximo).toString()) + 1));
+    }
+    // Un código que ya está (tras " 999" viene 1000, que no cuenta para el máximo) sigue con el
+    // próximo número libre.
+    rs = Ejecutar(Conexion, QStringLiteral("select ") + CampoCodigo + QStringLiteral(" from ") + m_tabla +
+                                QStringLiteral(" where LTRIM(RTRIM(") + CampoCodigo + QStringLiteral(")) = '") +
+                                QString::number(numero) + QStringLiteral("'"));
+    if (!rs.BOF())
+        numero = NumeroLibre(numero);
+    return numero;
+}
+
+QString BusquedaCodigo::SentenciaAlta(const QString& nuevo, const QString& descripcion)
+{
+    if (Igual(m_tabla, "V_TA_Cpra_Vta")) {
+        // Fecha en la forma que el servidor lee igual con cualquier idioma.
+        return QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo + QStringLiteral(",") +
+               CampoDescripcion +
+               QStringLiteral(",CantidadDias,HabilitadoPara,DtoMaximo,FechaHora_Grabacion) VALUES ('") +
+               Comillas(nuevo) + QStringLiteral("','") + Comillas(descripcion) + QStringLiteral("',1,'VC',100,") +
+               Util().FechaSQL(vb::Date()) + QStringLiteral(")");
+    }
+    if (Igual(m_tabla, "V_MA_MANTENIMIENTOS")) {
+        return QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo + QStringLiteral(",") +
+               CampoDescripcion + QStringLiteral(",CUENTA) VALUES ('") + Comillas(nuevo) + QStringLiteral("','") +
+               Comillas(descripcion) + QStringLiteral("','") + Comillas(vb::Trim(Cuenta)) + QStringLiteral("')");
+    }
+    return QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo + QStringLiteral(",") +
+           CampoDescripcion + QStringLiteral(") VALUES ('") + Comillas(nuevo) + QStringLiteral("','") +
+           Comillas(descripcion) + QStringLiteral("')");
+}
+
 void BusquedaCodigo::imgMas_Click()
 {
+    // Otra estación que da de alta a la vez puede tomar el número entre la lectura y el alta:
+    // la clave duplicada lleva al próximo número libre, unas pocas veces.
+    constexpr int kIntentos = 5;
     QString sentencia;
     bool enTransaccion = false;
+    auto deshacer = [&] {
+        if (!enTransaccion)
+            return;
+        enTransaccion = false;
+        try {
+            Conexion->RollbackTrans();
+        } catch (const vb::VbError&) {
+        }
+    };
     try {
         const QString texto = vb::Trim(TxtBusqueda->text());
         // La imagen visible es la única puerta del alta.
@@ -153,76 +240,52 @@ void BusquedaCodigo::imgMas_Click()
             ui::MsgBox(QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista"), ui::vbOKOnly);
             return;
         }
+        rs.Close();
 
-        // El mayor código que empieza con blanco o con 9, más uno.
-        rs = Ejecutar(Conexion, QStringLiteral("select max(") + CampoCodigo + QStringLiteral(") as ") + CampoCodigo +
-                                    QStringLiteral(" from ") + m_tabla + QStringLiteral(" where substring(") +
-                                    CampoCodigo + QStringLiteral(",1,1) in (' ','9')"));
-        int numero = 1;
-        if (!rs.BOF()) {
-            const vb::Variant maximo = rs.Fields[CampoCodigo].Value();
-            if (!maximo.isNull())
-                numero = vb::CLng(vb::Variant(vb::Val(FieldVal(maximo).toString()) + 1));
-        }
-        QString nuevo = QString::number(numero);
-        if (nuevo.size() < LargoCodigo)
-            nuevo = vb::Space(LargoCodigo - nuevo.size()) + nuevo;
         const QString descripcion = Util().QuitarCaracteres(Util().AjustarIzquierda(texto, 50), QStringLiteral(","),
                                                             QStringLiteral("'"));
-
-        if (Igual(m_tabla, "V_TA_Cpra_Vta")) {
-            // Fecha en la forma que el servidor lee igual con cualquier idioma.
-            sentencia = QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo +
-                        QStringLiteral(",") + CampoDescripcion +
-                        QStringLiteral(",CantidadDias,HabilitadoPara,DtoMaximo,FechaHora_Grabacion) VALUES ('") +
-                        Comillas(nuevo) + QStringLiteral("','") + Comillas(descripcion) +
-                        QStringLiteral("',1,'VC',100,") + Util().FechaSQL(vb::Date()) + QStringLiteral(")");
-        } else if (Igual(m_tabla, "V_MA_MANTENIMIENTOS")) {
-            sentencia = QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo +
-                        QStringLiteral(",") + CampoDescripcion + QStringLiteral(",CUENTA) VALUES ('") +
-                        Comillas(nuevo) + QStringLiteral("','") + Comillas(descripcion) + QStringLiteral("','") +
-                        Comillas(vb::Trim(Cuenta)) + QStringLiteral("')");
-        } else {
-            sentencia = QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + CampoCodigo +
-                        QStringLiteral(",") + CampoDescripcion + QStringLiteral(") VALUES ('") + Comillas(nuevo) +
-                        QStringLiteral("','") + Comillas(descripcion) + QStringLiteral("')");
-        }
-        // Un código más ancho que la columna: el servidor lo rechazaría (o lo cortaría).
-        if (LargoCodigo > 0 && nuevo.size() > LargoCodigo) {
-            FallaAlta(sentencia);
-            return;
-        }
-
         // Un motivo nuevo y sus filas de entrada quedan juntos o no quedan.
         const bool motivo = Igual(m_tabla, "V_TA_MotivoVta") || Igual(m_tabla, "V_TA_MotivoCpra");
-        if (motivo) {
-            Conexion->BeginTrans();
-            enTransaccion = true;
-        }
-        long afectados = 0;
-        Ejecutar(Conexion, sentencia, &afectados);
-        if (afectados <= 0) {
-            if (enTransaccion) {
-                enTransaccion = false;
-                Conexion->RollbackTrans();
+        long numero = NumeroSiguiente();
+        for (int intento = 1;; ++intento) {
+            const QString nuevo = CodigoAlta(numero);
+            sentencia = SentenciaAlta(nuevo, descripcion);
+            // Un código más ancho que la columna: el servidor lo rechazaría (o lo cortaría).
+            if (LargoCodigo > 0 && nuevo.size() > LargoCodigo) {
+                FallaAlta(sentencia);
+                return;
             }
-            FallaAlta(sentencia);
+            if (motivo) {
+                Conexion->BeginTrans();
+                enTransaccion = true;
+            }
+            long afectados = 0;
+            try {
+                Ejecutar(Conexion, sentencia, &afectados);
+            } catch (const vb::VbError&) {
+                if (intento < kIntentos && ClaveDuplicada()) {
+                    deshacer();
+                    numero = NumeroLibre(vb::CLng(vb::Variant(double(numero) + 1)));
+                    continue;
+                }
+                throw;
+            }
+            if (afectados <= 0) {
+                deshacer();
+                FallaAlta(sentencia);
+                return;
+            }
+            if (motivo) {
+                AltaFilasEntrada(nuevo);
+                Conexion->CommitTrans();
+                enTransaccion = false;
+            }
+            TxtBusqueda->setText(nuevo);
+            ObtieneCodigo(true);
             return;
         }
-        if (motivo) {
-            AltaFilasEntrada(nuevo);
-            Conexion->CommitTrans();
-            enTransaccion = false;
-        }
-        TxtBusqueda->setText(nuevo);
-        ObtieneCodigo(true);
     } catch (const vb::VbError&) {
-        if (enTransaccion) {
-            try {
-                Conexion->RollbackTrans();
-            } catch (const vb::VbError&) {
-            }
-        }
+        deshacer();
         FallaAlta(sentencia);
     }
 }

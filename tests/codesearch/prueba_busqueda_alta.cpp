@@ -31,7 +31,10 @@ TEST_F(EntornoBusqueda, BazarConEnterPreguntaYDaDeAltaElCuatro)
               QStringLiteral("select DESCRIPCION from V_TA_Rubros where LTRIM(RTRIM(DESCRIPCION)) = 'BAZAR'"));
     EXPECT_EQ(Grabador().textos[1],
               QStringLiteral("select max(IDRubro) as IDRubro from V_TA_Rubros where substring(IDRubro,1,1) in (' ','9')"));
-    EXPECT_EQ(Grabador().textos[2], QStringLiteral("INSERT INTO V_TA_Rubros (IDRubro,DESCRIPCION) VALUES ('   4','BAZAR") +
+    EXPECT_EQ(Grabador().textos[2],
+              QStringLiteral("select IDRubro from V_TA_Rubros where LTRIM(RTRIM(IDRubro)) = '4'"));
+    ASSERT_GE(Grabador().textos.size(), 4);
+    EXPECT_EQ(Grabador().textos[3], QStringLiteral("INSERT INTO V_TA_Rubros (IDRubro,DESCRIPCION) VALUES ('   4','BAZAR") +
                                         QString(45, QLatin1Char(' ')) + QStringLiteral("')"));
 }
 
@@ -148,6 +151,61 @@ TEST_F(EntornoBusqueda, LosCodigosNuevosSiguenAlMayorQueEmpiezaConBlancoONueve)
         EXPECT_EQ(Filas(QStringLiteral("SELECT IDMotivoVta FROM V_TA_MOTIVOVTA WHERE DESCRIPCION LIKE 'NUEVO MOTIVO%'")),
                   QStringList{QString::fromLatin1(caso.nuevo)});
     }
+}
+
+// Un código calculado que ya existe sigue con el próximo libre: tras " 999" el alta no se traba
+// en 1000, que no empieza con blanco ni con 9.
+TEST_F(EntornoBusqueda, UnCodigoQueYaExisteSigueConElProximoLibre)
+{
+    struct Caso {
+        const char* claves; // separadas por "|"
+        const char* nuevos; // los códigos de dos altas seguidas
+    };
+    const Caso casos[] = {
+        {" 999", "1000|1001"},
+        {" 999|1000", "1001|1002"},
+        {" 999|1000|1001|1003", "1002|1004"},
+        {"   7|  12", "  13|  14"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.claves);
+        EjecutarDirecto(QStringLiteral("DELETE FROM V_TA_RUBROS"));
+        for (const QString& clave : QString::fromLatin1(caso.claves).split(QLatin1Char('|')))
+            EjecutarDirecto(QStringLiteral("INSERT INTO V_TA_RUBROS (idRubro, Descripcion) VALUES ('%1', 'R%1')").arg(clave));
+        ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros"), QStringLiteral("ADMIN")));
+        form_->codigos.clear();
+        const QStringList nuevos = QString::fromLatin1(caso.nuevos).split(QLatin1Char('|'));
+        for (const QString& descripcion : {QStringLiteral("PRIMERO"), QStringLiteral("SEGUNDO")}) {
+            c_->TxtBusqueda->setText(descripcion);
+            c_->imgMas_Click();
+        }
+        EXPECT_EQ(form_->codigos, (QStringList{nuevos[0].trimmed(), nuevos[1].trimmed()}));
+        EXPECT_EQ(Filas(QStringLiteral("SELECT idRubro FROM V_TA_RUBROS WHERE Descripcion LIKE 'PRIMERO%' OR "
+                                       "Descripcion LIKE 'SEGUNDO%' ORDER BY Descripcion")),
+                  nuevos);
+    }
+}
+
+// Otra estación toma el número entre la lectura y el alta: el alta sigue con el próximo libre
+// en lugar de fallar o repetir el código.
+TEST_F(EntornoBusqueda, DosEstacionesALaVezNoTomanElMismoCodigo)
+{
+    ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros"), QStringLiteral("ADMIN")));
+    c_->TxtBusqueda->setText(QStringLiteral("BAZAR"));
+    Grabador().antesDeEjecutar = [this](const QString& texto) {
+        if (!texto.startsWith(QLatin1String("INSERT INTO V_TA_Rubros")))
+            return;
+        Grabador().antesDeEjecutar = nullptr;
+        EjecutarDirecto(QStringLiteral("INSERT INTO V_TA_RUBROS (idRubro, Descripcion) VALUES ('   4', 'OTRA ESTACION')"));
+    };
+    c_->imgMas_Click();
+    Grabador().antesDeEjecutar = nullptr;
+
+    EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("5")});
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("   5"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT idRubro, RTRIM(Descripcion) FROM V_TA_RUBROS WHERE idRubro IN ('   4','   5') "
+                                   "ORDER BY idRubro")),
+              (QStringList{QStringLiteral("   4|OTRA ESTACION"), QStringLiteral("   5|BAZAR")}));
 }
 
 TEST_F(EntornoBusqueda, CondicionesDePagoConFechaSinAmbiguedadYMantenimientosConCuenta)

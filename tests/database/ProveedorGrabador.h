@@ -6,6 +6,7 @@
 #include "platform/ado/sqlite/ProveedorSQLite.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,8 @@ struct GuionGrabador
     QStringList textos;                                 // en el orden en que llegaron
     std::optional<ado::DiagnosticoProveedor> falloApertura; // las aperturas fallan con este error
     int aperturas = 0;
+    // Se llama con cada texto antes de pasarlo a la base (otra estación que escribe a la vez).
+    std::function<void(const QString&)> antesDeEjecutar;
 };
 
 inline GuionGrabador& Grabador()
@@ -42,19 +45,19 @@ public:
     void Cerrar() override { m_interno->Cerrar(); }
     bool EjecutarLote(const QString& texto, ado::ResultadoLote& salida, ado::Diagnosticos& errores) override
     {
-        Grabador().textos << texto;
+        Anotar(texto);
         return m_interno->EjecutarLote(texto, salida, errores);
     }
     bool Consultar(const QString& texto, bool paraEscritura, ado::Resultado& salida,
                    ado::Diagnosticos& errores) override
     {
-        Grabador().textos << texto;
+        Anotar(texto);
         return m_interno->Consultar(texto, paraEscritura, salida, errores);
     }
     bool EjecutarComando(const QString& texto, ado::CommandTypeEnum tipo, const QList<ado::ParametroComando>& parametros,
                          ado::ResultadoLote& salida, ado::Diagnosticos& errores) override
     {
-        Grabador().textos << texto;
+        Anotar(texto);
         return m_interno->EjecutarComando(texto, tipo, parametros, salida, errores);
     }
     bool IniciarTransaccion(int& nivel, ado::Diagnosticos& errores) override
@@ -95,6 +98,12 @@ public:
     QString BaseDefecto() const override { return m_interno->BaseDefecto(); }
 
 private:
+    static void Anotar(const QString& texto)
+    {
+        Grabador().textos << texto;
+        if (auto antes = Grabador().antesDeEjecutar)
+            antes(texto);
+    }
     std::unique_ptr<ado::Proveedor> m_interno = ado::CrearProveedorSQLite();
 };
 
