@@ -303,7 +303,10 @@ void BusquedaCodigo::AbrirConexion()
         ado::Connection& cn = ConexionCreada();
         cn.ConnectionString(m_cadenaConexion);
         cn.Open(QString(), QString(), QString(), ado::adOptionUnspecified);
-    } << [&] { Conectado = true; }
+    } << [&] {
+        // Una apertura fallida e ignorada deja el control sin conectar: la próxima llamada reintenta.
+        Conectado = ConexionCreada().State() == ado::adStateOpen;
+    }
       << [&] { ConexionCreada().DefaultDatabase(base); }
       << [&] { ConexionCreada().CommandTimeout(60); }
       << [&] {

@@ -3,6 +3,8 @@
 #include "codesearch/BusquedaCodigo.h"
 #include "codesearch/Interno.h"
 
+#include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
 #include "platform/ado/Command.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/Cadenas.h"
@@ -98,7 +100,8 @@ void BusquedaCodigo::Busqueda()
             }
             cmd = std::make_unique<ado::Command>();
             cmd->ActiveConnection(Conexion);
-            cmd->CommandText(sentencia);
+            // Como toda lectura del usuario: las tablas restringidas, por sus vistas SS_.
+            cmd->CommandText(gDBPrincipal->SS_TSinonimos(sentencia));
             rs = cmd->Execute(nullptr, ado::adOptionUnspecified);
             if (rs.BOF())
                 return;

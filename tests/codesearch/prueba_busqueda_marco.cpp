@@ -98,9 +98,17 @@ TEST_F(EntornoBusqueda, LaCajaDeErrorNoMuestraLaCadenaNiLaClave)
     EXPECT_TRUE(Guion().Cajas()[1].titulo.contains(QLatin1String(" - sp_Cfg "))) << Guion().Cajas()[1].titulo.toStdString();
     EXPECT_TRUE(Guion().Cajas()[0].texto.contains(QLatin1String("Login failed for PROVIDER=SQLOLEDB;Server=grabador;")))
         << Guion().Cajas()[0].texto.toStdString();
-    // Una apertura ignorada deja el control por conectado, y los ajustes en falso.
-    EXPECT_TRUE(c_->EstaConectado());
+    // Una apertura ignorada deja el control sin conectar, y los ajustes en falso.
+    EXPECT_FALSE(c_->EstaConectado());
     EXPECT_FALSE(c_->DeshabilitarBCTodos);
+
+    // Por eso la próxima preparación vuelve a abrir la conexión.
+    Grabador().falloApertura.reset();
+    QString tabla = QStringLiteral("V_TA_Rubros");
+    EXPECT_TRUE(c_->BusquedaDisponible(tabla));
+    EXPECT_TRUE(c_->EstaConectado());
+    EXPECT_EQ(c_->ConexionPropia()->State(), ado::adStateOpen);
+    EXPECT_EQ(Grabador().aperturas, 2);
 }
 
 // Reintentar vuelve a correr la apertura que falló; no queda nada anotado en ningún registro.

@@ -2,6 +2,9 @@
 // lista, las imágenes de confirmar y borrar, y la máscara de fecha.
 #include "tests/codesearch/AnfitrionBusqueda.h"
 
+#include "core/ModGlobal.h"
+#include "database/DB_Dll.h"
+
 #include <QFrame>
 
 namespace {
@@ -27,6 +30,30 @@ TEST_F(EntornoBusqueda, EscribirAlmBuscaConLaSentenciaExactaYListaLaFila)
     DobleClicFila(0);
     EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("1")});
     EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("ALMACEN"));
+}
+
+// Las búsquedas del control pasan, como toda lectura del usuario, por sus vistas SS_: quien no es
+// administrador lee las cuentas por SS_MA_CUENTAS; el administrador, la tabla.
+TEST_F(EntornoBusqueda, LaBusquedaLeeLasVistasDelUsuario)
+{
+    struct Caso {
+        bool administrador;
+        const char* tabla;
+    };
+    const Caso casos[] = {{false, "SS_MA_CUENTAS"}, {true, "MA_CUENTAS"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tabla);
+        gDBPrincipal->gEsAdmin = caso.administrador;
+        ASSERT_TRUE(Preparar(QStringLiteral("MA_CUENTAS")));
+        c_->TxtBusqueda->setText(QStringLiteral("caja"));
+        gDBPrincipal->gEsAdmin = false;
+        EXPECT_EQ(Busquedas(), QStringList{QStringLiteral("select top 100 Descripcion,Codigo from ") +
+                                           QLatin1String(caso.tabla) +
+                                           QStringLiteral(" where (Descripcion like '%caja%' or Codigo like '%caja%' )  "
+                                                          " and Dada_De_Baja = 0  order by Descripcion")});
+        EXPECT_GE(c_->LstBusqueda->count(), 1);
+        c_->TxtBusqueda->clear();
+    }
 }
 
 // Lo escrito llega sólo como literal: cualquier texto da una sentencia bien formada y, a lo
