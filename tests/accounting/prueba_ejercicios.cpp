@@ -185,11 +185,11 @@ TEST_F(Ejercicios, UltimoAjuste)
     EXPECT_TRUE(periodo.isEmpty());
     EXPECT_EQ(vb::CLng(numero), 0);
 
-    Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESAJUSTE = 1, AJUSTE_HASTA = '2026-10-31 00:00:00' "
-                            "WHERE MES_OPERATIVO = 12"));
+    // AJUSTE_HASTA guarda el mes hasta el que ajusta, como número aaaamm.
+    Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ESAJUSTE = 1, AJUSTE_HASTA = 202610 WHERE MES_OPERATIVO = 12"));
     asiento.UltimoAjuste(fecha, periodo, numero);
     EXPECT_EQ(fecha, QStringLiteral("10/12/2026"));
-    EXPECT_EQ(periodo, QStringLiteral("31/10/2026"));
+    EXPECT_EQ(periodo, QStringLiteral("202610"));
     EXPECT_EQ(vb::CLng(numero), 1);
 }
 

@@ -55,6 +55,9 @@ TEST_F(EntornoBusqueda, UnaDescripcionQueYaEstaNoSeAgrega)
 
 TEST_F(EntornoBusqueda, UnMotivoNuevoLlevaSusOchoFilasDeEntrada)
 {
+    // Repuestos, Servicios y Otros son cuentas: se copian enteras, no como el número 4.
+    EjecutarDirecto(QStringLiteral("UPDATE V_TA_Input_Ventas SET Repuestos = '4.1.01', Servicios = '4.1.02', "
+                                   "Otros = '4.1.03'"));
     ASSERT_TRUE(Preparar(QStringLiteral("V_TA_MotivoVta"), QStringLiteral("ADMIN")));
     c_->TxtBusqueda->setText(QStringLiteral("VENTA MAYORISTA, O'HIGGINS"));
     c_->imgMas_Click();
@@ -63,9 +66,9 @@ TEST_F(EntornoBusqueda, UnMotivoNuevoLlevaSusOchoFilasDeEntrada)
               QStringList{QStringLiteral("VENTA MAYORISTA OHIGGINS")});
     QStringList esperadas;
     for (int i = 1; i <= 8; ++i)
-        esperadas << QStringLiteral("  13|   %1|4.1.001|2.1.2.001|5.1.001").arg(i);
-    EXPECT_EQ(Filas(QStringLiteral("SELECT IdMotivoVta, CondIva, V_DFI_CTAVTA, DFI_IVARI, COSTO_MERCADERIA FROM "
-                                   "V_TA_Input_Ventas WHERE IdMotivoVta = '  13' ORDER BY CondIva")),
+        esperadas << QStringLiteral("  13|   %1|4.1.01|4.1.02|4.1.03|4.1.001|2.1.2.001|5.1.001").arg(i);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT IdMotivoVta, CondIva, Repuestos, Servicios, Otros, V_DFI_CTAVTA, DFI_IVARI, "
+                                   "COSTO_MERCADERIA FROM V_TA_Input_Ventas WHERE IdMotivoVta = '  13' ORDER BY CondIva")),
               esperadas);
     // Un solo lote: cada sentencia tras un CR LF, con el esquema y las columnas entre corchetes.
     const auto lote = std::find_if(Grabador().textos.begin(), Grabador().textos.end(), [](const QString& t) {
