@@ -11,6 +11,7 @@
 #include "uikit/Dll_Display.h"
 #include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModExportarExcel.h"
+#include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
@@ -89,7 +90,8 @@ bool ScriptParaCorrer(FormularioMotor& frm, QString& script)
 void PonerParametros(FormularioMotor& frm, QString& script)
 {
     QString rechazo;
-    if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo)) {
+    // Un código escrito para una columna de código se compara alineado como lo guarda la base.
+    if (!RemplazaParametros(script, frm.ValoresParametros(), &rechazo, AjusteCodigos(AnchosDelScript(script)))) {
         ui::MsgBox(rechazo, ui::vbExclamation);
         vb::Pasos::Salir();
     }

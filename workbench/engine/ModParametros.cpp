@@ -331,7 +331,7 @@ void GetSQLParametrosYOperadores(const QString& script, QStringList& nombres, QS
     }
 }
 
-bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo)
+bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo, const AjusteValor& ajuste)
 {
     QStringList lineas = script.split(QStringLiteral("\r\n"));
     qsizetype fila = 0;
@@ -380,7 +380,7 @@ bool RemplazaParametros(QString& script, const QStringList& valores, QString* re
             const QString valor = m.nombre.isEmpty() ? primero : propios[i];
             QString puesto;
             if (DentroDeComillas(original, posiciones[i])) {
-                puesto = DoblarComillas(valor);
+                puesto = DoblarComillas(ajuste && !m.nombre.isEmpty() ? ajuste(m.nombre, m.operador, valor) : valor);
             } else if (ValorSueltoAceptable(valor)) {
                 puesto = valor;
             } else {

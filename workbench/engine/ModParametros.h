@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QRegularExpression;
@@ -24,7 +25,11 @@ void GetSQLParametrosYOperadores(const QString& script, QStringList& nombres, QS
 // en la misma línea, queda lo anterior y la palabra pasa a la línea siguiente en lugar de su
 // AND u OR (la primera condición en blanco no se lleva el FROM). El ORDER BY, GROUP BY o
 // HAVING que sigue a la condición en su línea queda en el script.
-bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo = nullptr);
+// `ajuste`, si se da, recibe el nombre, el operador y el valor (recortado) de cada marcador con
+// nombre que está entre comillas y devuelve el valor que se pone (antes de doblar sus comillas).
+using AjusteValor = std::function<QString(const QString& nombre, const QString& operador, const QString& valor)>;
+bool RemplazaParametros(QString& script, const QStringList& valores, QString* rechazo = nullptr,
+                        const AjusteValor& ajuste = {});
 
 // Lectura antigua, sólo de nombres (nadie la llama).
 QStringList GetSQLParametros(const QString& script);

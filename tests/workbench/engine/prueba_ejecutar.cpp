@@ -6,6 +6,7 @@
 #include "tests/database/Entorno.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
 #include "workbench/engine/CacheGlobal.h"
+#include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/ModScript.h"
 
@@ -82,6 +83,25 @@ TEST_F(Ejecutar, ScriptEnBlancoSinFilasYErrorDeSintaxis)
         "El valor del parámetro ID no es válido: se espera un número o una lista de números o de textos entre "
         "comillas, separados por comas."));
     CmdEjecutar_Click(frm);
+}
+
+// Los códigos se guardan alineados ("   1"): el 1 escrito como parámetro encuentra su fila, y el
+// esquema se lee de la tabla del script.
+TEST_F(Ejecutar, UnCodigoEscritoComoParametroEncuentraSuFila)
+{
+    frm.script = QStringLiteral("SELECT IDRUBRO, DESCRIPCION FROM V_TA_RUBROS\r\nWHERE IDRUBRO = '<P>'");
+    frm.valores = {QStringLiteral("1")};
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(Guion(QStringLiteral("Array.from(document.querySelectorAll('#t tbody td')).map(function (c) {"
+                                   " return c.textContent; }).join('|')")),
+              QStringLiteral("   1|ALMACEN"));
+
+    const AnchoColumna anchos = AnchosDelScript(QStringLiteral("SELECT * FROM V_TA_RUBROS r JOIN V_MA_ARTICULOS a "
+                                                               "ON a.IDRUBRO = r.IDRUBRO"));
+    EXPECT_EQ(anchos(QStringLiteral("idrubro")), 4);
+    EXPECT_EQ(anchos(QStringLiteral("IDARTICULO")), 25);
+    EXPECT_EQ(anchos(QStringLiteral("DESCRIPCION")), 0);
+    EXPECT_EQ(anchos(QStringLiteral("NOEXISTE")), 0);
 }
 
 TEST_F(Ejecutar, ConsultaGuardadaConGruposSubtotalesYPie)

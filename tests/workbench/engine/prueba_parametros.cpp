@@ -1,4 +1,5 @@
 // Parámetros de un script: lectura de la lista y sustitución de los valores.
+#include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModParametros.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,44 @@ TEST(Parametros, LasClausulasQuedanAunqueSeQuiteLaCondicion)
         EXPECT_TRUE(RemplazaParametros(script, c.valores)) << c.script;
         EXPECT_EQ(script, QString::fromUtf8(c.esperado)) << c.script;
     }
+}
+
+// Un código escrito para una columna de código se compara alineado como lo guarda la base.
+TEST(Parametros, ElCodigoEscritoSeAlineaAlAnchoDeSuColumna)
+{
+    const AnchoColumna anchos = [](const QString& columna) {
+        return columna.compare(QLatin1String("IDRUBRO"), Qt::CaseInsensitive) == 0 ? 4 : 0;
+    };
+    struct Caso {
+        const char* script;
+        const char* valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"WHERE IdRubro = '<P>'", "1", "WHERE IdRubro = '   1'"},
+        {"WHERE R.IDRUBRO <> '<P>'", " 12 ", "WHERE R.IDRUBRO <> '  12'"},
+        {"AND IDRUBRO >= '<P>'", "O'1", "AND IDRUBRO >= ' O''1'"},
+        {"AND IDRUBRO = '<P>'", "1234", "AND IDRUBRO = '1234'"},
+        {"AND IDRUBRO = '<P>'", "12345", "AND IDRUBRO = '12345'"},
+        // LIKE, un marcador suelto, una línea set y otra columna quedan como se escribieron.
+        {"AND IDRUBRO Like '%<P>%'", "1", "AND IDRUBRO Like '%1%'"},
+        {"AND IDRUBRO IN (<P>)", "1,2", "AND IDRUBRO IN (1,2)"},
+        {"set @IDRUBRO = '<P>'", "1", "set @IDRUBRO = '1'"},
+        {"AND CUENTA = '<P>'", "1.1.1", "AND CUENTA = '1.1.1'"},
+    };
+    for (const Caso& c : casos) {
+        QString script = QString::fromUtf8(c.script);
+        EXPECT_TRUE(RemplazaParametros(script, {QString::fromUtf8(c.valor)}, nullptr, AjusteCodigos(anchos))) << c.script;
+        EXPECT_EQ(script, QString::fromUtf8(c.esperado)) << c.script;
+    }
+}
+
+TEST(Parametros, TablasQueLeeElScript)
+{
+    EXPECT_EQ(TablasDelScript(QStringLiteral("SELECT * FROM dbo.[MA_CASH-DETALLE] d\r\n inner JOIN V_TA_RUBROS r ON 1=1"
+                                             " WHERE X IN (select a from(select b from Otra))")),
+              (QStringList{QStringLiteral("MA_CASH-DETALLE"), QStringLiteral("V_TA_RUBROS"), QStringLiteral("Otra")}));
+    EXPECT_EQ(TablasDelScript(QStringLiteral("select DESDE_FROM from\tT1, T2")), QStringList{QStringLiteral("T1")});
 }
 
 TEST(Parametros, UnMarcadorSueltoRechazaLoQueNoEsNumeroNiListaDeTextos)
