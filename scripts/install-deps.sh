@@ -11,6 +11,7 @@ PKGS=(
   libcurl4-openssl-dev libxlsxwriter-dev
   zlib1g-dev
   fonts-liberation fonts-crosextra-carlito fonts-dejavu-core qt6-translations-l10n
+  adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils
 )

@@ -2,6 +2,7 @@
 // interacción guionada nueva para cada prueba y Terminar en modo de pruebas.
 #include "platform/ui/Aplicacion.h"
 #include "platform/ui/Fuentes.h"
+#include "platform/ui/Iconos.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
@@ -11,6 +12,7 @@
 #endif
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -52,6 +54,13 @@ int main(int argc, char** argv)
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
     ui::PrepararAplicacion();
+    // Sólo el juego de íconos conocido, no el tema que tenga elegido el equipo.
+    if (!QFileInfo(ui::CarpetaIconosRespaldo()).isDir()) {
+        std::fprintf(stderr, "Íconos de las pruebas: falta %s (paquete adwaita-icon-theme)\n",
+                     qPrintable(ui::CarpetaIconosRespaldo()));
+        return 1;
+    }
+    ui::FijarOrigenIconos(false, ui::CarpetaIconosRespaldo());
     ::testing::InitGoogleTest(&argc, argv);
     ui::TerminarEnPruebas(true);
 #ifdef DERVOLA_PRUEBAS_CON_KIT

@@ -1,6 +1,7 @@
 #include "uikit/UtilVexIconos.h"
 
 #include "uikit/ModUtilVexBar.h"
+#include "platform/ui/Iconos.h"
 #include "platform/vb/App.h"
 #include "platform/vb/VbError.h"
 
@@ -241,6 +242,49 @@ void AsignarIconos(UtilVexEstado& e, int i, const QString& carpeta)
     it.mIconOverFile = IconStateFilePath(carpeta, k, QStringLiteral("over"));
     it.mIconDisFile = IconStateFilePath(carpeta, k, QStringLiteral("dis"));
     LoadItemIcon(e, i);
+}
+
+QStringList NombresTemaDeClave(const QString& clave)
+{
+    static const std::vector<std::pair<QStringList, QStringList>> tabla = {
+        {{"NUEVO"}, {"document-new"}},
+        {{"BORRAR"}, {"edit-delete"}},
+        {{"REPORTE"}, {"document-print", "x-office-document"}},
+        {{"CONSULTAR"}, {"system-search", "edit-find"}},
+        {{"PLANILLA", "EXCEL"}, {"x-office-spreadsheet"}},
+        {{"CANCELAR"}, {"process-stop"}},
+        {{"GRABAR"}, {"document-save"}},
+        {{"CERRAR"}, {"window-close"}},
+        {{"CLIENTE"}, {"avatar-default", "x-office-address-book"}},
+        {{"PEDIDO"}, {"x-office-document", "text-x-generic"}},
+        {{"REMITO"}, {"document-send", "mail-send"}},
+        {{"CAJERO", "CAJA"}, {"accessories-calculator"}},
+        {{"UNIDADNEGOCIO", "UNIDAD DE NEGOCIO", "CAMBIAR", "CHANGE"}, {"system-switch-user", "go-jump"}},
+        {{"IMPORTAR"}, {"document-import", "document-open"}},
+        {{"PROCESARIA", "PROCESAR IA", "PROCESAR CON IA", "PROCESAR CON I.A.", "AI"}, {"applications-science", "emblem-system"}},
+        {{"PANTALLA"}, {"video-display"}},
+        {{"IMPRESORA"}, {"printer", "document-print"}},
+        {{"COMPARTIR"}, {"emblem-shared", "send-to", "mail-send"}},
+        {{"AJUSTES"}, {"preferences-system", "emblem-system"}},
+        {{"EJECUTAR"}, {"system-run", "media-playback-start"}},
+        {{"FILES"}, {"system-file-manager", "folder"}},
+        {{"SEARCH"}, {"system-search", "edit-find"}},
+        {{"GIT"}, {"emblem-documents", "document-properties"}},
+        {{"RUN"}, {"media-playback-start", "system-run"}},
+        {{"EXT"}, {"application-x-addon", "system-software-install"}},
+    };
+    const QString k = clave.trimmed().toUpper();
+    for (const auto& [claves, nombres] : tabla) {
+        if (claves.contains(k))
+            return nombres;
+    }
+    return {};
+}
+
+QIcon IconoTemaDeClave(const QString& clave)
+{
+    const QStringList nombres = NombresTemaDeClave(clave);
+    return nombres.isEmpty() ? QIcon() : ui::IconoDelTema(nombres);
 }
 
 QString IconPathForState(const UtilVexEstado& e, int i)

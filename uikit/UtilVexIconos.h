@@ -3,6 +3,7 @@
 // estado de cada ítem, carga de imágenes y vuelta a la imagen incorporada.
 #include "uikit/UtilVexEstado.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -31,6 +32,12 @@ QImage LoadPictureFile(const QString& archivo);
 // Imagen de un PNG, o nula (otro nombre: nula).
 QImage LoadPngAsPicture(const QString& archivo);
 void TakeBuiltinPictures(UtilVexEstado& e);
+
+// Nombres de freedesktop del ícono de una clave, en orden de preferencia (vacío si no tiene).
+QStringList NombresTemaDeClave(const QString& clave);
+// Ícono del tema de escritorio (o del juego de respaldo) de una clave; nulo si no tiene. Se usa
+// sólo donde la carpeta de íconos no dio archivo para el ítem.
+QIcon IconoTemaDeClave(const QString& clave);
 
 // Imagen decodificada de un archivo, guardada por ruta, fecha de modificación y tamaño.
 QImage ImagenDeArchivo(const QString& archivo);

@@ -6,6 +6,7 @@
 #include "platform/ui/Conversiones.h"
 
 #include <QFileInfo>
+#include <QPixmap>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -71,7 +72,43 @@ bool UtilVexPintor::ItemHasIcon(int i) const
 {
     if (!e.EnUso(i))
         return false;
-    return e.items[i].mHasFileIcon || BuiltinIconIndex(e.items[i].mTag) != -1;
+    return e.items[i].mHasFileIcon || BuiltinIconIndex(e.items[i].mTag) != -1 || !IconoTema(i).isNull();
+}
+
+QIcon UtilVexPintor::IconoTema(int i) const
+{
+    if (!e.EnUso(i) || e.items[i].mHasFileIcon)
+        return {};
+    return IconoTemaDeClave(e.items[i].mTag);
+}
+
+bool UtilVexPintor::IconoDibujado(int i) const
+{
+    return e.EnUso(i) && (e.items[i].mHasFileIcon || !IconoTema(i).isNull());
+}
+
+double UtilVexPintor::AnchoItem(int i, double W) const
+{
+    if (!e.EnUso(i) || i >= static_cast<int>(e.lugares.size()))
+        return W;
+    const bool conIcono = ItemHasIcon(i);
+    // Con ícono, el título va debajo de la caja y sólo si se muestran los títulos.
+    if (IconoDibujado(i) && !e.ShowCaptions)
+        return W;
+    QFont fuente = e.lugares[i].texto.fuente;
+    double base = e.mBaseFontSize;
+    if (base <= 0)
+        base = e.lugares[0].texto.fuente.pointSizeF();
+    fuente.setPointSizeF(conIcono ? base : base + 2);
+    QString s = e.items[i].mCaption.trimmed();
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // Si FitCaption lo dejaría entero, W; si no, el ancho del título con su margen y un pixel
+    // de cada lado para el redondeo a pixeles.
+    const double texto = AnchoTexto(fuente, s);
+    if (texto + 20 <= W)
+        return W;
+    return std::ceil((texto + 20 + 2 * ui::TwipsPorPixel) / ui::TwipsPorPixel) * ui::TwipsPorPixel;
 }
 
 void UtilVexPintor::OrganizarItems()
@@ -124,17 +161,18 @@ void UtilVexPintor::OrganizarItems()
     for (int i = 0; i <= e.mLoadedUpper && i < static_cast<int>(e.lugares.size()); ++i) {
         LugarVex& l = e.lugares[i];
         if (i < e.mCount && e.items[i].mVisible) {
+            const double Wi = AnchoItem(i, W);
             if (horizontal) {
-                l.caja.r = QRectF(x, T, W, H);
+                l.caja.r = QRectF(x, T, Wi, H);
                 l.barra.r = QRectF(x, T, 60, H);
             } else {
-                l.caja.r = QRectF(120, y, W, H);
+                l.caja.r = QRectF(120, y, Wi, H);
                 l.barra.r = QRectF(120, y, 60, H);
             }
             PintarItem(i);
             PlaceItemParts(i);
             if (horizontal)
-                x += W + 120 + e.ItemGap;
+                x += Wi + 120 + e.ItemGap;
             else
                 y += H + S;
             if (e.GroupGap > 0 && !corte.isEmpty() && e.items[i].mTag.toUpper() == corte) {
@@ -282,7 +320,7 @@ void UtilVexPintor::PintarItem(int i)
     if (e.SoloTitulo) {
         l.caja.visible = l.icono.visible = l.barra.visible = false;
     } else {
-        l.icono.visible = it.mVisible && it.mHasFileIcon;
+        l.icono.visible = it.mVisible && IconoDibujado(i);
     }
 }
 
@@ -307,7 +345,8 @@ void UtilVexPintor::PlaceItemParts(int i)
     LugarVex& l = e.lugares[i];
     const double L = l.caja.r.x(), T = l.caja.r.y(), W = l.caja.r.width(), H = l.caja.r.height();
     const double c = std::max(PixelsToTwips(QFontMetricsF(l.texto.fuente).size(Qt::TextSingleLine, QStringLiteral("Ag")).height()) + 45, 400.0);
-    if (!it.mHasFileIcon) {
+    const bool dibujado = IconoDibujado(i);
+    if (!dibujado) {
         l.texto.r = QRectF(L, T, W, H);
         // Sobre la caja el fondo del título es el de la caja: sólo se dibuja el texto,
         // así la marca y el punto de aviso de la caja quedan a la vista.
@@ -331,6 +370,8 @@ void UtilVexPintor::PlaceItemParts(int i)
     l.icono.r = QRectF(L, T, W, H);
     if (it.mHasFileIcon)
         DrawFileIcon(i);
+    else if (dibujado)
+        DrawThemeIcon(i);
     DrawCheckMark(i, l.caja.fondo);
     DrawAttentionDot(i, l.caja.fondo);
 }
@@ -338,7 +379,7 @@ void UtilVexPintor::PlaceItemParts(int i)
 SuperficieVex& UtilVexPintor::Destino(int i, bool& borde)
 {
     LugarVex& l = e.lugares[i];
-    if (e.items[i].mHasFileIcon) {
+    if (IconoDibujado(i)) {
         borde = false;
         return l.icono;
     }
@@ -428,6 +469,39 @@ void UtilVexPintor::DrawFileIcon(int i)
     const double y = std::max((sup.r.height() - ph) / 2, 0.0);
     sup.dibujo.clear();
     sup.dibujo.push_back({TrazoVex::Imagen, {}, {}, 0, imagen, ui::RectTwips(x, y, pw, ph)});
+}
+
+void UtilVexPintor::DrawThemeIcon(int i)
+{
+    const QIcon icono = IconoTema(i);
+    if (icono.isNull())
+        return;
+    SuperficieVex& sup = e.lugares[i].icono;
+    const int sw = TwipsToPixels(sup.r.width());
+    const int sh = TwipsToPixels(sup.r.height());
+    // IconPx, sin pasar de la caja (dos pixeles de aire de cada lado).
+    const int lado = std::min<int>(e.IconPx, std::min(sw, sh) - 4);
+    if (lado < 1)
+        return;
+    QImage imagen = icono.pixmap(QSize(lado, lado), 1.0).toImage();
+    if (imagen.isNull())
+        return;
+    // Apagado, en gris y más tenue, como la variante "dis" de un archivo.
+    if (!e.EfectivamenteHabilitado(i)) {
+        imagen = imagen.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < imagen.height(); ++y) {
+            auto* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+            for (int x = 0; x < imagen.width(); ++x) {
+                const int gris = qGray(fila[x]);
+                fila[x] = qRgba(gris, gris, gris, qAlpha(fila[x]) * 3 / 5);
+            }
+        }
+    }
+    const int dw = std::min(imagen.width(), lado);
+    const int dh = std::min(imagen.height(), lado);
+    sup.dibujo.clear();
+    sup.dibujo.push_back({TrazoVex::Imagen, {}, {}, 0, imagen,
+                          QRect(std::max((sw - dw) / 2, 0), std::max((sh - dh) / 2, 0), dw, dh)});
 }
 
 bool UtilVexPintor::DrawPngWithGdiPlus(int i, const QString& archivo, double anchoTw, double altoTw)

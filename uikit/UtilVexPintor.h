@@ -3,6 +3,8 @@
 // almacén: trabaja sobre el estado (rectángulos en twips) y lo dibuja.
 #include "uikit/UtilVexEstado.h"
 
+#include <QIcon>
+
 class QPainter;
 
 namespace utilvex {
@@ -21,7 +23,14 @@ public:
     void PlaceItemParts(int i);
     void RefreshCaptionOnly(int i);
     bool ItemHasIcon(int i) const;
+    // Ícono del tema de escritorio del ítem (nulo si tiene ícono de archivo o su clave no tiene).
+    QIcon IconoTema(int i) const;
+    // El ítem dibuja un ícono en su superficie: de archivo o del tema.
+    bool IconoDibujado(int i) const;
     void DrawFileIcon(int i);
+    void DrawThemeIcon(int i);
+    // Ancho de la caja del ítem: W, o más si el título no entra entero en W.
+    double AnchoItem(int i, double W) const;
     bool DrawPngWithGdiPlus(int i, const QString& archivo, double anchoTw, double altoTw);
     void DrawCheckMark(int i, long fondo);
     void DrawAttentionDot(int i, long fondo);

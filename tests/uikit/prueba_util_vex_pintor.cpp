@@ -132,8 +132,14 @@ TEST_F(PinturaBarra, BandaYTiraHorizontal)
         }
         EXPECT_EQ(e.lugares[0].caja.r, QRectF(120, -50, 540, 520));
         EXPECT_EQ(e.lugares[1].caja.r, QRectF(780, -50, 540, 520));
-        EXPECT_EQ(e.lugares[2].caja.r, QRectF(1440 + 300, -50, 540, 520));
-        EXPECT_EQ(e.lugares[0].barra.r, QRectF(40, -50, 60, 520));
+        // "Reporte" no entra en 540: la caja se ensancha hasta que entra entero.
+        const double ancho = e.lugares[2].caja.r.width();
+        EXPECT_GT(ancho, 540);
+        EXPECT_EQ(e.lugares[2].caja.r, QRectF(1440 + 300, -50, ancho, 520));
+        EXPECT_EQ(e.lugares[2].texto.texto, "Reporte");
+        // Con el ícono del tema el título va debajo de la caja y la barra llega a su borde de abajo.
+        EXPECT_EQ(e.lugares[0].texto.r.top(), 480);
+        EXPECT_EQ(e.lugares[0].barra.r, QRectF(40, -50, 60, e.lugares[0].texto.r.bottom() + 50));
         EXPECT_FALSE(e.lugares[3].caja.visible);
     }
 }
@@ -145,9 +151,14 @@ TEST_F(PinturaBarra, TiraVerticalConDemasiadosItems)
         claves << QString("ITEM%1").arg(i);
     UtilVexEstado e = EstadoCon(claves, {1500, 3000});
     UtilVexPintor(e).OrganizarItems();
-    // Separación extra 0: paso = alto + 400.
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(e.lugares[i].caja.r, QRectF(120, 90 + i * 920, 540, 520)) << i;
+    // Separación extra 0: paso = alto + 400. Sin ícono el título va sobre la caja, dos puntos
+    // más grande: la caja se ensancha lo que pide para entrar entero.
+    const double ancho = e.lugares[0].caja.r.width();
+    EXPECT_GT(ancho, 540);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(e.lugares[i].caja.r, QRectF(120, 90 + i * 920, ancho, 520)) << i;
+        EXPECT_EQ(e.lugares[i].texto.texto, QString("Item%1").arg(i));
+    }
     ASSERT_EQ(e.dibujoControl.size(), 1u);
     EXPECT_EQ(e.dibujoControl[0].rect, QRectF(1020, 0, 480, 3000));
 
@@ -313,6 +324,33 @@ TEST_F(GrabBarra, IconosPngPorEstado)
     EXPECT_EQ(Pixel(Grab(), centro), QColor(255, 0, 0));
 }
 
+TEST_F(GrabBarra, IconoDelTemaSoloDondeLaCarpetaNoTieneArchivo)
+{
+    EscribirPng("img/NUEVO.png", 10, 10, Qt::red);
+    barra->IconPx(20);
+    barra->ImageFolder(Ruta("img"));
+    ASSERT_TRUE(barra->AddItem("SINICONO", "Otro"));
+    const auto& e = barra->Estado();
+    const int otro = e.FindItem("SINICONO");
+    // El archivo de la carpeta manda sobre el tema.
+    const QRect icono = Px(e.lugares[0].icono.r);
+    EXPECT_TRUE(e.items[0].mHasFileIcon);
+    EXPECT_EQ(Pixel(Grab(), icono.center()), QColor(255, 0, 0));
+    // Sin archivo: el ícono del tema, dentro de su caja, y el título debajo.
+    const auto& borrar = e.lugares[1];
+    EXPECT_FALSE(e.items[1].mHasFileIcon);
+    EXPECT_TRUE(borrar.icono.visible);
+    ASSERT_EQ(borrar.icono.dibujo.size(), 1u);
+    EXPECT_EQ(borrar.icono.dibujo[0].destinoPx.size(), QSize(20, 20));
+    EXPECT_GT(borrar.texto.r.top(), borrar.caja.r.bottom());
+    EXPECT_FALSE(borrar.cajaBorde);
+    // Una clave sin nombre en el tema sigue como antes: caja con borde y el título sobre ella.
+    EXPECT_TRUE(UtilVexPintor(barra->Estado()).IconoTema(otro).isNull());
+    EXPECT_FALSE(e.lugares[otro].icono.visible);
+    EXPECT_TRUE(e.lugares[otro].cajaBorde);
+    EXPECT_EQ(e.lugares[otro].texto.r, e.lugares[otro].caja.r);
+}
+
 TEST_F(GrabBarra, CarpetaDeIconos)
 {
     UtilVexEstado e;
@@ -415,7 +453,8 @@ TEST_F(GrabBarra, MouseSobreFichasYPerdidaDeFoco)
 }
 
 // La barra de un formulario: juego guardado con ItemHeight 600 y dos ítems
-// sin imagen incorporada agregados después, ya con la barra ubicada.
+// sin imagen incorporada agregados después, ya con la barra ubicada; sin carpeta
+// de íconos, cada uno con el ícono del tema.
 TEST_F(EntornoBarra, JuegoGuardadoEItemsAgregadosDespues)
 {
     UtilVex barra;
@@ -433,29 +472,36 @@ TEST_F(EntornoBarra, JuegoGuardadoEItemsAgregadosDespues)
     const QStringList esperadas = {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR",
                                    "EJECUTAR", "EXCEL"};
     QStringList ubicadas;
+    double x = 120;
     for (int i = 0; i < e.mCount; ++i) {
         const LugarVex& l = e.lugares[i];
         if (!e.items[i].mVisible) {
             EXPECT_FALSE(l.caja.visible) << i;
             continue;
         }
-        const int k = ubicadas.size();
         ubicadas.append(e.items[i].mTag);
-        const bool sinImagen = k >= 7;
         SCOPED_TRACE(e.items[i].mTag.toStdString());
-        // Cajas de 540 x 600 twips cada 660, 50 twips por encima del borde.
-        EXPECT_EQ(l.caja.r, QRectF(120 + 660 * k, -50, 540, 600));
-        EXPECT_EQ(l.texto.r, l.caja.r);
+        // Cajas de 600 twips de alto, 50 por encima del borde, una tras otra con 120 entre ellas;
+        // 540 de ancho, o lo que pida el título para entrar entero.
+        const double ancho = l.caja.r.width();
+        EXPECT_EQ(l.caja.r, QRectF(x, -50, ancho, 600));
+        EXPECT_GE(ancho, 540);
+        x += ancho + 120;
+        // Ningún ícono de archivo: el del tema, en su superficie sobre la caja, y el título debajo.
         EXPECT_FALSE(e.items[i].mHasFileIcon);
-        // Sin imagen incorporada: borde y título dos puntos más grande.
-        EXPECT_EQ(l.cajaBorde, sinImagen);
-        EXPECT_EQ(l.texto.fuente.pointSizeF(), sinImagen ? 10.25 : 8.25);
-        // El título se acorta con la misma fuente con la que se dibuja.
-        const QString titulo = QString(l.texto.texto).replace(QChar(0xA0), QLatin1Char(' '));
-        EXPECT_LE(UtilVexPintor::AnchoTexto(l.texto.fuente, l.texto.texto), 520.0);
-        EXPECT_TRUE(titulo == e.items[i].mCaption
-                    || (titulo.endsWith("...") && e.items[i].mCaption.startsWith(titulo.chopped(3))))
-            << titulo.toStdString();
+        EXPECT_TRUE(l.icono.visible);
+        EXPECT_FALSE(l.icono.dibujo.empty());
+        EXPECT_FALSE(l.cajaBorde);
+        EXPECT_EQ(l.texto.r.topLeft(), QPointF(l.caja.r.x(), 560));
+        EXPECT_EQ(l.texto.r.width(), ancho);
+        EXPECT_EQ(l.texto.fuente.pointSizeF(), 8.25);
+        // El título entero, medido con la misma fuente con la que se dibuja.
+        EXPECT_EQ(QString(l.texto.texto).replace(QChar(0xA0), QLatin1Char(' ')), e.items[i].mCaption);
+        EXPECT_LE(UtilVexPintor::AnchoTexto(l.texto.fuente, e.items[i].mCaption), ancho - 20);
+        if (e.items[i].mTag == "NUEVO")
+            EXPECT_EQ(ancho, 540);
+        if (e.items[i].mTag == "EJECUTAR")
+            EXPECT_GT(ancho, 540);
     }
     EXPECT_EQ(ubicadas, esperadas);
 }
