@@ -288,7 +288,9 @@ void FrmArtAlta::CrearControles()
 
     UtilVex1 = new UtilVex(this);
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
-    UtilVex1->setGeometry(ui::RectTwips(120, 8820, 10860, 480));
+    // Al pie, junto a la ayuda de Esc: cajas con su ícono enteras y el título debajo.
+    UtilVex1->setGeometry(ui::RectTwips(5280, 8490, 5700, 900));
+    UtilVex1->TopOffset(70);
 
     // Orden de tabulación: el código de barras primero.
     const int orden[] = {8, 0, 1, 3, 4, 5, 7, 10, 9, 2, 12, 11, 6, 13};

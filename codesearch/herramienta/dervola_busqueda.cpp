@@ -6,9 +6,11 @@
 #include "platform/ui/Aplicacion.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
 
 int main(int argc, char** argv)
 {
@@ -49,7 +51,9 @@ int main(int argc, char** argv)
     QString tabla = argumentos.at(1);
     if (!control->BusquedaDisponible(tabla))
         errores << "dervola-busqueda: la tabla " << argumentos.at(1) << " no admite la búsqueda\n";
-    formulario.resize(320, 300);
+    // Lo bastante ancho para que el título entre entero junto a los botones de la ventana.
+    const int anchoTitulo = QFontMetrics(QApplication::font()).horizontalAdvance(formulario.windowTitle()) + 160;
+    formulario.resize(std::max(320, anchoTitulo), 300);
     formulario.show();
     return app.exec();
 }

@@ -16,6 +16,7 @@ void PrepararAplicacion()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     RegistrarSustitucionesFuentes();
+    FijarFuentePorOmision();
     CargarTraduccionesQt();
 }
 

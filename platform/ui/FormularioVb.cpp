@@ -8,9 +8,26 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWidget>
 
 namespace ui {
+
+bool CubrirPantallaSiMaximizada(QWidget* ventana)
+{
+    if (!ventana || !ventana->isWindow() || !ventana->isVisible() || !(ventana->windowState() & Qt::WindowMaximized)
+        || (ventana->windowState() & Qt::WindowMinimized))
+        return false;
+    const QScreen* pantalla = ventana->screen();
+    if (!pantalla)
+        return false;
+    const QRect libre = pantalla->availableGeometry();
+    const QRect marco = ventana->frameGeometry();
+    if (marco.width() >= libre.width() && marco.height() >= libre.height())
+        return false;
+    ventana->setGeometry(libre);
+    return true;
+}
 
 bool CausesValidation(const QWidget* w)
 {

@@ -22,6 +22,10 @@ namespace ui {
 
 // Propiedad dinámica CausesValidation (sin ella: verdadera).
 inline constexpr const char* kCausesValidation = "CausesValidation";
+// Una ventana maximizada que no cubre el área libre de su pantalla (sin gestor de ventanas
+// nadie la agranda) toma esa área. true si la movió.
+bool CubrirPantallaSiMaximizada(QWidget* ventana);
+
 bool CausesValidation(const QWidget* w);
 void EstablecerCausesValidation(QWidget* w, bool valor);
 

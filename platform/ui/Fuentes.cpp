@@ -1,5 +1,6 @@
 #include "platform/ui/Fuentes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +78,18 @@ void RegistrarSustitucionesFuentes()
         QFont::removeSubstitutions(familia);
         QFont::insertSubstitutions(familia, reemplazos);
     }
+}
+
+QFont FuenteFormularios()
+{
+    QFont fuente(QStringLiteral("MS Sans Serif"));
+    fuente.setPointSizeF(8.25);
+    return fuente;
+}
+
+void FijarFuentePorOmision()
+{
+    QApplication::setFont(FuenteFormularios());
 }
 
 QStringList ArchivosFuentesConocidas()

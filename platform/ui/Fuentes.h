@@ -2,6 +2,7 @@
 // Fuentes de los formularios: las familias de Windows que nombran (Arial, MS Sans Serif,
 // Segoe UI, Tahoma, Courier New...) se sustituyen por familias libres de métricas compatibles
 // que instala la preparación del equipo.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -15,6 +16,12 @@ const std::vector<std::pair<QString, QStringList>>& SustitucionesFuentes();
 // Registra las sustituciones en Qt (QFont::insertSubstitutions). Después de crear la
 // QApplication; una familia que exista de verdad en el equipo se sigue usando.
 void RegistrarSustitucionesFuentes();
+
+// Fuente por omisión de los controles, la de un formulario de VB: MS Sans Serif de 8,25 puntos
+// (con la sustitución, Liberation Sans). Así un texto mide lo mismo en cualquier equipo, sin
+// depender de la familia sans-serif que elija fontconfig.
+QFont FuenteFormularios();
+void FijarFuentePorOmision();
 
 // Archivos de fuentes conocidos (rutas absolutas) que usan las pruebas.
 QStringList ArchivosFuentesConocidas();

@@ -51,6 +51,17 @@ public:
         p->restore();
     }
 
+protected:
+    // En VB una fila mide una línea de texto: arriba, al medio o abajo caen en la misma línea.
+    // Aquí la fila es más alta, así que un texto de una línea va al medio y las celdas de la
+    // fila quedan alineadas entre sí.
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        if (!opcion->text.contains(QLatin1Char('\n')))
+            opcion->displayAlignment = (opcion->displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    }
+
 private:
     MSHFlexGrid* m_grilla;
 };

@@ -132,23 +132,25 @@ void FrmDervola::CrearControles()
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
     LeerJuegoBarra();
     UtilVex1->Evento_click = [this](QString& BTag) { UtilVex1_click(BTag); };
-    Twips(UtilVex1) = {0, 0, 14415, 720};
+    // Alto de la barra: la caja del ícono y su título debajo.
+    constexpr double kAltoBarra = 975;
+    Twips(UtilVex1) = {0, 0, 14415, kAltoBarra};
 
     TreeV = new ui::TreeView(this);
     TreeV->setObjectName(QStringLiteral("TreeV"));
-    Twips(TreeV) = {0, 720, 6000, 4000};
+    Twips(TreeV) = {0, kAltoBarra, 6000, 4000};
 
     // El "7" de Marlett (flecha circular), con su signo de Unicode.
     CmdRefresh = new QPushButton(QString::fromUtf8("↻"), this);
     CmdRefresh->setObjectName(QStringLiteral("CmdRefresh"));
     CmdRefresh->setFont(FuenteMarlett());
     CmdRefresh->setToolTip(QStringLiteral("Actualizar"));
-    Twips(CmdRefresh) = {5640, 735, 345, 330};
+    Twips(CmdRefresh) = {5640, kAltoBarra + 15, 345, 330};
     connect(CmdRefresh, &QPushButton::clicked, this, [this] { CmdRefresh_Click(); });
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Twips(Frame1) = {6000, 720, 8215, 1215};
+    Twips(Frame1) = {6000, kAltoBarra, 8215, 1215};
     const struct {
         const char* campo;
         const char* etiqueta;
@@ -184,7 +186,7 @@ void FrmDervola::CrearControles()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    Twips(SSTab1) = {6000, 1935, 8215, 2400};
+    Twips(SSTab1) = {6000, kAltoBarra + 1215, 8215, 2400};
     const char* solapas[] = {"Parámetros", "Configuración", "Asistente", "Tablas de Consulta"};
     QWidget* paginas[4];
     for (int i = 0; i < 4; ++i) {
@@ -380,7 +382,7 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     for (int i = 0; i < 2; ++i) {
         optyo[i]->setObjectName(QStringLiteral("optyo_%1").arg(i));
         optyo[i]->setProperty(kirovex2::kPropiedadIndice, i);
-        Twips(optyo[i]) = {7680, i == 0 ? 600.0 : 840.0, 375, 255};
+        Twips(optyo[i]) = {7680, i == 0 ? 600.0 : 840.0, 540, 255};
     }
     optyo[0]->setChecked(true);
     CmdAgregarFiltro = boton(filtro, QStringLiteral("Agregar"), "CmdAgregarFiltro", {8280, 360, 975, 315});

@@ -13,6 +13,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ControlesVb.h"
+#include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/NavegadorWeb.h"
@@ -460,6 +461,13 @@ void FrmDervola::changeEvent(QEvent* evento)
             m_pidioMaximizar = false;
         Form_Resize();
     }
+}
+
+void FrmDervola::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // Sin gestor de ventanas nadie la maximiza: pasado un momento, toma el área libre de la pantalla.
+    QTimer::singleShot(300, this, [this] { ui::CubrirPantallaSiMaximizada(this); });
 }
 
 bool FrmDervola::event(QEvent* evento)

@@ -49,15 +49,15 @@ TEST_F(Distribucion, MaximizadaEnTwips)
 {
     FrmDervolaPrueba& f = Distribuido(15000, 9000);
     using A = std::array<double, 4>;
-    EXPECT_EQ(G(f, f.UtilVex1), (A{0, 0, 15000, 720}));
-    EXPECT_EQ(G(f, f.TreeV), (A{0, 720, 6000, 3630}));
-    EXPECT_EQ(G(f, f.Frame1), (A{6000, 720, 8800, 1215}));
-    EXPECT_EQ(G(f, f.SSTab1), (A{6000, 1935, 8800, 2515}));
+    EXPECT_EQ(G(f, f.UtilVex1), (A{0, 0, 15000, 975}));
+    EXPECT_EQ(G(f, f.TreeV), (A{0, 975, 6000, 3375}));
+    EXPECT_EQ(G(f, f.Frame1), (A{6000, 975, 8800, 1215}));
+    EXPECT_EQ(G(f, f.SSTab1), (A{6000, 2190, 8800, 2260}));
     EXPECT_EQ(f.Twips(f.txtFields[2]).Width, 7600);
-    EXPECT_EQ(G(f, f.txtscript), (A{0, 350, 8750, 2115}));
+    EXPECT_EQ(G(f, f.txtscript), (A{0, 350, 8750, 1860}));
     EXPECT_EQ(G(f, f.FrameFechaRango), (A{0, 350, 8750, 700}));
-    EXPECT_EQ(G(f, f.GridParametros), (A{0, 1100, 8750, 1365}));
-    EXPECT_EQ(G(f, f.GridTConsultas), (A{0, 350, 8750, 2115}));
+    EXPECT_EQ(G(f, f.GridParametros), (A{0, 1100, 8750, 1110}));
+    EXPECT_EQ(G(f, f.GridTConsultas), (A{0, 350, 8750, 1860}));
     EXPECT_EQ(G(f, f.MsFlexGrid), (A{0, 4500, 14800, 3650}));
     EXPECT_EQ(G(f, f.wbGrid()), (A{0, 4500, 14800, 3350}));
     EXPECT_EQ(G(f, f.picNivel), (A{10, 4440, 14800, 105}));
@@ -99,8 +99,8 @@ TEST_F(Distribucion, ElDivisorNoSubeDelCuartoDelFormulario)
     EXPECT_EQ(G(f, f.MsFlexGrid), (A{0, 2250, 14800, 5900}));
     EXPECT_EQ(f.Twips(f.picNivel).Top, 2190);
     EXPECT_EQ(G(f, f.wbGrid()), (A{0, 2250, 14800, 5600}));
-    EXPECT_EQ(f.Twips(f.SSTab1).Height, 265);
-    EXPECT_EQ(f.Twips(f.TreeV).Height, 9000 - 720 - 5900 - 1000);
+    EXPECT_EQ(f.Twips(f.SSTab1).Height, 10);
+    EXPECT_EQ(f.Twips(f.TreeV).Height, 9000 - 975 - 5900 - 1000);
 
     // Hacia abajo no hay límite.
     f.picNivel_MouseDown(1, 0, 0, 0);
