@@ -156,13 +156,13 @@ void FrmDervola::CrearControles()
         const char* etiqueta;
         double izq, arriba, ancho, alto;
     } cabecera[] = {
-        {"CLAVE", "Código:", 1200, 180, 1500, 315},
-        {"GRUPO", "Nombre:", 1200, 525, 4000, 315},
-        {"DESCRIPCION", "Comentarios:", 1200, 870, 6000, 315},
+        {"CLAVE", "Código:", 1320, 180, 1500, 315},
+        {"GRUPO", "Nombre:", 1320, 525, 3900, 315},
+        {"DESCRIPCION", "Comentarios:", 1320, 870, 6000, 315},
     };
     for (int i = 0; i < 3; ++i) {
         auto* etiqueta = new QLabel(QString::fromUtf8(cabecera[i].etiqueta), Frame1);
-        Twips(etiqueta) = {120, cabecera[i].arriba + 30, 1050, 255};
+        Twips(etiqueta) = {90, cabecera[i].arriba + 30, 1215, 255};
         QWidget* caja;
         if (i == 2) {
             caja = CajaMultilinea(Frame1, 30, false);
@@ -179,7 +179,7 @@ void FrmDervola::CrearControles()
     txtFields[0]->setProperty("Tag", QStringLiteral("V_TA_SCRIPT"));
     chkAlMenu = new QCheckBox(QString::fromUtf8("Anclar en el Menú Reportes"), Frame1);
     chkAlMenu->setObjectName(QStringLiteral("chkAlMenu"));
-    Twips(chkAlMenu) = {5400, 525, 2600, 315};
+    Twips(chkAlMenu) = {5280, 525, 2880, 315};
     lblNiveles = new QLabel(QStringLiteral("Niveles: ..."), Frame1);
     lblNiveles->setObjectName(QStringLiteral("lblNiveles"));
     Twips(lblNiveles) = {2880, 210, 3000, 255};
@@ -296,15 +296,15 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
 {
     Label1 = new QLabel(QStringLiteral("Seleccionar Tabla:"), solapa);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Twips(Label1) = {60, 390, 1380, 255};
+    Twips(Label1) = {60, 390, 1650, 255};
     CmbDefinicion = new QComboBox(solapa);
     CmbDefinicion->setObjectName(QStringLiteral("CmbDefinicion"));
     CmbDefinicion->setEditable(true);
     CmbDefinicion->setInsertPolicy(QComboBox::NoInsert);
-    Twips(CmbDefinicion) = {1470, 330, 4800, 315};
+    Twips(CmbDefinicion) = {1740, 330, 3960, 315};
     CmdSQL = new QPushButton(QStringLiteral("&Generar script de consulta"), solapa);
     CmdSQL->setObjectName(QStringLiteral("CmdSQL"));
-    Twips(CmdSQL) = {6360, 280, 2175, 375};
+    Twips(CmdSQL) = {5760, 330, 2400, 345};
     connect(CmdSQL, &QPushButton::clicked, this, [this] { CmdSQL_Click(); });
 
     SSTab2 = new QTabWidget(solapa);

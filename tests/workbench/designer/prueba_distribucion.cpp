@@ -53,7 +53,7 @@ TEST_F(Distribucion, MaximizadaEnTwips)
     EXPECT_EQ(G(f, f.TreeV), (A{0, 975, 6000, 3375}));
     EXPECT_EQ(G(f, f.Frame1), (A{6000, 975, 8800, 1215}));
     EXPECT_EQ(G(f, f.SSTab1), (A{6000, 2190, 8800, 2260}));
-    EXPECT_EQ(f.Twips(f.txtFields[2]).Width, 7600);
+    EXPECT_EQ(f.Twips(f.txtFields[2]).Width, 7480);
     EXPECT_EQ(G(f, f.txtscript), (A{0, 350, 8750, 1860}));
     EXPECT_EQ(G(f, f.FrameFechaRango), (A{0, 350, 8750, 700}));
     EXPECT_EQ(G(f, f.GridParametros), (A{0, 1100, 8750, 1110}));

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/FormularioVb.h"
+#include "uikit/AplicarEstilo.h"
 #include "uikit/UtilVexColores.h"
 #include "uikit/UtilVexPintor.h"
 
@@ -21,6 +22,9 @@ protected:
     FrmDervolaPrueba& Mostrado(double W, double H)
     {
         FrmDervolaPrueba& f = SinCarga();
+        // La fuente y los colores que pone la carga (Segoe UI de 9 puntos por omisión).
+        bool plano = true;
+        AplicarEstilo(&f, plano, -1);
         f.setAttribute(Qt::WA_DontShowOnScreen);
         f.show();
         // Sin el gestor de ventanas que la maximice: se distribuye como maximizada en su tamaño.
@@ -75,8 +79,6 @@ TEST_F(TextosEnteros, BarraConIconosYTitulosEnteros)
     // Fondo gris neutro: el ícono apagado, gris sobre gris, no tiene color.
     f.UtilVex1->Estilo(2);
     const QImage imagen = f.UtilVex1->grab().toImage();
-    if (!qEnvironmentVariableIsEmpty("PRUEBA_GUARDAR_BARRA"))
-        imagen.save(qEnvironmentVariable("PRUEBA_GUARDAR_BARRA"));
     const auto& e = f.UtilVex1->Estado();
     const QColor fondo = ui::ColorBGR(e.NormalBackColor);
     const QColor fondoApagado = ui::ColorBGR(utilvex::ShiftColor(e.NormalBackColor, -6));
