@@ -7,6 +7,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
@@ -17,7 +18,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -121,8 +121,8 @@ bool CopiaArchivo(const QString& Origen, const QString& Destino)
     if (!origen.open(QIODevice::ReadOnly))
         return false;
     // El destino se reemplaza sólo cuando la copia terminó entera.
-    QSaveFile destino(Destino);
-    if (!destino.open(QIODevice::WriteOnly))
+    vb::ArchivoSeguro destino(Destino);
+    if (!destino.Abrir())
         return false;
 
     QByteArray bloque;
@@ -130,16 +130,12 @@ bool CopiaArchivo(const QString& Origen, const QString& Destino)
         bloque = origen.read(kBloque);
         if (bloque.isEmpty() && origen.error() != QFileDevice::NoError)
             break;
-        if (destino.write(bloque) != bloque.size()) {
-            destino.cancelWriting();
-            break;
-        }
+        if (!destino.Escribir(bloque))
+            return false;
     }
-    if (origen.error() != QFileDevice::NoError) {
-        destino.cancelWriting();
+    if (origen.error() != QFileDevice::NoError)
         return false;
-    }
-    return destino.commit();
+    return destino.Confirmar();
 }
 
 QString FormatoComprobante(const QString& Sucursal, const QString& Numero, const QString& Letra)

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <optional>
 #include <ostream>
+#include <sys/resource.h>
 
 inline void PrintTo(const QString& texto, std::ostream* salida)
 {
@@ -107,6 +109,32 @@ decltype(auto) EnPlazo(int ms, F&& f)
     }
     return tarea.get();
 }
+
+// Disco lleno de verdad mientras vive el objeto: toda escritura de un archivo común más allá
+// de "bytes" falla con EFBIG (el límite de tamaño del proceso, con SIGXFSZ ignorada).
+class DiscoLleno
+{
+public:
+    explicit DiscoLleno(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_anterior);
+        m_senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = m_anterior;
+        limite.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~DiscoLleno()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_anterior);
+        std::signal(SIGXFSZ, m_senal);
+    }
+    DiscoLleno(const DiscoLleno&) = delete;
+    DiscoLleno& operator=(const DiscoLleno&) = delete;
+
+private:
+    rlimit m_anterior{};
+    void (*m_senal)(int) = SIG_DFL;
+};
 
 } // namespace prueba
 

@@ -1,11 +1,11 @@
 #include "platform/ui/AccesoDirecto.h"
 
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace ui {
@@ -72,11 +72,10 @@ void GrabarAccesoDirecto(const QString& ruta, const QString& programa, const QSt
         + QStringLiteral("\nTerminal=false\n");
 
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
+    vb::ArchivoSeguro archivo(ruta);
+    if (!archivo.Abrir())
         throw vb::VbError(75, QStringLiteral("No se pudo crear el archivo ") + ruta);
-    const QByteArray bytes = contenido.toUtf8();
-    if (archivo.write(bytes) != bytes.size() || !archivo.commit())
+    if (!archivo.Escribir(contenido.toUtf8()) || !archivo.Confirmar())
         throw vb::VbError(75, QStringLiteral("No se pudo grabar el archivo ") + ruta);
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -1,12 +1,12 @@
 #include "platform/vb/ArchivoTexto.h"
 
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace vb {
 
@@ -63,14 +63,8 @@ void Abrir(QFile& f, QIODevice::OpenMode modo, bool soloPropietario)
 
 void GrabarBytes(const QString& ruta, const QByteArray& bytes, bool soloPropietario)
 {
-    const QString real = ResolverRutaSinMayusculas(ruta);
-    QSaveFile f(real);
-    f.setDirectWriteFallback(true); // carpeta sin permiso de escritura pero archivo escribible
-    if (!f.open(QIODevice::WriteOnly))
-        ErrorArchivo(75, ruta);
-    if (soloPropietario)
-        f.setPermissions(kSoloDueno);
-    if (f.write(bytes) != bytes.size() || !f.commit())
+    // Nunca se escribe sobre el archivo: una falla (disco lleno, carpeta sin permiso) lo deja como estaba.
+    if (!ReemplazarArchivo(ResolverRutaSinMayusculas(ruta), bytes, soloPropietario))
         ErrorArchivo(75, ruta);
 }
 

@@ -5,10 +5,10 @@
 #include "platform/ado/Ado.h"
 #include "platform/excel/Excel.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/VbError.h"
 
-#include <QFile>
 
 QString ElegirArchivoResultado(const QString& nombrePredeterminado, bool ofrecerLibro)
 {
@@ -62,26 +62,43 @@ bool ExportarRecordsetExcel(ado::Recordset& rs, const QString& ruta)
 
 void ExportarRecordsetCsv(ado::Recordset& rs, const QString& ruta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    vb::ArchivoSeguro f(ruta);
+    if (!f.Abrir())
         throw vb::VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
-    const int campos = int(rs.Fields.Count());
+    const auto errorEscritura = [&] { return vb::VbError(57, QStringLiteral("Error de E/S del dispositivo: ") + ruta); };
+    bool escrituraFallida = false;
     auto linea = [&](const QStringList& partes) {
-        if (f.write(vb::ACp1252(partes.join(u';') + QStringLiteral("\r\n"))) < 0)
-            throw vb::VbError(57, QStringLiteral("Error de E/S del dispositivo: ") + ruta);
+        if (!f.Escribir(vb::ACp1252(partes.join(u';') + QStringLiteral("\r\n")))) {
+            escrituraFallida = true;
+            throw errorEscritura();
+        }
     };
+    auto cerrar = [&] {
+        if (!f.Confirmar())
+            throw errorEscritura();
+    };
+    const int campos = int(rs.Fields.Count());
     QStringList partes;
     for (int i = 0; i < campos; ++i)
         partes << CampoCsv(rs.Fields[i].Name());
     linea(partes);
-    rs.MoveFirst();
-    while (!rs.EOF()) {
-        partes.clear();
-        for (int i = 0; i < campos; ++i)
-            partes << CampoCsv(ValorCsv(rs.Fields[i].Value()));
-        linea(partes);
-        rs.MoveNext();
+    try {
+        rs.MoveFirst();
+        while (!rs.EOF()) {
+            partes.clear();
+            for (int i = 0; i < campos; ++i)
+                partes << CampoCsv(ValorCsv(rs.Fields[i].Value()));
+            linea(partes);
+            rs.MoveNext();
+        }
+    } catch (const vb::VbError&) {
+        // Una lectura que falla deja el archivo con las líneas ya escritas; una escritura que
+        // falla deja el archivo anterior.
+        if (!escrituraFallida)
+            cerrar();
+        throw;
     }
+    cerrar();
 }
 
 QString ValorCsv(const vb::Variant& valor)

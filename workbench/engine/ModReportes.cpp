@@ -6,12 +6,12 @@
 #include "platform/reportes/FormulaReporte.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/Cadenas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -163,20 +163,16 @@ bool CopiarArchivoEntero(const QString& origen, const QString& destino)
     QFile entrada(origen);
     if (!entrada.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile salida(destino);
-    if (!salida.open(QIODevice::WriteOnly))
+    vb::ArchivoSeguro salida(destino);
+    if (!salida.Abrir())
         return false;
     QByteArray bloque;
     while (!(bloque = entrada.read(1 << 16)).isEmpty())
-        if (salida.write(bloque) != bloque.size()) {
-            salida.cancelWriting();
+        if (!salida.Escribir(bloque))
             return false;
-        }
-    if (entrada.error() != QFileDevice::NoError) {
-        salida.cancelWriting();
+    if (entrada.error() != QFileDevice::NoError)
         return false;
-    }
-    return salida.commit();
+    return salida.Confirmar();
 }
 
 void LlamarReporte(const QString& reporte)
@@ -205,12 +201,5 @@ void LlamarReporte(const QString& reporte)
 
 bool GrabarArchivoEntero(const QString& ruta, const QByteArray& bytes)
 {
-    QSaveFile salida(ruta);
-    if (!salida.open(QIODevice::WriteOnly))
-        return false;
-    if (salida.write(bytes) != bytes.size() || !salida.flush() || salida.size() != bytes.size()) {
-        salida.cancelWriting();
-        return false;
-    }
-    return salida.commit() && QFileInfo(ruta).size() == bytes.size();
+    return vb::ReemplazarArchivo(ruta, bytes);
 }

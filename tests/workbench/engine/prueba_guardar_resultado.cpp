@@ -7,6 +7,7 @@
 #include "platform/ui/InteraccionGuionada.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,23 @@ TEST_F(GuardarResultado, TextoSeparadoPorPuntoYComa)
     ado::Recordset vacio = Filas({{"A", ado::adInteger}}, {});
     EXPECT_EQ(NUMERO_ERROR_VB(ExportarRecordsetCsv(vacio, ruta)), 3021);
     EXPECT_EQ(prueba::Bytes(ruta), QByteArray("\"A\"\r\n"));
+}
+
+// Un disco lleno a mitad del texto: error 57 y el archivo anterior queda entero.
+TEST_F(GuardarResultado, TextoConDiscoLlenoDejaElArchivoAnterior)
+{
+    ado::Recordset rs = Pequeno();
+    const QString ruta = Ruta("r.csv");
+    const QByteArray anterior = "\"anterior\"\r\n";
+    prueba::Escribir(ruta, anterior);
+    long numero = 0;
+    {
+        prueba::DiscoLleno lleno(20);
+        numero = NUMERO_ERROR_VB(ExportarRecordsetCsv(rs, ruta));
+    }
+    EXPECT_EQ(numero, 57);
+    EXPECT_EQ(prueba::Bytes(ruta), anterior);
+    EXPECT_EQ(QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.csv"});
 }
 
 TEST_F(GuardarResultado, LibroCeldaPorCelda)
