@@ -10,6 +10,7 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
+#include "platform/vb/VbError.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr long kNativoSentenciaTerminada = 3621;
 
 const QString kNoSeDeshizo = QStringLiteral("No se pudo deshacer la transacción del lote:");
 const QString kNoSeConfirmo = QStringLiteral("No se pudo confirmar la transacción del lote:");
+const QString kReabierta =
+    QStringLiteral("Se cerró y se volvió a abrir la conexión: el servidor descartó la transacción del lote.");
+const QString kNoReabierta = QStringLiteral(
+    "Se cerró la conexión para descartar la transacción del lote y no se pudo volver a abrir.");
 
 ado::Errors* ErroresPrincipal()
 {
@@ -57,6 +62,38 @@ QString AvisoDeErrores(const QString& aviso, std::int32_t* nativo = nullptr)
         lineas += LineaError(errores->Item(i));
     errores->Clear();
     return lineas;
+}
+
+// Deshace la transacción del lote. Un ROLLBACK que falla se intenta otra vez; si vuelve a
+// fallar, la conexión se cierra y se abre de nuevo, y el servidor descarta la transacción:
+// nada del lote queda para un COMMIT posterior. Devuelve el aviso ("" si se deshizo).
+QString DeshacerLote()
+{
+    if (!ConexionPrincipalAbierta())
+        return {};
+    QString fallo;
+    for (int intento = 0; intento < 2; ++intento) {
+        QString error;
+        try {
+            Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+        } catch (const vb::VbError& e) {
+            error = QString::number(e.Number()) + QStringLiteral(" : ") + e.Description() + vb::vbCrLf;
+        }
+        // Sin transacción abierta no hay nada que deshacer.
+        if (ado::Errors* errores = ErroresPrincipal())
+            errores->QuitarNativo(ado::nativoRollbackSinBegin);
+        fallo = AvisoDeErrores(kNoSeDeshizo);
+        if (fallo.isEmpty() && !error.isEmpty())
+            fallo = kNoSeDeshizo + vb::vbCrLf + error;
+        if (fallo.isEmpty())
+            return {};
+    }
+    DB_Dll& db = gDBPrincipal();
+    const long espera = db.gCnn->CommandTimeout();
+    const bool abierta = db.ReintentaConectar();
+    if (db.gCnn)
+        db.gCnn->CommandTimeout(espera);
+    return fallo + (abierta ? kReabierta : kNoReabierta) + vb::vbCrLf;
 }
 
 QString TextoConversion(const vb::Variant& campo)
@@ -119,14 +156,9 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, std::
         errores->Clear();
     };
     pasos << [&] {
-        if (HuboError)
-            Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-    };
-    pasos << [&] {
-        // Un ROLLBACK que falla deja lo grabado sin deshacer: se dice con los demás errores.
-        if (!HuboError || !ConexionPrincipalAbierta())
+        if (!HuboError)
             return;
-        const QString fallo = AvisoDeErrores(kNoSeDeshizo);
+        const QString fallo = DeshacerLote();
         lineas += fallo;
         Mensaje += fallo;
     };
@@ -140,11 +172,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, std::
         if (lineas.isEmpty())
             return;
         HuboError = true;
-        // Lo que quede abierto se deshace; sin transacción no hay nada que deshacer.
-        Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-        if (ado::Errors* errores = ErroresPrincipal())
-            errores->QuitarNativo(ado::nativoRollbackSinBegin);
-        lineas += AvisoDeErrores(kNoSeDeshizo);
+        // Lo que quede abierto se deshace.
+        lineas += DeshacerLote();
         Mensaje = lineas;
     };
     pasos << [&] {

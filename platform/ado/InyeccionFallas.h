@@ -20,7 +20,12 @@ struct InyeccionFallas
         // La base incrustada además termina la transacción abierta, como SQLite tras un
         // disco lleno o un error de E/S.
         bool terminaTransaccion = false;
+        // El enlace se pierde en esa sentencia: ella y todo lo que sigue falla con el nativo 11
+        // hasta que la conexión se cierre y se abra.
+        bool pierdeEnlace = false;
     };
+
+    static constexpr long nativoEnlace = 11;
 
     // Cada llamada falla con el nativo 11 hasta que la conexión se cierre y se abra.
     bool enlacePerdido = false;
@@ -39,6 +44,12 @@ struct InyeccionFallas
                                               int veces = -1)
     {
         sentencias.append({fragmento, nativo, descripcion, veces, true});
+    }
+    void PerderEnlaceEn(const QString& fragmento, int veces = 1)
+    {
+        FallaSentencia falla{fragmento, nativoEnlace, {}, veces};
+        falla.pierdeEnlace = true;
+        sentencias.append(falla);
     }
     void Limpiar()
     {

@@ -193,13 +193,23 @@ TEST_F(Lote, UnaTransaccionQueNoSeAbreOTerminaSola)
          "No se pudo confirmar la transacción del lote:\r\n3902 : The COMMIT TRANSACTION request has no "
          "corresponding BEGIN TRANSACTION.\r\n",
          3, false},
-        {"ROLLBACK falla",
+        // Un ROLLBACK que falla una vez se intenta otra y deshace el lote.
+        {"ROLLBACK falla una vez",
          [](ado::InyeccionFallas& f) {
              f.FallarSentencia("VALUES (3,", 2627, "Duplicada.", 1);
              f.FallarSentencia("ROLLBACK TRANSACTION", 50000, "Sin deshacer.", 1);
          },
+         {QString(), Insert(2), Insert(3), Insert(4)}, 2627, "2627 : Duplicada.\r\n", 1, false},
+        // Si vuelve a fallar, la conexión se cierra y se abre: el servidor descarta la transacción.
+        {"ROLLBACK falla siempre",
+         [](ado::InyeccionFallas& f) {
+             f.FallarSentencia("VALUES (3,", 2627, "Duplicada.", 1);
+             f.FallarSentencia("ROLLBACK TRANSACTION", 50000, "Sin deshacer.", 2);
+         },
          {QString(), Insert(2), Insert(3), Insert(4)}, 2627,
-         "2627 : Duplicada.\r\nNo se pudo deshacer la transacción del lote:\r\n50000 : Sin deshacer.\r\n", 3, true},
+         "2627 : Duplicada.\r\nNo se pudo deshacer la transacción del lote:\r\n50000 : Sin deshacer.\r\n"
+         "Se cerró y se volvió a abrir la conexión: el servidor descartó la transacción del lote.\r\n",
+         1, false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -228,6 +238,77 @@ TEST_F(Lote, UnaTransaccionQueNoSeAbreOTerminaSola)
         Cnn().Execute(QStringLiteral("DELETE FROM PRUEBA_LOTE WHERE ID > 1"));
         Cnn().Execute(QStringLiteral("DELETE FROM AUX_ERR"));
     }
+}
+
+// Una falla en cualquier sentencia del lote (también el COMMIT y el ROLLBACK), sea un error,
+// un enlace perdido o un disco lleno, no deja ninguna fila: ni al terminar el lote ni tras
+// un COMMIT posterior en la misma conexión.
+TEST_F(Lote, UnaFallaEnCualquierPosicionNoDejaNada)
+{
+    using Falla = std::function<void(ado::InyeccionFallas&, const QString&)>;
+    const std::vector<std::pair<const char*, Falla>> fallas = {
+        {"error", [](ado::InyeccionFallas& f, const QString& s) { f.FallarSentencia(s, 50000, "Falla.", 1); }},
+        {"enlace perdido", [](ado::InyeccionFallas& f, const QString& s) { f.PerderEnlaceEn(s); }},
+        {"disco lleno", [](ado::InyeccionFallas& f, const QString& s) { f.FallarSentencia(s, 1105, "Disco lleno.", 1); }},
+        {"disco lleno que termina la transacción",
+         [](ado::InyeccionFallas& f, const QString& s) {
+             f.FallarSentenciaTerminandoTransaccion(s, 1105, "Disco lleno.", 1);
+         }},
+    };
+    const QStringList posiciones{"BEGIN TRANSACTION", "VALUES (2,", "VALUES (3,", "COMMIT TRANSACTION"};
+    // Lo que le pasa además al ROLLBACK del lote.
+    const std::vector<std::pair<const char*, Falla>> deshacer = {
+        {"sin falla", [](ado::InyeccionFallas&, const QString&) {}},
+        {"error una vez", [](ado::InyeccionFallas& f, const QString& s) { f.FallarSentencia(s, 50000, "No.", 1); }},
+        {"error siempre", [](ado::InyeccionFallas& f, const QString& s) { f.FallarSentencia(s, 50000, "No.", 2); }},
+        {"enlace perdido", [](ado::InyeccionFallas& f, const QString& s) { f.PerderEnlaceEn(s); }},
+        {"disco lleno siempre", [](ado::InyeccionFallas& f, const QString& s) { f.FallarSentencia(s, 1105, "Lleno.", 2); }},
+    };
+    const QString reabierta =
+        QStringLiteral("Se cerró y se volvió a abrir la conexión: el servidor descartó la transacción del lote.\r\n");
+    const QStringList sentencias{QString(), Insert(2), Insert(3)};
+    for (const auto& [nombreFalla, falla] : fallas)
+        for (const QString& posicion : posiciones)
+            for (const auto& [nombreDeshacer, fallaDeshacer] : deshacer) {
+                SCOPED_TRACE(QStringLiteral("%1 en %2, ROLLBACK %3")
+                                 .arg(QString::fromUtf8(nombreFalla), posicion, QString::fromUtf8(nombreDeshacer))
+                                 .toStdString());
+                Cnn().Fallas().Limpiar();
+                falla(Cnn().Fallas(), posicion);
+                fallaDeshacer(Cnn().Fallas(), QStringLiteral("ROLLBACK TRANSACTION"));
+                Guion().EsperarMsgBox(ui::vbOK).Titulo(QStringLiteral("Aviso al Operador!"));
+
+                bool hubo = false;
+                std::int32_t nro = 0;
+                QString lote, mensaje;
+                GActualizarDatoScript(sentencias, hubo, nro, false, false, lote, mensaje, true);
+
+                EXPECT_TRUE(hubo);
+                EXPECT_NE(nro, 0);
+                EXPECT_EQ(Guion().Pendientes().size(), 0);
+                Cnn().Fallas().Limpiar();
+                EXPECT_EQ(Cuenta("PRUEBA_LOTE"), 1);
+                // El ROLLBACK que no se pudo repetir cerró y volvió a abrir la conexión.
+                const auto sinEnlace = [](const char* n) { return QString::fromUtf8(n) == QStringLiteral("enlace perdido"); };
+                const bool siempre = QString::fromUtf8(nombreDeshacer).contains(QStringLiteral("siempre"))
+                    || sinEnlace(nombreDeshacer) || sinEnlace(nombreFalla);
+                EXPECT_EQ(mensaje.endsWith(reabierta), siempre) << mensaje.toStdString();
+                // Un COMMIT más en la misma conexión no confirma nada del lote.
+                try {
+                    Cnn().Execute(QStringLiteral("COMMIT TRANSACTION"));
+                } catch (const vb::VbError&) {
+                }
+                Cnn().Errors.Clear();
+                EXPECT_EQ(Cuenta("PRUEBA_LOTE"), 1);
+                ado::Recordset rs = Cnn().Execute(QStringLiteral("SELECT Error FROM AUX_ERR"));
+                ASSERT_FALSE(rs.EOF());
+                EXPECT_EQ(rs.Fields["Error"].Value().toInt(), nro);
+                // La conexión sigue en uso.
+                Cnn().Execute(Insert(9));
+                EXPECT_EQ(Cuenta("PRUEBA_LOTE WHERE ID = 9"), 1);
+                Cnn().Execute(QStringLiteral("DELETE FROM PRUEBA_LOTE WHERE ID > 1"));
+                Cnn().Execute(QStringLiteral("DELETE FROM AUX_ERR"));
+            }
 }
 
 TEST_F(Lote, SinSentenciasNoCorreNada)

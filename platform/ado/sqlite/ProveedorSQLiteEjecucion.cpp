@@ -151,6 +151,11 @@ bool ProveedorSQLite::FallaInyectada(const QString& texto, Diagnosticos& errores
     const auto falla = TomarFallaSentencia({m_fallas, &FallasGlobales()}, texto);
     if (!falla)
         return false;
+    if (falla->pierdeEnlace) {
+        (m_fallas ? *m_fallas : FallasGlobales()).enlacePerdido = true;
+        errores.append(Diagnostico(nativoRed));
+        return true;
+    }
     errores.append(Diagnostico(falla->nativo, falla->descripcion));
     if (falla->terminaTransaccion && m_db && !sqlite3_get_autocommit(m_db)) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
