@@ -203,7 +203,7 @@ QList<LineaAnchos> LeerArchivoAnchos(const QString& ruta)
         if (vb::Trim(linea).isEmpty())
             continue;
         const QStringList campos = vb::CamposEntrada(linea);
-        lineas.append({campos.value(0), campos.value(1)});
+        lineas.append(LineaAnchos{campos.value(0), campos.value(1), linea});
     }
     return lineas;
 }
@@ -225,7 +225,7 @@ void GrabaAnchosConsulta(const QString& tabla, const QString& anchos)
         QStringList lineas;
         for (const LineaAnchos& l : LeerArchivoAnchos(rutaAnchos))
             if (l.Tabla.compare(tabla, Qt::CaseInsensitive) != 0)
-                lineas << LineaEscrita(l.Tabla, l.Anchos);
+                lineas << l.Texto; // la línea de otra tabla no se toca
         lineas << LineaEscrita(tabla, anchos);
         vb::ArchivoTexto::GrabarLineas(rutaAux, lineas);
         // El auxiliar reemplaza al archivo de una vez: nunca queda la carpeta sin archivo de anchos.

@@ -93,6 +93,7 @@ struct LineaAnchos
 {
     QString Tabla;
     QString Anchos; // "ancho1|ancho2|...|"
+    QString Texto;  // la línea como está en el archivo
 };
 
 QString RutaArchivoAnchos();
@@ -104,6 +105,6 @@ QList<LineaAnchos> LeerArchivoAnchos(const QString& ruta);
 QStringList AnchosConsulta(const QString& tabla);
 
 // Deja "anchos" como la línea de la tabla en CONSULTASLEN.CVX: copia las líneas de las otras
-// tablas a CONSULTASLEN.AUX, agrega la de la tabla al final y reemplaza el archivo por el auxiliar.
+// tablas, tal como están, a CONSULTASLEN.AUX, agrega la de la tabla al final y reemplaza el archivo por el auxiliar.
 // No avisa nada; si algo falla, el archivo de anchos queda como estaba y no queda el auxiliar.
 void GrabaAnchosConsulta(const QString& tabla, const QString& anchos);

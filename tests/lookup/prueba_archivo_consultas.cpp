@@ -297,17 +297,35 @@ TEST_F(ArchivoConsultasPrueba, AnchosReemplazaLaLineaDeLaTablaYConservaLasOtras)
     EXPECT_EQ(AnchosConsulta("A"), QStringList({"1|2|", "9|"}));
 
     GrabaAnchosConsulta("A", "10|20|");
+    // Las líneas de las otras tablas quedan como estaban, byte por byte.
     EXPECT_EQ(Bytes(Ruta("CONSULTASLEN.CVX")), "\"B\",\"3,5|4|\"\r\n"
-                                               "\"C\",\"7|8|\"\r\n"
+                                               " C , 7|8| \r\n"
                                                "\"A\",\"10|20|\"\r\n");
     EXPECT_EQ(Archivos(), QStringList{"CONSULTASLEN.CVX"});
 
     GrabaAnchosConsulta("b", "5|");
-    EXPECT_EQ(Bytes(Ruta("CONSULTASLEN.CVX")), "\"C\",\"7|8|\"\r\n"
+    EXPECT_EQ(Bytes(Ruta("CONSULTASLEN.CVX")), " C , 7|8| \r\n"
                                                "\"A\",\"10|20|\"\r\n"
                                                "\"b\",\"5|\"\r\n");
     EXPECT_EQ(AnchosConsulta("B"), QStringList{"5|"});
     EXPECT_EQ(AnchosConsulta("D"), QStringList{});
+}
+
+// Una línea de otra tabla que no se escribiría igual (comillas dentro, más campos, bytes
+// fuera de ASCII) se copia sin cambios: antes "OTRA",5|"x" volvía a leerse como 5|.
+TEST_F(ArchivoConsultasPrueba, AnchosCopiaLasLineasDeOtrasTablasByteAByte)
+{
+    const QByteArray otras = "\"OTRA\",5|\"x\"\r\n"
+                             "\"Se\xF1" "al \x80\",\"1|\",\"extra\"\r\n"
+                             "\"Q\"\"Q\",\"2|\"\"3|\"\r\n"
+                             "sin comillas,4|\r\n";
+    Escribir(Ruta("CONSULTASLEN.CVX"), otras + "\"T\",\"1|\"\r\n");
+    const QStringList antes = AnchosConsulta("OTRA");
+
+    GrabaAnchosConsulta("T", "9|");
+    EXPECT_EQ(Bytes(Ruta("CONSULTASLEN.CVX")), otras + "\"T\",\"9|\"\r\n");
+    EXPECT_EQ(AnchosConsulta("OTRA"), antes);
+    EXPECT_EQ(Archivos(), QStringList{"CONSULTASLEN.CVX"});
 }
 
 TEST_F(ArchivoConsultasPrueba, AnchosSinArchivoYConOtraGrafia)
