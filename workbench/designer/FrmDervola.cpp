@@ -3,6 +3,7 @@
 
 #include "core/BarraEstado.h"
 #include "platform/kirovex2/Funciones.h"
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
@@ -61,20 +62,13 @@ void Ligar(QWidget* caja, const char* campo, int indice)
     caja->setProperty(kirovex2::kPropiedadIndice, indice);
 }
 
-// Caja de varias líneas con el largo máximo de escritura.
+// Caja de varias líneas con el largo máximo de escritura (un texto puesto por código queda entero).
 QPlainTextEdit* CajaMultilinea(QWidget* padre, int largoMaximo, bool barraVertical)
 {
-    auto* caja = new QPlainTextEdit(padre);
+    auto* caja = new ui::CajaTextoMultilinea(padre);
+    caja->EstablecerMaxLength(largoMaximo);
     caja->setTabChangesFocus(true);
     caja->setVerticalScrollBarPolicy(barraVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largoMaximo] {
-        const QString texto = caja->toPlainText();
-        if (texto.size() <= largoMaximo)
-            return;
-        QSignalBlocker bloqueo(caja);
-        caja->setPlainText(texto.left(largoMaximo));
-        caja->moveCursor(QTextCursor::End);
-    });
     return caja;
 }
 
@@ -168,7 +162,7 @@ void FrmDervola::CrearControles()
             caja = CajaMultilinea(Frame1, 30, false);
         } else {
             auto* linea = new QLineEdit(Frame1);
-            linea->setMaxLength(i == 0 ? 15 : 30);
+            ui::EstablecerMaxLength(linea, i == 0 ? 15 : 30);
             caja = linea;
         }
         caja->setObjectName(QStringLiteral("txtFields_%1").arg(i));

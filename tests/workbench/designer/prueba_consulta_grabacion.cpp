@@ -196,6 +196,23 @@ TEST_F(ConsultaGrabacion, UnCambioQueLaBaseRechazaLoDiceYConservaPantallaYCampos
     EXPECT_EQ(f.lstSeleccionado->count(), 10);
 }
 
+// GRABAR sin cambios deja el comentario entero: el largo máximo de la caja limita lo que se
+// teclea, no el texto cargado de la fila.
+TEST_F(ConsultaGrabacion, GrabarSinCambiosNoCortaLosTextosCargados)
+{
+    FrmDervolaPrueba& f = Cargar();
+    const QString comentario = QStringLiteral("Ventas de un cliente desde una fecha"); // 36 letras
+    const QString nombre = QStringLiteral("Ventas por cliente con un nombre largo"); // 38 letras
+    Ejecutar(QStringLiteral("UPDATE V_TA_SCRIPT SET GRUPO = '") + nombre + QStringLiteral("' WHERE ID = 2"));
+    ClicNodo(QStringLiteral("0101"));
+    EXPECT_EQ(f.TextoCaja(1), nombre);
+    EXPECT_EQ(f.TextoCaja(2), comentario);
+    f.m_scriptPendiente = false;
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT GRUPO, DESCRIPCION FROM V_TA_SCRIPT WHERE ID = 2")),
+              QStringList{nombre + QLatin1Char('|') + comentario});
+}
+
 TEST_F(ConsultaGrabacion, BorrarUnaConsultaConNivelesInferioresSeRechaza)
 {
     FrmDervolaPrueba& f = Cargar();
