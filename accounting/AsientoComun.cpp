@@ -53,6 +53,17 @@ void Cerrar(ado::Recordset& rs)
         rs.Close();
 }
 
+void CerrarAlFinal(ado::Recordset& rs)
+{
+    vb::EjecutarSinErrores({
+        [&] {
+            if (rs.State() != ado::adStateClosed && rs.EditMode() != ado::adEditNone)
+                rs.CancelUpdate();
+        },
+        [&] { Cerrar(rs); },
+    });
+}
+
 vb::Pasos::Manejador Manejador(const QString& rutina)
 {
     return [rutina](const vb::VbError& error, int) -> int {

@@ -22,6 +22,9 @@ QString ComillasSQL(const QString& valor);
 void Abrir(const QString& sentencia, ado::Recordset& rs, int cursor, int bloqueo);
 // Cierra el recordset si está abierto.
 void Cerrar(ado::Recordset& rs);
+// Cierra al terminar un método que trata sus propios errores: una fila pendiente (la que el
+// servidor rechazó) se cancela antes y nada se lanza.
+void CerrarAlFinal(ado::Recordset& rs);
 // Manejador de la convención de errores: TratamientoErroresGlobal con el rótulo.
 vb::Pasos::Manejador Manejador(const QString& rutina);
 // Un indicador guardado (Null: no marcado).

@@ -221,6 +221,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             gCartel->CartelCerrar();
         }
     }
-    Cerrar(lista);
-    Cerrar(aux);
+    // Tras un error la fila rechazada sigue pendiente en aux: se descarta al cerrar.
+    CerrarAlFinal(lista);
+    CerrarAlFinal(aux);
 }

@@ -155,6 +155,24 @@ TEST_F(Subdiarios, UnErrorQueTerminaLaCorridaVuelveTodoAtras)
         EXPECT_FALSE(qobject_cast<Lbf_CtrlDisplay*>(w) && w->isVisible());
 }
 
+// Una fila de AUX_SUBDIARIOS que el servidor rechaza y Anular: todo vuelve atrás, se ve una
+// sola caja y ningún error (3219 al cerrar con la fila pendiente) llega a quien llama.
+TEST_F(Subdiarios, UnaFilaRechazadaYAnularNoDejaEscaparErrores)
+{
+    gDBPrincipal->gCnn->Fallas().FallarSentencia(QStringLiteral("INSERT INTO \"AUX_SUBDIARIOS\""), 547, {}, 1);
+    Guion().EsperarMsgBox(ui::vbAbort);
+    QString desde = QStringLiteral("01/11/2026");
+    EXPECT_EQ(NumeroDeError([&] {
+                  m_asiento->GeneraAuxiliarSubdiarios(desde, QStringLiteral("30/11/2026"), QStringLiteral("CPR"));
+              }),
+              0);
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("2020|||||VIEJA||||||")});
+    ASSERT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_TRUE(Guion().Cajas()[0].titulo.contains(QStringLiteral(" - GeneraAuxiliarSubdiarios ")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Lbf_CtrlDisplay*>(w) && w->isVisible());
+}
+
 } // namespace
 
 namespace {
