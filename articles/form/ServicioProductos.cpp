@@ -5,6 +5,7 @@
 #include "articles/form/ServicioProductos.h"
 
 #include "platform/vb/ArchivoIni.h"
+#include "platform/vb/ArchivoSeguro.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Objetos.h"
@@ -12,7 +13,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -67,18 +67,16 @@ QString BuscadorWebInstalacion()
 http::Limites LimitesDescarga()
 {
     http::Limites limite;
-    bool bien = false;
-    const long segundos =
-        vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("DescargaSegundos")).trimmed().toLong(&bien);
-    if (bien && segundos > 0)
-        limite.msTotal = segundos * 1000;
-    else
-        limite.msTotal = 30000;
+    // Los valores de la instalación quedan en un rango sano: un número enorme no desborda ni
+    // quita el tiempo límite.
+    const qint64 segundos = http::AjusteAcotado(
+        vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("DescargaSegundos")), http::kMsMaximo / 1000, 30);
+    limite.msTotal = long(segundos * 1000);
     limite.msConectar = std::min(limite.msConectar, limite.msTotal);
     limite.msSinDatos = std::min(limite.msSinDatos, limite.msTotal);
-    const qint64 tope =
-        vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("DescargaTopeBytes")).trimmed().toLongLong(&bien);
-    limite.topeCuerpo = bien && tope > 0 ? tope : 8 * 1024 * 1024;
+    limite.topeCuerpo = http::AjusteAcotado(
+        vb::LeerIni(vb::RutaIniPrograma(), kSeccion, QStringLiteral("DescargaTopeBytes")), http::kTopeCuerpoMaximo,
+        8 * 1024 * 1024);
     limite.redirecciones = 0;
     return limite;
 }
@@ -96,8 +94,7 @@ bool EsImagenValida(const QByteArray& Bytes)
 
 void EscribirArchivo(const QString& Archivo, const QByteArray& Bytes)
 {
-    QSaveFile archivo(Archivo);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(Bytes) != Bytes.size() || !archivo.commit())
+    if (!vb::ReemplazarArchivo(Archivo, Bytes))
         throw vb::VbError::Estandar(vb::vbErrAccesoArchivo);
 }
 

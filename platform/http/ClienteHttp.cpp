@@ -113,14 +113,15 @@ Respuesta Pedir(const QString& direccion, const QByteArray* cuerpo, const QList<
         lista = curl_slist_append(lista, cabecera.constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> liberarCabeceras(lista, curl_slist_free_all);
 
-    const int redirecciones = std::clamp(limite.redirecciones, 0, kMaxRedirecciones);
+    const Limites acotado = Acotados(limite);
+    const int redirecciones = acotado.redirecciones;
     QElapsedTimer reloj;
     reloj.start();
     QByteArray url = direccion.toUtf8();
     for (int vuelta = 0;; ++vuelta) {
-        const long restante = std::max(1L, limite.msTotal - long(reloj.elapsed()));
+        const long restante = std::max(1L, acotado.msTotal - long(reloj.elapsed()));
         QByteArray siguiente;
-        Respuesta respuesta = UnPedido(url, cuerpo, lista, limite, restante, siguiente);
+        Respuesta respuesta = UnPedido(url, cuerpo, lista, acotado, restante, siguiente);
         if (siguiente.isEmpty() || vuelta >= redirecciones)
             return respuesta;
         const QByteArray esquema = siguiente.left(siguiente.indexOf(':')).toLower();
@@ -135,6 +136,37 @@ Respuesta Pedir(const QString& direccion, const QByteArray* cuerpo, const QList<
 }
 
 } // namespace
+
+Limites Acotados(const Limites& Limite)
+{
+    Limites l = Limite;
+    l.msConectar = std::clamp(l.msConectar, 1L, kMsMaximo);
+    l.msTotal = std::clamp(l.msTotal, 1L, kMsMaximo);
+    l.msSinDatos = std::clamp(l.msSinDatos, 1L, kMsMaximo);
+    l.topeCuerpo = std::clamp(l.topeCuerpo, qint64(1), kTopeCuerpoMaximo);
+    l.redirecciones = std::clamp(l.redirecciones, 0, kMaxRedirecciones);
+    return l;
+}
+
+qint64 AjusteAcotado(const QString& Texto, qint64 Maximo, qint64 Defecto)
+{
+    QString t = Texto.trimmed();
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    if (t.isEmpty())
+        return Defecto;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return Defecto;
+    // Sólo dígitos: lo que no entra en 64 bits también es "demasiado grande".
+    bool bien = false;
+    const qint64 valor = t.toLongLong(&bien);
+    if (!bien)
+        return Maximo;
+    if (valor <= 0)
+        return Defecto;
+    return std::min(valor, Maximo);
+}
 
 QString Texto(const Respuesta& Respuesta)
 {

@@ -23,6 +23,17 @@ struct Limites
     int redirecciones = 0;            // cuántas se siguen (de 0 a 3)
 };
 
+// Rango sano de los límites: los tiempos de 1 ms a una hora, el cuerpo de 1 byte a 256 MiB.
+inline constexpr long kMsMaximo = 60L * 60 * 1000;
+inline constexpr qint64 kTopeCuerpoMaximo = 256LL * 1024 * 1024;
+
+// Los límites llevados a su rango sano (cada pedido los usa así).
+Limites Acotados(const Limites& Limite);
+
+// Un entero positivo de la instalación (RX500pr.INI) acotado a [1, Maximo]: un número
+// demasiado grande da Maximo; vacío, cero, negativo o lo que no es un entero da Defecto.
+qint64 AjusteAcotado(const QString& Texto, qint64 Maximo, qint64 Defecto);
+
 struct Respuesta
 {
     long estado = 0; // código HTTP
