@@ -34,8 +34,9 @@ TEST_F(ConsultaCarga, UnClicEnUnNodoCargaLaConsultaEnLaPantalla)
     QStringList cajas;
     for (int i = 0; i < 6; ++i)
         cajas.append(f.TextoCaja(i));
-    // Los comentarios guardados tienen 36 caracteres: la caja toma los primeros 30.
-    EXPECT_EQ(cajas, QStringList({"0101", "Ventas por cliente", "Ventas de un cliente desde una", "", "Importe ",
+    // El comentario guardado tiene 36 caracteres: el largo máximo de la caja (30) limita lo
+    // que se teclea, no lo que se carga.
+    EXPECT_EQ(cajas, QStringList({"0101", "Ventas por cliente", "Ventas de un cliente desde una fecha", "", "Importe ",
                                   "Fecha "}));
     EXPECT_EQ(f.TextoScript(), kScript0101);
     EXPECT_EQ(f.TablaActual(), "VT_VENTAS");
