@@ -1,11 +1,12 @@
 #include "platform/ui/Fuentes.h"
 
+#include "platform/vb/ArchivoSeguro.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QSaveFile>
 
 namespace ui {
 
@@ -145,9 +146,7 @@ bool PrepararFuentesConocidas(const QString& carpeta, QString* error)
     conf += QStringLiteral("</fontconfig>\n");
 
     const QString ruta = carpeta + QStringLiteral("/fonts.conf");
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(conf.toUtf8()) < 0 || !archivo.commit()
-        || QFileInfo(ruta).size() != conf.toUtf8().size()) {
+    if (!vb::ReemplazarArchivo(ruta, conf.toUtf8())) {
         if (error)
             *error = QStringLiteral("no se pudo escribir %1").arg(ruta);
         return false;
