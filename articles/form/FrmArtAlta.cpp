@@ -268,8 +268,16 @@ void FrmArtAlta::CrearControles()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(ui::RectTwips(120, 7500, 10800, 990));
     ListView1->setFocusPolicy(Qt::NoFocus);
-    for (const char* t : {"Comencio", "Fecha", "Precio", "Cantidad Disponible", "Disponible", " URL"})
-        ListView1->AgregarColumna(QString::fromLatin1(t));
+    const struct
+    {
+        const char* titulo;
+        double ancho;
+        int alineacion;
+    } columnas[] = {{"Comencio", 3000, ui::lvwColumnLeft},           {"Fecha", 1440, ui::lvwColumnLeft},
+                    {"Precio", 1440, ui::lvwColumnRight},            {"Cantidad Disponible", 1440, ui::lvwColumnRight},
+                    {"Disponible", 1440, ui::lvwColumnRight},        {" URL", 2500, ui::lvwColumnLeft}};
+    for (const auto& c : columnas)
+        ListView1->AgregarColumna(QString::fromLatin1(c.titulo), c.ancho, c.alineacion);
     ListView1->Evento_DblClick = [this] { ListView1_DblClick(); };
 
     CmdMaestro = NuevoBoton(this, QStringLiteral("CmdMaestro"), QStringLiteral("[F7] Obtener de Base Maestra"), 7200,

@@ -97,6 +97,14 @@ void ListItem::EstablecerSubItems(int i, const QString& texto)
 {
     ComprobarSubItem(i);
     setText(i, texto);
+    // La celda se alinea como el encabezado de su columna.
+    if (i < m_lista->CantidadColumnas()) {
+        const int alineacion = m_lista->Columna(i + 1)->Alignment();
+        setTextAlignment(i, (alineacion == lvwColumnRight    ? Qt::AlignRight
+                             : alineacion == lvwColumnCenter ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft)
+                                | Qt::AlignVCenter);
+    }
 }
 
 bool ListItem::Checked() const

@@ -7,7 +7,10 @@
 #include "platform/ui/FormularioVb.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
+#include "platform/ui/Conversiones.h"
 #include "platform/ui/ListView.h"
+
+#include <QHeaderView>
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Formato.h"
@@ -148,6 +151,35 @@ TEST_F(BaseMaestra, LlenadoCompletoConImagenYPrecios)
     EXPECT_EQ(PedidosA("/api/v1/ProductImage/"), 0);
     EXPECT_EQ(PedidosA("/api/v1/ProductInfo/"), 1);
     EXPECT_EQ(Texto("RutaImagen"), foto);
+}
+
+TEST_F(BaseMaestra, ColumnasDeLosPreciosDeReferencia)
+{
+    const struct
+    {
+        const char* titulo;
+        double ancho;
+        int alineacion;
+    } columnas[] = {{"Comencio", 3000, ui::lvwColumnLeft},    {"Fecha", 1440, ui::lvwColumnLeft},
+                    {"Precio", 1440, ui::lvwColumnRight},     {"Cantidad Disponible", 1440, ui::lvwColumnRight},
+                    {"Disponible", 1440, ui::lvwColumnRight}, {" URL", 2500, ui::lvwColumnLeft}};
+    ui::ListView* lista = form->ListView1;
+    ASSERT_EQ(lista->CantidadColumnas(), 6);
+    QString codigo = QStringLiteral("7790001000011");
+    form->ObtenerDescMaestra2025(codigo, false, QString(), true);
+    ASSERT_EQ(lista->CantidadFilas(), 3);
+    for (int i = 0; i < 6; ++i) {
+        ui::ColumnHeader* c = lista->Columna(i + 1);
+        EXPECT_EQ(c->Text(), QString::fromLatin1(columnas[i].titulo));
+        EXPECT_EQ(c->Width(), columnas[i].ancho) << columnas[i].titulo;
+        EXPECT_EQ(c->Alignment(), columnas[i].alineacion) << columnas[i].titulo;
+        EXPECT_EQ(lista->header()->sectionSize(i), ui::TwipsAPixeles(columnas[i].ancho)) << columnas[i].titulo;
+        if (i > 0) {
+            const Qt::Alignment esperada = columnas[i].alineacion == ui::lvwColumnRight ? Qt::AlignRight : Qt::AlignLeft;
+            EXPECT_EQ(Qt::Alignment(lista->Fila(1)->textAlignment(i)) & Qt::AlignHorizontal_Mask, esperada)
+                << columnas[i].titulo;
+        }
+    }
 }
 
 TEST_F(BaseMaestra, MejorOfertaYOfertasViejasOAgotadas)
