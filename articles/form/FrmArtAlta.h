@@ -216,6 +216,8 @@ private:
     QLabel* Etiqueta(const QString& campo) const;
     QLineEdit* CajaDesc(const QString& campo) const;
     void MostrarPendiente(QString& pendiente);
+    // Vacía la ventana de lo que era del artículo cargado (un código de barras nuevo).
+    void DejarArticuloCargado();
     void AddGetPriceListItem(ui::ListView* Lista, const PriceListItem& Item);
     int IndiceIconoComercio(const QString& Clave) const { return 0; }
     QString CarpetaTemporal() const;

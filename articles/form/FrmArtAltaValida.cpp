@@ -5,6 +5,7 @@
 #include "database/DB_Dll.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/FormularioVb.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Cadenas.h"
@@ -95,6 +96,26 @@ QString FrmArtAlta::MotivoRechazo(QLineEdit* caja)
     return {};
 }
 
+void FrmArtAlta::DejarArticuloCargado()
+{
+    // La puesta a cero de un artículo nuevo (sin mantener valores, la ventana queda vacía),
+    // con el código de barras escrito; los precios de referencia eran del otro código.
+    const QString barras = Caja(8)->text();
+    const bool vaciar = ui::ValorCasilla(ChkLimpiar) == 0;
+    vb::EjecutarSinErrores({
+        [this] { Inicializa(); },
+        [&] { Caja(8)->setText(barras); },
+        [&] {
+            if (vaciar) {
+                imglogo->EstablecerPicture(QPixmap());
+                imglogo->setToolTip(QString());
+            }
+        },
+        [this] { ListView1->QuitarFilas(); },
+    });
+    ModificaArticulo = false;
+}
+
 void FrmArtAlta::CampoValida(QLineEdit* Campo)
 {
     ErrorAlGrabar = false;
@@ -146,6 +167,11 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
                 ui::ElementoArreglo<QLineEdit>(TxtDesc, i)->setText(ui::ElementoArreglo<QLabel>(lblDesc, i)->text());
             ArticuloNuevo = vb::Variant(false);
             ModificaArticulo = true;
+        };
+        pasos << [&] {
+            // Un código nuevo tras un artículo cargado empieza otro artículo.
+            if (!recortado.isEmpty() && !encontrado && ModificaArticulo)
+                DejarArticuloCargado();
         };
         pasos << [&] {
             if (recortado.isEmpty() || encontrado)

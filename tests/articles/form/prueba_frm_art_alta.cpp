@@ -1,12 +1,18 @@
 // Ventana de alta de artículos: carga, puesta a cero, casillas de modo, teclas y grabar.
 #include "tests/articles/form/EntornoArticulo.h"
 
+#include "platform/ui/FormularioVb.h"
 #include "platform/ui/ValorControlVb.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Conversiones.h"
+#include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "uikit/UtilVex.h"
 
+#include <QFile>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using ui::Guion;
 
@@ -296,6 +302,73 @@ TEST_F(AltaArticulo, ModoRetailMuestraPrecioYUtilidad)
     EXPECT_TRUE(form->lbRubro.at(4)->isVisibleTo(form.get()));
     EXPECT_TRUE(Caja("Precio")->isEnabled());
     EXPECT_TRUE(form->lblPreciosIva->isVisibleTo(form.get()));
+}
+
+TEST_F(AltaArticulo, UnCodigoNuevoTrasUnArticuloCargadoEmpiezaOtroArticulo)
+{
+    // La fila con imagen pasa a las bases del grupo.
+    for (const QString& base : {QStringLiteral("DERVOLA_SUC1"), QStringLiteral("DERVOLA_GRUPO")}) {
+        QString error;
+        ASSERT_TRUE(demo::ConstruirBaseDemo(demo::ArchivoBase(Programa(), base), &error)) << error.toStdString();
+    }
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', "
+                            "'RutaImagenes', 'IMAGENES', '')"));
+    QTemporaryDir dir;
+    const QString foto = dir.filePath(QStringLiteral("foto.png"));
+    QImage imagen(64, 32, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(foto, "PNG"));
+
+    // El artículo 124, con su imagen.
+    Abrir();
+    Entrar("Codigo", QStringLiteral("7790009000012"));
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO CON FOTO"));
+    Caja("Costo")->setText(QStringLiteral("100"));
+    Caja("Precio")->setText(QStringLiteral("150"));
+    Guion().EsperarDialogoAbrir(foto);
+    form->CmdBuscar1->click();
+    form->CmdAlta_Click();
+    ASSERT_FALSE(form->ErrorAlGrabar);
+    const QString c124 = QStringLiteral("124").rightJustified(25);
+    ASSERT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(
+                           QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'").arg(c124))
+                           .Fields[0]
+                           .Value()),
+              QStringLiteral("IMAGENES/124.jpg"));
+
+    Abrir();
+    Entrar("Codigo", QStringLiteral("7790009000012"));
+    ASSERT_EQ(Texto("IdArticulo").trimmed(), QStringLiteral("124"));
+    ASSERT_TRUE(form->imglogo->TienePicture());
+
+    // Otro código de barras: nada del 124 queda en la ventana.
+    Entrar("Codigo", QStringLiteral("7790009000029"));
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790009000029"));
+    for (const char* campo : {"IdArticulo", "Descripcion", "Costo", "Precio", "RutaImagen"})
+        EXPECT_EQ(Texto(campo), QString()) << campo;
+    EXPECT_FALSE(form->imglogo->TienePicture());
+    EXPECT_FALSE(form->PicLogo->TienePicture());
+    EXPECT_FALSE(form->ModificaArticulo);
+    EXPECT_TRUE(form->ArticuloNuevo.toBool());
+
+    Caja("Descripcion")->setText(QStringLiteral("ARTICULO SIN FOTO"));
+    Enfocar(Caja("Descripcion"));
+    Guion().Limpiar();
+    Tecla(Caja("Descripcion"), Qt::Key_F2);
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Guion().Cajas().empty());
+    EXPECT_FALSE(form->ErrorAlGrabar);
+    EXPECT_TRUE(form->pAceptar);
+    EXPECT_EQ(form->CodArtNuevo, QStringLiteral("7790009000029"));
+    ado::Recordset rs = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT IdArticulo, COALESCE(RutaImagen, ''), Costo FROM V_MA_ARTICULOS WHERE CodigoBarra = '%1'")
+            .arg(QStringLiteral("7790009000029").rightJustified(25)));
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(vb::CStr(rs.Fields[0].Value()), QStringLiteral("125").rightJustified(25));
+    EXPECT_EQ(vb::CStr(rs.Fields[1].Value()), QString());
+    EXPECT_EQ(vb::CDbl(rs.Fields[2].Value()), 0.0);
+    // El artículo 124 sigue con su imagen.
+    EXPECT_TRUE(QFile::exists(gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("IMAGENES/124.jpg")));
 }
 
 TEST_F(AltaArticulo, PonerCodigo)
