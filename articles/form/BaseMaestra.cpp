@@ -103,13 +103,14 @@ QString FrmArtAlta::ObtenerDescMaestra2025(QString& CodigoBarra, bool, const QSt
         const qsizetype punto = ImageName.indexOf(QLatin1Char('.'));
         ImageName = (punto < 0 ? ImageName : ImageName.left(punto)) + QStringLiteral(".jpg");
         const QString cache = Cfg(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY")).trimmed();
-        cacheUsable = !cache.isEmpty() && QFileInfo(cache).isDir();
+        cacheUsable = !cache.isEmpty() && QFileInfo(RutaDelPrograma(cache)).isDir();
     };
     pasos << [&] {
         if (ui::ValorCasilla(ChkBaseMaestra) != 1)
             return;
         const QString carpeta =
-            cacheUsable ? Cfg(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY")).trimmed() : CarpetaTemporal();
+            cacheUsable ? RutaDelPrograma(Cfg(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY")).trimmed())
+                        : CarpetaTemporal();
         const QString nombre = ImageName.mid(std::max(ImageName.lastIndexOf(QLatin1Char('\\')),
                                                       ImageName.lastIndexOf(QLatin1Char('/')))
                                              + 1);

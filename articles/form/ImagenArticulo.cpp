@@ -61,7 +61,7 @@ void FrmArtAlta::DescargarImagen()
     const QString nombre = QStringLiteral("TMP_") + Caja(QStringLiteral("IdArticulo"))->text().trimmed()
         + QStringLiteral(".jpg");
     const QString destino =
-        gUtil->CarpetaConBarra(vb::App::Path()) + gUtil->CarpetaConBarra(CarpetaImagenes) + nombre;
+        gUtil->CarpetaConBarra(RutaDelPrograma(gUtil->CarpetaConBarra(CarpetaImagenes))) + nombre;
     // Una copia de trabajo anterior (que puede ser la imagen elegida) no cuenta como descargada.
     bool descargada = false;
     if (ComponenteSeguro(nombre)) {
@@ -106,7 +106,7 @@ void FrmArtAlta::CmdPegar_Click()
             + NombreThumb(Caja(QStringLiteral("IdArticulo"))->text().trimmed()) + QStringLiteral(".jpg");
         if (!ComponenteSeguro(nombre))
             throw vb::VbError::Estandar(52);
-        ruta = gUtil->CarpetaConBarra(vb::App::Path()) + gUtil->CarpetaConBarra(CarpetaImagenes) + nombre;
+        ruta = gUtil->CarpetaConBarra(RutaDelPrograma(gUtil->CarpetaConBarra(CarpetaImagenes))) + nombre;
     };
     pasos << [&] {
         // Como SavePicture de un mapa de bits: se graba BMP aunque el nombre diga .jpg.

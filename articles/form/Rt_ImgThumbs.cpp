@@ -86,6 +86,13 @@ QString RutaCompleta(const QString& Ruta)
     return CarpetaPrograma() + ConBarra(ruta);
 }
 
+QString RutaDelPrograma(const QString& Ruta)
+{
+    if (EsAbsoluta(Ruta))
+        return Ruta;
+    return CarpetaPrograma() + QString(Ruta).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 QString NombreThumb(const QString& Nombre)
 {
     QString base = Nombre;
@@ -243,7 +250,7 @@ bool GeneraThumbs(QString& Carpeta, const QString& Origen, const QString& Codigo
             CreaCarpeta(base + QLatin1String(c.carpeta));
 
     const QString destino = RutaCompleta(NombreDestino);
-    if (!enSuLugar && !CopiaArchivo(Origen, destino)) {
+    if (!enSuLugar && !CopiaArchivo(RutaDelPrograma(Origen), destino)) {
         ui::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Origen + QStringLiteral("\r\n") + QStringLiteral("en ")
                        + NombreDestino,
                    ui::vbOKOnly, vb::App::Title());

@@ -13,6 +13,9 @@ struct GanchosArticulo;
 // Ruta completa de una carpeta o un archivo de imágenes, relativa a la carpeta del programa
 // (una ruta que empieza con "/", "\\" o "X:" se toma como está).
 QString RutaCompleta(const QString& Ruta);
+// Una ruta relativa (de la configuración o guardada con el artículo) dentro de la carpeta del
+// programa (vacía: la carpeta del programa); una absoluta queda como está.
+QString RutaDelPrograma(const QString& Ruta);
 // Nombre base de una imagen pegada: los puntos del nombre pasan a "_" (la extensión queda).
 QString NombreThumb(const QString& Nombre);
 // Encaja un ancho y un alto en una caja sin cambiar la proporción (precisión simple).

@@ -9,6 +9,7 @@
 #include "platform/kirovex2/ArchivoIni.h"
 #include "uikit/UtilVex.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -369,6 +370,52 @@ TEST_F(AltaArticulo, UnCodigoNuevoTrasUnArticuloCargadoEmpiezaOtroArticulo)
     EXPECT_EQ(vb::CDbl(rs.Fields[2].Value()), 0.0);
     // El artículo 124 sigue con su imagen.
     EXPECT_TRUE(QFile::exists(gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("IMAGENES/124.jpg")));
+}
+
+TEST_F(AltaArticulo, LaImagenGuardadaSeLeeDesdeLaCarpetaDelPrograma)
+{
+    for (const QString& base : {QStringLiteral("DERVOLA_SUC1"), QStringLiteral("DERVOLA_GRUPO")}) {
+        QString error;
+        ASSERT_TRUE(demo::ConstruirBaseDemo(demo::ArchivoBase(Programa(), base), &error)) << error.toStdString();
+    }
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', "
+                            "'RutaImagenes', 'IMAGENES', '')"));
+    QTemporaryDir dir;
+    const QString foto = dir.filePath(QStringLiteral("foto.png"));
+    QImage imagen(64, 32, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(foto, "PNG"));
+    // La carpeta de trabajo no es la del programa.
+    ASSERT_NE(QDir::current().canonicalPath(), QDir(vb::App::Path()).canonicalPath());
+
+    Abrir(true); // queda en pantalla tras grabar
+    form->ChkLimpiar->click(); // mantener valores: el artículo siguiente lleva la misma imagen
+    const QString noExiste = QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!");
+    Guion().EsperarMsgBox(ui::vbOK).Texto(noExiste);
+    Entrar("Codigo", QStringLiteral("7790009000012"));
+    Caja("Descripcion")->setText(QStringLiteral("PRIMERO"));
+    Guion().EsperarDialogoAbrir(foto);
+    form->CmdBuscar1->click();
+    form->CmdAlta_Click();
+    ASSERT_FALSE(form->ErrorAlGrabar);
+    ASSERT_EQ(Texto("RutaImagen"), QStringLiteral("IMAGENES/124.jpg"));
+
+    Guion().Limpiar();
+    Guion().EsperarMsgBox(ui::vbOK).Texto(noExiste);
+    Entrar("Codigo", QStringLiteral("7790009000029"));
+    Caja("Descripcion")->setText(QStringLiteral("SEGUNDO"));
+    form->CmdAlta_Click();
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(form->ErrorAlGrabar);
+    EXPECT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(
+                           QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'")
+                               .arg(QStringLiteral("125").rightJustified(25)))
+                           .Fields[0]
+                           .Value()),
+              QStringLiteral("IMAGENES/125.jpg"));
+    const QDir programa(vb::App::Path());
+    EXPECT_EQ(QImage(programa.filePath(QStringLiteral("IMAGENES/125.jpg"))).size(), QSize(64, 32));
+    EXPECT_TRUE(QFile::exists(programa.filePath(QStringLiteral("IMAGENES/thumbs4/125.bmp"))));
 }
 
 TEST_F(AltaArticulo, PonerCodigo)

@@ -182,6 +182,19 @@ TEST_F(BaseMaestra, ColumnasDeLosPreciosDeReferencia)
     }
 }
 
+TEST_F(BaseMaestra, CacheRelativaEnLaCarpetaDelPrograma)
+{
+    const QDir programa(vb::App::Path());
+    ASSERT_NE(QDir::current().canonicalPath(), programa.canonicalPath());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("cache/productos")));
+    Configurar(QStringLiteral("PRODUCTINFO_CACHE_IMAGE_DIRECTORY"), QStringLiteral("cache/productos"));
+    QString codigo = QStringLiteral("7790001000011");
+    form->ObtenerDescMaestra2025(codigo, false, QString(), false);
+    const QString foto = programa.filePath(QStringLiteral("cache/productos/7790001000011.jpg"));
+    EXPECT_EQ(Texto("RutaImagen"), foto);
+    EXPECT_TRUE(QFile::exists(foto));
+}
+
 TEST_F(BaseMaestra, MejorOfertaYOfertasViejasOAgotadas)
 {
     const QDate hoy = QDate::currentDate();
