@@ -37,6 +37,7 @@ constexpr long kRojo = 255;
 constexpr long kBlanco = 0xFFFFFF;
 
 const QString kNoExiste = QStringLiteral("Actualmente el codigo informado no existe en la base maestra");
+const QString kNoEncontrado = QStringLiteral("No se ha encontrado el CODIGO de BARRAS en nuestro web service");
 
 void Estado(QLabel* etiqueta, const QString& texto, long color)
 {
@@ -82,9 +83,11 @@ QString FrmArtAlta::ObtenerDescMaestra2025(QString& CodigoBarra, bool, const QSt
     pasos << [&] { Estado(LblProceso, QStringLiteral("Consultando Base Maestra..."), kAmarillo); };
     pasos << [&] {
         if (!GetProductInfo(CodigoBarra)) {
+            m_codigoDesconocido = ErrMessage == kNoEncontrado;
+            // En una sola línea: la etiqueta de estado no muestra una segunda.
             LblProceso->setVisible(true);
             LblProceso->setText(QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el "
-                                               "siguiente error: \r\n\r\n")
+                                               "siguiente error: ")
                                 + ErrMessage);
             vb::Pasos::Salir();
         }
@@ -302,6 +305,7 @@ QString FrmArtAlta::ObtenerDescMaestra(QString& CodigoBarra, bool& Error, QStrin
         }
         texto.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         if (texto.trimmed().isEmpty()) {
+            m_codigoDesconocido = true;
             LblProceso->setText(QStringLiteral("NO HAY INFO"));
             Error = true;
             Mensaje = kNoExiste;

@@ -640,11 +640,20 @@ void FrmArtAlta::CmdMaestro_Click()
         return;
     Bandera ocupado(m_ocupado);
     QString codigo;
+    m_codigoDesconocido = false;
     vb::EjecutarSinErrores({
         [&] { codigo = Caja(8)->text(); },
         [this] { Inicializa(); },
         [&] { Caja(8)->setText(codigo); },
         [this] { CampoValida(Caja(8)); },
+        [&] {
+            // La ventana quedó vacía sin otro aviso: se dice que el código no se encontró.
+            if (m_codigoDesconocido && vb::CBool(ArticuloNuevo) && vb::Trim(Caja(1)->text()).isEmpty()
+                && ui::ValorCasilla(ChkLimpiar) == 0)
+                ui::Interaction().MsgBox(QStringLiteral("El codigo de barras ") + vb::Trim(codigo)
+                                             + QStringLiteral(" no se encontro en la base maestra."),
+                                         ui::vbInformation | ui::vbOKOnly, QStringLiteral("Atención"));
+        },
     });
 }
 

@@ -230,6 +230,7 @@ private:
     bool m_descargada = false;
     bool m_ocupado = false;    // un comando de grabar, cancelar o F7 está corriendo
     bool m_activando = false;
+    bool m_codigoDesconocido = false; // el servicio contestó que no conoce el código de barras
 };
 
 // Existe una cuenta de MA_CUENTAS por su código o su código opcional.

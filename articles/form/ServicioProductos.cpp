@@ -163,6 +163,16 @@ bool Descargar(const QString& direccion, const QString& archivo, QString& error)
 
 } // namespace
 
+// La falla con su nombre: sin conexión, tiempo agotado o la descripción del error.
+static QString MotivoDeLaFalla(const vb::VbError& e)
+{
+    if (e.Number() == http::kErrorSinConexion)
+        return QStringLiteral("no se pudo conectar con el servidor.");
+    if (e.Number() == http::kErrorTiempoAgotado)
+        return QStringLiteral("el servidor no respondió a tiempo.");
+    return e.Description().trimmed().isEmpty() ? QStringLiteral("error %1.").arg(e.Number()) : e.Description();
+}
+
 const QString FrmArtAlta::kServicioSinHttps =
     QStringLiteral("La dirección del servicio de información de productos no es https ni de este equipo: "
                    "la consulta no se envió.");
@@ -222,10 +232,11 @@ bool FrmArtAlta::GetProductInfo(const QString& CodigoBarra)
                 ErrMessage = mensaje.trimmed().isEmpty() ? cuerpo : mensaje;
             return false;
         }
-        ErrMessage = cuerpo;
+        // Una respuesta vacía no deja el motivo en blanco.
+        ErrMessage = cuerpo.trimmed().isEmpty() ? QStringLiteral("la respuesta llegó vacía.") : cuerpo;
         return false;
     } catch (const vb::VbError& e) {
-        ErrMessage = e.Description();
+        ErrMessage = MotivoDeLaFalla(e);
         return false;
     }
 }

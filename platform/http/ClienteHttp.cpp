@@ -89,8 +89,10 @@ Respuesta UnPedido(const QByteArray& url, const QByteArray* cuerpo, curl_slist* 
     if (resultado != CURLE_OK) {
         const QString descripcion =
             detalle[0] ? QString::fromUtf8(detalle) : QString::fromUtf8(curl_easy_strerror(resultado));
-        throw vb::VbError(EsFallaDeConexion(resultado) ? kErrorSinConexion : vb::vbErrNoEspecificado, descripcion,
-                          kOrigen);
+        const long numero = EsFallaDeConexion(resultado)              ? kErrorSinConexion
+                            : resultado == CURLE_OPERATION_TIMEDOUT ? kErrorTiempoAgotado
+                                                                    : vb::vbErrNoEspecificado;
+        throw vb::VbError(numero, descripcion, kOrigen);
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &respuesta.estado);
     char* redireccion = nullptr;

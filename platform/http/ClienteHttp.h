@@ -11,6 +11,8 @@ namespace http {
 
 // &H80072EFD (ERROR_WINHTTP_CANNOT_CONNECT): no se pudo llegar al servidor.
 constexpr long kErrorSinConexion = -2147012867;
+// &H80072EE2 (ERROR_WINHTTP_TIMEOUT): el servidor no contestó en el tiempo fijado.
+constexpr long kErrorTiempoAgotado = -2147012894;
 // Origen de los errores, el del objeto del original.
 inline const QString kOrigen = QStringLiteral("WinHttp.WinHttpRequest");
 

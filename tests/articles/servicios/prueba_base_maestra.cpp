@@ -195,6 +195,54 @@ TEST_F(BaseMaestra, CacheRelativaEnLaCarpetaDelPrograma)
     EXPECT_TRUE(QFile::exists(foto));
 }
 
+TEST_F(BaseMaestra, LaLineaDeErrorNombraLaFallaYSeVe)
+{
+    vb::GrabarIni(vb::RutaIniPrograma(), QStringLiteral("Articulos"), QStringLiteral("DescargaSegundos"),
+                  QStringLiteral("1"));
+    prueba::ServidorHttp mudo({{-1, ""}});
+    servidor->Fijar("/api/v1/ProductInfo/1", {200, ""});
+    servidor->Fijar("/api/v1/ProductInfo/2", {503, "ocupado"});
+    const struct
+    {
+        QString base;
+        const char* codigo;
+        const char* motivo;
+    } casos[] = {
+        {QStringLiteral("http://127.0.0.1:%1/api/v1").arg(prueba::PuertoCerrado()), "1",
+         "no se pudo conectar con el servidor."},
+        {mudo.Base() + QStringLiteral("/api/v1"), "1", "el servidor no respondió a tiempo."},
+        {servidor->BaseProductos(), "1", "la respuesta llegó vacía."},
+        {servidor->BaseProductos(), "2", "HTTP Status = 503"},
+    };
+    for (const auto& c : casos) {
+        Configurar(QStringLiteral("WS_PRODUCTINFO_URL"), c.base);
+        Caja("Codigo")->setText(QString::fromLatin1(c.codigo));
+        form->Command1->click();
+        const QString linea =
+            QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el siguiente error: ")
+            + QString::fromUtf8(c.motivo);
+        EXPECT_EQ(Proceso(), linea) << c.motivo;
+        // Cabe en la etiqueta de estado, que muestra una sola línea.
+        EXPECT_LE(form->LblProceso->fontMetrics().horizontalAdvance(linea), form->LblProceso->contentsRect().width())
+            << c.motivo;
+    }
+}
+
+TEST_F(BaseMaestra, F7ConUnCodigoQueElServicioNoConoceLoDice)
+{
+    Guion().EsperarMsgBox(ui::vbOK)
+        .Texto(QStringLiteral("El codigo de barras 4444 no se encontro en la base maestra."))
+        .Estilo(ui::vbInformation | ui::vbOKOnly)
+        .Titulo(QStringLiteral("Atención"));
+    Enfocar(Caja("Codigo"));
+    Caja("Codigo")->setText(QStringLiteral("4444"));
+    Tecla(Caja("Codigo"), Qt::Key_F7);
+    EXPECT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Texto("Codigo"), QStringLiteral("4444"));
+    EXPECT_EQ(Texto("Descripcion"), QString());
+}
+
 TEST_F(BaseMaestra, MejorOfertaYOfertasViejasOAgotadas)
 {
     const QDate hoy = QDate::currentDate();
@@ -223,7 +271,7 @@ TEST_F(BaseMaestra, FallaDelServicioYSoloLista)
     Caja("Descripcion")->setText(QStringLiteral("QUEDA"));
     EXPECT_EQ(form->ObtenerDescMaestra2025(codigo, false, QString(), true), QString());
     EXPECT_EQ(Proceso(), QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el siguiente "
-                                        "error: \r\n\r\nNo se ha encontrado el CODIGO de BARRAS en nuestro web service"));
+                                        "error: No se ha encontrado el CODIGO de BARRAS en nuestro web service"));
     EXPECT_EQ(Texto("Descripcion"), QStringLiteral("QUEDA"));
     EXPECT_EQ(form->ListView1->CantidadFilas(), 0);
 

@@ -154,7 +154,7 @@ TEST(ClienteHttp, UnServidorQueNoContestaCorta)
     reloj.start();
     const auto error = ErrorDe([&] { http::Get(servidor.Base(), {}, limite); });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Number(), vb::vbErrNoEspecificado);
+    EXPECT_EQ(error->Number(), http::kErrorTiempoAgotado);
     EXPECT_LT(reloj.elapsed(), 5000);
 }
 
