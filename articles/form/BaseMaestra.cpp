@@ -4,6 +4,7 @@
 #include "articles/form/JSON.h"
 #include "articles/form/Rt_ImgThumbs.h"
 #include "articles/form/ServicioProductos.h"
+#include "articles/save/ElCodigo.h"
 
 #include "core/ModConfiguracion.h"
 #include "core/ModFunciones.h"
@@ -340,11 +341,14 @@ QString FrmArtAlta::ObtenerDescMaestra(QString& CodigoBarra, bool& Error, QStrin
                                 Codigo{"idTipo", "V_TA_TipoArticulo", "descMarca"},
                                 Codigo{"idUnidad", "v_ta_unidad", "descUnidad"}}) {
             QString descripcion = vb::CStr(servicios::Miembro(json, c.miembro));
-            // Una descripción vacía no crea un código: la caja queda en blanco.
-            const QString codigo = descripcion.trimmed().isEmpty() ? QString()
-                                                                   : ElCodigo(QString::fromLatin1(c.tabla), descripcion);
+            // Sólo el código guardado: una descripción nueva va a su caja y la grabación del
+            // artículo crea la fila en su lote. Vacía, la caja del código queda en blanco.
+            const QString codigo = descripcion.trimmed().isEmpty()
+                                       ? QString()
+                                       : CodigoGuardado(QString::fromLatin1(c.tabla), descripcion);
             Caja(QString::fromLatin1(c.campo))->setText(codigo);
             Etiqueta(QString::fromLatin1(c.campo))->setText(descripcion);
+            CajaDesc(QString::fromLatin1(c.campo))->setText(descripcion.trimmed().isEmpty() ? QString() : descripcion);
         }
         ui::EstablecerBackColor(LblProceso, kVerde);
         LblProceso->setText(QStringLiteral("Encontrado..."));

@@ -313,6 +313,14 @@ QString ElCodigo(const QString& Tabla, QString& valor)
     return {};
 }
 
+QString CodigoGuardado(const QString& Tabla, QString& valor)
+{
+    valor = gUtil->QuitarCaracteres(valor, QStringLiteral("'"), QStringLiteral("\""), QStringLiteral(","));
+    if (const TablaDeCodigos* t = TablaCodigos(Tabla))
+        return Buscar(Tabla, valor, QLatin1String(t->campo));
+    return {};
+}
+
 QString ElCodigoSinGrabar(const QString& Tabla, QString& valor)
 {
     valor = gUtil->QuitarCaracteres(valor, QStringLiteral("'"), QStringLiteral("\""), QStringLiteral(","));

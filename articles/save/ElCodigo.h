@@ -11,3 +11,6 @@ QString ElCodigo(const QString& Tabla, QString& valor);
 // Lo mismo para rubros, tipos y unidades sin escribir nada: el código guardado de la
 // descripción o el próximo libre, que quien llama graba dentro de su propio lote.
 QString ElCodigoSinGrabar(const QString& Tabla, QString& valor);
+
+// El código guardado de la descripción en rubros, tipos o unidades, o "" si no está; no escribe.
+QString CodigoGuardado(const QString& Tabla, QString& valor);

@@ -367,13 +367,21 @@ TEST_F(BaseMaestra, MaestraAnteriorTextosYCodigos)
     error = false;
     EXPECT_EQ(form->ObtenerDescMaestra(codigo, error, mensaje), QStringLiteral("GASEOSA COLA 2,25 LT"));
     EXPECT_FALSE(error);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'BEBIDAS'")), 1);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO WHERE Descripcion = 'BURBUJA'")), 1);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD WHERE Descripcion = 'UNIDAD'")), 1);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS")), rubros + 1);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas + 1);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD")), unidades); // ya estaba
-    EXPECT_FALSE(Texto("idRubro").trimmed().isEmpty());
+    // La respuesta no escribe en las tablas de códigos: las descripciones nuevas quedan en sus
+    // cajas para la grabación; la que ya está da su código.
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS")), rubros);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD")), unidades);
+    EXPECT_EQ(Texto("idRubro"), QString());
+    EXPECT_EQ(Texto("idTipo"), QString());
+    EXPECT_EQ(Texto("idUnidad").trimmed(),
+              vb::CStr(gDBPrincipal->gCnn->Execute(QStringLiteral("SELECT TRIM(IdUnidad) FROM V_TA_UNIDAD WHERE "
+                                                                  "Descripcion = 'UNIDAD'"))
+                           .Fields[0]
+                           .Value()));
+    EXPECT_EQ(Desc("idRubro"), QStringLiteral("BEBIDAS"));
+    EXPECT_EQ(Desc("idTipo"), QStringLiteral("BURBUJA"));
+    EXPECT_EQ(Desc("idUnidad"), QStringLiteral("UNIDAD"));
     EXPECT_EQ(Etiqueta("idRubro"), QStringLiteral("BEBIDAS"));
     EXPECT_EQ(Etiqueta("idTipo"), QStringLiteral("BURBUJA"));
     EXPECT_EQ(form->ListView1->CantidadFilas(), 3);
@@ -386,8 +394,51 @@ TEST_F(BaseMaestra, MaestraAnteriorTextosYCodigos)
     EXPECT_EQ(form->ObtenerDescMaestra(otro, error, mensaje), QStringLiteral("ARROZ X"));
     EXPECT_EQ(Texto("idTipo"), QString());
     EXPECT_EQ(Texto("idUnidad"), QString());
+    EXPECT_EQ(Desc("idTipo"), QString());
     EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas2);
-    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'ALMACEN NUEVO'")), 1);
+    EXPECT_EQ(Desc("idRubro"), QStringLiteral("ALMACEN NUEVO"));
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'ALMACEN NUEVO'")), 0);
+}
+
+TEST_F(BaseMaestra, LosCodigosNuevosDeLaMaestraSeCreanAlGrabarElArticulo)
+{
+    servidor->Fijar("/maestra/777", {200, R"([{"descripcion":"ARROZ LARGO","descRubro":"ALMACEN NUEVO",)"
+                                          R"("descMarca":"MARCA NUEVA","descUnidad":"UNIDAD"}])"});
+    const QString rubro = QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'ALMACEN NUEVO'");
+    const QString marca = QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO WHERE Descripcion = 'MARCA NUEVA'");
+    const int unidades = Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD"));
+
+    // Cargada la respuesta y cancelado el artículo, no queda ninguna fila.
+    Entrar("Codigo", QStringLiteral("777"));
+    EXPECT_EQ(Texto("Descripcion"), QStringLiteral("ARROZ LARGO"));
+    EXPECT_EQ(Cantidad(rubro), 0);
+    EXPECT_EQ(Cantidad(marca), 0);
+    form->cmdCancelar_Click();
+    EXPECT_EQ(Cantidad(rubro), 0);
+    EXPECT_EQ(Cantidad(marca), 0);
+
+    // Grabado, el artículo lleva los códigos nuevos, creados en su lote.
+    ui::EstablecerValorCasilla(form->ChkBaseMaestra, 0); // sin imagen: nada que replicar
+    form.reset();
+    auto* f = new FrmArtAlta();
+    form.reset(f);
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->Form_Activate();
+    ui::EstablecerValorCasilla(form->ChkBaseMaestra, 1);
+    Entrar("Codigo", QStringLiteral("777"));
+    ASSERT_EQ(Cantidad(rubro), 0);
+    form->CmdAlta_Click();
+    ASSERT_FALSE(form->ErrorAlGrabar);
+    EXPECT_EQ(Cantidad(rubro), 1);
+    EXPECT_EQ(Cantidad(marca), 1);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD")), unidades);
+    EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS a JOIN V_TA_RUBROS r ON r.IdRubro = "
+                                      "a.IdRubro JOIN V_TA_TIPOARTICULO t ON t.IdTipo = a.IdTipo WHERE "
+                                      "TRIM(a.CodigoBarra) = '777' AND r.Descripcion = 'ALMACEN NUEVO' AND "
+                                      "t.Descripcion = 'MARCA NUEVA'")),
+              1);
 }
 
 TEST_F(BaseMaestra, SinConexionConLaMaestraLlenaElServicioNuevo)
