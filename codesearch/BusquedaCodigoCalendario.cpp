@@ -1,6 +1,7 @@
 // Almanaque del mes del modo fecha: combos de mes y año y 42 botones de día, domingo primero.
 #include "codesearch/BusquedaCodigo.h"
 
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/vb/Cadenas.h"
@@ -240,7 +241,7 @@ void BusquedaCodigo::CargarCalendario()
         [&] {
             Calendar->show();
             LstBusqueda->hide();
-            TxtBusqueda->setMaxLength(10);
+            ui::EstablecerMaxLength(TxtBusqueda, 10);
         },
         [&] { TxtBusqueda->setText(Buscar); },
         [&] {

@@ -4,6 +4,7 @@
 #include "codesearch/Interno.h"
 
 #include "platform/ado/Command.h"
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
@@ -363,7 +364,7 @@ bool BusquedaCodigo::BusquedaDisponible(QString& TB)
             if (resultado && AltaDisponible())
                 imgMas->show();
         },
-        [&] { TxtBusqueda->setMaxLength(50); },
+        [&] { ui::EstablecerMaxLength(TxtBusqueda, 50); },
         [&] {
             if (m_tabla.isEmpty() || Buscar.isEmpty())
                 vb::Pasos::Salir();

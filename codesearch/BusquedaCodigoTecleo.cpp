@@ -6,6 +6,7 @@
 #include "core/ModGlobal.h"
 #include "database/DB_Dll.h"
 #include "platform/ado/Command.h"
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Conversiones.h"
@@ -276,7 +277,7 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, short& KeyAscii)
             p = 7;
         poner(p, QChar(KeyAscii));
         Textos->setText(s);
-        if (p < Textos->maxLength())
+        if (p < ui::MaxLength(Textos))
             ++p;
         else
             p = Textos->cursorPosition();

@@ -7,6 +7,7 @@
 #include "database/DB_Dll.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/Funciones.h"
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/FormularioVb.h"
@@ -152,7 +153,7 @@ void FrmArtAlta::CrearControles()
         caja->setProperty(kirovex2::kPropiedadCampo, QString::fromLatin1(d.campo));
         caja->setProperty("Tag", QString::fromLatin1(d.tag));
         if (d.largo > 0)
-            caja->setMaxLength(d.largo);
+            ui::EstablecerMaxLength(caja, d.largo);
         caja->setGeometry(ui::RectTwips(d.x, d.y, d.ancho, 315));
         txtFields << caja;
         if (rotulos[i])

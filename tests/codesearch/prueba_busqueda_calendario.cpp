@@ -2,6 +2,7 @@
 // doble clic en un día y la elección de mes.
 #include "tests/codesearch/AnfitrionBusqueda.h"
 
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/ControlesVb.h"
 
 #include <QFrame>
@@ -130,7 +131,7 @@ TEST_F(Almanaque, ElPrimerUsoMuestraElMesDeHoyConHoyPresionado)
     EXPECT_FALSE(c_->Calendar->isHidden());
     EXPECT_TRUE(c_->LstBusqueda->isHidden());
     // BusquedaDisponible deja 50 al terminar; cada pasada del almanaque vuelve a poner 10.
-    EXPECT_EQ(c_->TxtBusqueda->maxLength(), 50);
+    EXPECT_EQ(ui::MaxLength(c_->TxtBusqueda), 50);
     ASSERT_EQ(c_->CmbMes->count(), 12);
     ASSERT_EQ(c_->CmbAño->count(), 120);
     EXPECT_EQ(c_->CmbAño->itemText(0), QStringLiteral("1930"));
@@ -140,7 +141,7 @@ TEST_F(Almanaque, ElPrimerUsoMuestraElMesDeHoyConHoyPresionado)
     EXPECT_EQ(c_->OptDia[Presionado()]->text(), QStringLiteral("15"));
     EXPECT_TRUE(Grabador().textos.filter(QStringLiteral("select top 100")).isEmpty());
     c_->TxtBusqueda->setText(QStringLiteral("1"));
-    EXPECT_EQ(c_->TxtBusqueda->maxLength(), 10);
+    EXPECT_EQ(ui::MaxLength(c_->TxtBusqueda), 10);
 }
 
 TEST_F(Almanaque, UnClicProponeLaFechaYElDobleClicLaEntrega)

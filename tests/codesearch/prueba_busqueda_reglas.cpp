@@ -2,6 +2,8 @@
 // la imagen de alta y la búsqueda con un texto puesto de antemano.
 #include "tests/codesearch/AnfitrionBusqueda.h"
 
+#include "platform/ui/CajaTextoVb.h"
+
 #include <QFrame>
 
 namespace {
@@ -206,7 +208,7 @@ TEST_F(EntornoBusqueda, UnBuscarPuestoDeAntemanoBuscaAlPreparar)
     ASSERT_TRUE(c_->BusquedaDisponible(tb));
     EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("alm"));
     EXPECT_EQ(ItemsLista().size(), 1);
-    EXPECT_EQ(c_->TxtBusqueda->maxLength(), 50);
+    EXPECT_EQ(ui::MaxLength(c_->TxtBusqueda), 50);
 }
 
 } // namespace

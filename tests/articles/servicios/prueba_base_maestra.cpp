@@ -4,6 +4,7 @@
 #include "tests/articles/servicios/ServiciosPrueba.h"
 
 #include "demo/BaseDemo.h"
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
@@ -398,6 +399,30 @@ TEST_F(BaseMaestra, MaestraAnteriorTextosYCodigos)
     EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas2);
     EXPECT_EQ(Desc("idRubro"), QStringLiteral("ALMACEN NUEVO"));
     EXPECT_EQ(Cantidad(QStringLiteral("SELECT COUNT(*) FROM V_TA_RUBROS WHERE Descripcion = 'ALMACEN NUEVO'")), 0);
+}
+
+// El largo máximo de la descripción limita lo tecleado; la que trae la respuesta queda entera.
+TEST_F(BaseMaestra, LaDescripcionDeLaRespuestaQuedaEnteraYLoTecleadoSeLimita)
+{
+    const QString larga = QStringLiteral("ARROZ LARGO ") + QString(148, QLatin1Char('X'));
+    servidor->Fijar("/maestra/777",
+                    {200, R"([{"descripcion":")" + larga.toLatin1() + R"(","descRubro":"","descMarca":"","descUnidad":""}])"});
+    QLineEdit* caja = Caja("Descripcion");
+    EXPECT_EQ(ui::MaxLength(caja), 150);
+    Entrar("Codigo", QStringLiteral("777"));
+    EXPECT_EQ(Texto("Descripcion"), larga);
+
+    auto teclear = [caja](const QString& texto) {
+        for (const QChar c : texto)
+            Tecla(caja, Qt::Key_unknown, QString(c));
+    };
+    Enfocar(caja);
+    caja->end(false);
+    teclear(QStringLiteral("12"));
+    EXPECT_EQ(Texto("Descripcion"), larga);
+    caja->clear();
+    teclear(QString(152, QLatin1Char('7')));
+    EXPECT_EQ(Texto("Descripcion"), QString(150, QLatin1Char('7')));
 }
 
 TEST_F(BaseMaestra, LosCodigosNuevosDeLaMaestraSeCreanAlGrabarElArticulo)
