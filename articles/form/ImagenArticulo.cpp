@@ -113,7 +113,7 @@ void FrmArtAlta::CmdPegar_Click()
         const QPixmap imagen = imglogo->Picture();
         if (imagen.isNull())
             throw vb::VbError::Estandar(481);
-        if (!imagen.toImage().save(ruta, "BMP"))
+        if (!GrabaImagen(imagen.toImage(), ruta, "BMP"))
             throw vb::VbError::Estandar(75);
     };
     pasos << [&] { Caja(QStringLiteral("RutaImagen"))->setText(ruta); };

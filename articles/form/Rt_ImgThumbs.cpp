@@ -7,11 +7,14 @@
 #include "core/ModFunciones.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/App.h"
+#include "platform/vb/ArchivoSeguro.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -140,6 +143,19 @@ void AjustaProporcion(float Ancho, float Alto, float AnchoCaja, float AltoCaja, 
     AltoAjustado = h;
 }
 
+bool GrabaImagen(const QImage& Imagen, const QString& Archivo, const char* Formato)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter escritor(&buffer, Formato);
+    if (!escritor.write(Imagen))
+        return false;
+    buffer.close();
+    return vb::ReemplazarArchivo(Archivo, bytes);
+}
+
 QImage CreaPicture(const QString& Archivo)
 {
     QImageReader lector(Archivo);
@@ -197,18 +213,33 @@ ResguardoImagenes::ResguardoImagenes(const QString& Carpeta, const QString& Codi
 
 ResguardoImagenes::~ResguardoImagenes()
 {
-    if (!m_carpeta.isEmpty())
+    // Una copia que no se pudo devolver no se borra.
+    if (!m_carpeta.isEmpty() && m_archivos.isEmpty())
         QDir(m_carpeta).removeRecursively();
 }
 
-void ResguardoImagenes::Deshacer()
+bool ResguardoImagenes::Deshacer()
 {
+    QList<Archivo> pendientes;
     for (const Archivo& a : std::as_const(m_archivos)) {
-        QFile::remove(a.ruta);
-        if (!a.copia.isEmpty())
-            QFile::copy(a.copia, a.ruta);
+        if (a.copia.isEmpty()) {
+            if (QFile::exists(a.ruta) && !QFile::remove(a.ruta))
+                pendientes << a;
+            continue;
+        }
+        // Lo anterior vuelve entero o no se toca lo que hay.
+        QFile copia(a.copia);
+        if (!copia.open(QIODevice::ReadOnly)) {
+            pendientes << a;
+            continue;
+        }
+        const QByteArray bytes = copia.readAll();
+        if (copia.error() != QFileDevice::NoError || bytes.size() != copia.size()
+            || !vb::ReemplazarArchivo(a.ruta, bytes))
+            pendientes << a;
     }
-    m_archivos.clear();
+    m_archivos = pendientes;
+    return m_archivos.isEmpty();
 }
 
 void GanchosImagenes(GanchosArticulo& Ganchos)
@@ -268,7 +299,7 @@ bool GeneraThumbs(QString& Carpeta, const QString& Origen, const QString& Codigo
                           Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_RGB32);
         const QString archivo = ConBarra(RutaCompleta(Carpeta + QLatin1String(c.carpeta))) + codigo + ".bmp";
-        if (!miniatura.save(archivo, "BMP"))
+        if (!GrabaImagen(miniatura, archivo, "BMP"))
             todas = false;
     }
     return todas;

@@ -45,7 +45,8 @@ public:
     ~ResguardoImagenes();
     ResguardoImagenes(const ResguardoImagenes&) = delete;
     ResguardoImagenes& operator=(const ResguardoImagenes&) = delete;
-    void Deshacer();
+    // Falso si algún archivo no se pudo devolver: queda pendiente, con su copia, para otra vez.
+    bool Deshacer();
 
 private:
     struct Archivo
@@ -60,6 +61,10 @@ private:
 // Las rutinas de imagen de una grabación de artículos: copia con miniaturas (lo que pisa queda
 // aparte mientras viven los ganchos), borrado y deshacer la copia.
 void GanchosImagenes(GanchosArticulo& Ganchos);
+
+// Graba la imagen en el formato dado reemplazando el archivo entero; falso (y el archivo
+// anterior intacto) si no se pudo codificar o escribir.
+bool GrabaImagen(const QImage& Imagen, const QString& Archivo, const char* Formato);
 
 // Imagen del archivo leída por su contenido, con tope de memoria; nula si no se puede.
 QImage CreaPicture(const QString& Archivo);

@@ -571,6 +571,31 @@ TEST_F(BaseMaestra, PegarGrabaLaImagenDelPortapapelesComoBmp)
     EXPECT_TRUE(Guion().Cajas().empty());
 }
 
+// Disco lleno: la copia de trabajo anterior queda byte por byte y el error se muestra.
+TEST_F(BaseMaestra, PegarConElDiscoLlenoDejaLaCopiaAnterior)
+{
+    form->CarpetaImagenes = QStringLiteral("Fotos");
+    const QDir programa(vb::App::Path());
+    ASSERT_TRUE(programa.mkpath(QStringLiteral("Fotos")));
+    const QString ruta = programa.filePath(QStringLiteral("Fotos/TMP_7.jpg"));
+    const QByteArray anterior(2000, 'a');
+    prueba::Escribir(ruta, anterior);
+    QImage imagen(200, 200, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    Guion().EscribirImagenPortapapeles(imagen);
+    Caja("IdArticulo")->setText(QStringLiteral("7"));
+    Guion().EsperarMsgBox(ui::vbAbort);
+    {
+        prueba::DiscoLleno lleno(4096);
+        form->CmdPegar->click();
+    }
+    ASSERT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_EQ(Guion().Cajas()[0].texto, QStringLiteral("Ha ocurrido el Siguiente Error (75) Error de acceso a la ruta o el archivo"));
+    EXPECT_EQ(prueba::Bytes(ruta), anterior);
+    EXPECT_EQ(QDir(programa.filePath(QStringLiteral("Fotos"))).entryList(QDir::Files), QStringList({"TMP_7.jpg"}));
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+}
+
 TEST_F(BaseMaestra, PegarSinImagenOConUnCodigoQueSaleDeLaCarpetaNoGrabaNada)
 {
     form->CarpetaImagenes = QStringLiteral("Fotos");

@@ -2,6 +2,7 @@
 #include "articles/form/Rt_ImgThumbs.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/App.h"
+#include "tests/Soporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,61 @@ TEST_F(Miniaturas, BorraLasDiezDelCodigoYNadaMas)
                            "thumbs2/70.bmp", "thumbs3/70.bmp", "thumbs4/70.bmp"}));
     BorraImagenesArticulo(QStringLiteral("Fotos"), QStringLiteral("7"), 2);
     EXPECT_FALSE(QFile::exists(Ruta("Fotos/7_ 2.jpg")));
+}
+
+// Disco lleno: las miniaturas que no se pudieron escribir quedan como estaban, byte por byte.
+TEST_F(Miniaturas, ConElDiscoLlenoLasMiniaturasAnterioresQuedan)
+{
+    Imagen("origen.png", 640, 480);
+    QString carpeta = QStringLiteral("Fotos");
+    QString nombre;
+    ASSERT_TRUE(GeneraThumbs(carpeta, Ruta("origen.png"), QStringLiteral("123"), 0, nombre, true));
+    const QStringList antes = Archivos("Fotos");
+    QList<QByteArray> anteriores;
+    for (int i = 0; i < 5; ++i)
+        anteriores << prueba::Bytes(Ruta(QStringLiteral("Fotos/thumbs%1/123.bmp").arg(i)));
+
+    // Otra imagen ya en su lugar; las miniaturas no caben.
+    QImage otra(640, 480, QImage::Format_RGB32);
+    otra.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(otra.save(Ruta("Fotos/123.jpg"), "JPG"));
+    {
+        prueba::DiscoLleno lleno(500);
+        EXPECT_FALSE(GeneraThumbs(carpeta, QStringLiteral("Fotos/123.jpg"), QStringLiteral("123"), 0, nombre, true));
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(prueba::Bytes(Ruta(QStringLiteral("Fotos/thumbs%1/123.bmp").arg(i))), anteriores.at(i)) << i;
+    EXPECT_EQ(Archivos("Fotos"), antes); // sin temporales
+
+    // Con lugar, las cinco se rehacen.
+    ASSERT_TRUE(GeneraThumbs(carpeta, QStringLiteral("Fotos/123.jpg"), QStringLiteral("123"), 0, nombre, true));
+    EXPECT_GT(QImage(Ruta("Fotos/thumbs0/123.bmp")).pixelColor(5, 5).red(), 150); // la roja, no la azul
+}
+
+// Deshacer con el disco lleno no pierde lo anterior: queda pendiente y vuelve después.
+TEST_F(Miniaturas, DeshacerConElDiscoLlenoNoPierdeLaImagenAnterior)
+{
+    ASSERT_TRUE(QDir(programa.path()).mkpath("Fotos/thumbs0"));
+    ASSERT_TRUE(QDir(programa.path()).mkpath("Fotos/thumbs1"));
+    const QByteArray anterior(300, 'v');
+    const QByteArray miniatura(200, 'm');
+    prueba::Escribir(Ruta("Fotos/5.jpg"), anterior);
+    prueba::Escribir(Ruta("Fotos/thumbs0/5.bmp"), miniatura);
+    ResguardoImagenes resguardo(QStringLiteral("Fotos"), QStringLiteral("5"), 0, true);
+    // Lo que escribió la grabación: dos que pisan y una nueva.
+    prueba::Escribir(Ruta("Fotos/5.jpg"), "nueva");
+    prueba::Escribir(Ruta("Fotos/thumbs0/5.bmp"), "nueva");
+    prueba::Escribir(Ruta("Fotos/thumbs1/5.bmp"), "nueva");
+    {
+        prueba::DiscoLleno lleno(10);
+        EXPECT_FALSE(resguardo.Deshacer());
+    }
+    EXPECT_EQ(prueba::Bytes(Ruta("Fotos/5.jpg")), QByteArray("nueva"));
+    EXPECT_FALSE(QFile::exists(Ruta("Fotos/thumbs1/5.bmp")));
+    EXPECT_TRUE(resguardo.Deshacer());
+    EXPECT_EQ(prueba::Bytes(Ruta("Fotos/5.jpg")), anterior);
+    EXPECT_EQ(prueba::Bytes(Ruta("Fotos/thumbs0/5.bmp")), miniatura);
+    EXPECT_EQ(Archivos("Fotos"), QStringList({"5.jpg", "thumbs0/5.bmp"}));
 }
 
 } // namespace
