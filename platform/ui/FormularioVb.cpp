@@ -123,19 +123,12 @@ bool EventosFormularioVb::eventFilter(QObject* objeto, QEvent* evento)
         if (QObject* hijo = static_cast<QChildEvent*>(evento)->child())
             Vigilar(hijo);
         break;
-    case QEvent::ShortcutOverride:
-        // Una tecla nueva empieza siempre por aquí.
-        m_teclaVista = nullptr;
-        break;
     case QEvent::KeyPress: {
         // La tecla sube por los contenedores si el control no la toma: el formulario la ve una vez.
-        auto* w = qobject_cast<QWidget*>(m_receptorTecla.data());
-        if (evento == m_teclaVista && w && objeto->isWidgetType() &&
-            static_cast<QWidget*>(objeto)->isAncestorOf(w))
-            break;
-        m_teclaVista = evento;
-        m_receptorTecla = objeto;
         auto* k = static_cast<QKeyEvent*>(evento);
+        if (TeclaAtendida(k))
+            break;
+        MarcarTeclaAtendida(k);
         const int codigo = CodigoTeclaVb(k);
         const int shift = ShiftVb(k->modifiers());
         QPointer<EventosFormularioVb> vivo(this);

@@ -83,9 +83,6 @@ private:
     QHash<QWidget*, Foco> m_pierde;
     QHash<QWidget*, TeclaControl> m_teclaControl;
     QHash<QWidget*, Caracter> m_caracter;
-    // La tecla que ya vio el formulario mientras sube por los contenedores.
-    const QEvent* m_teclaVista = nullptr;
-    QPointer<QObject> m_receptorTecla;
     bool m_validando = false;
 };
 

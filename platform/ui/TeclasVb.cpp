@@ -72,4 +72,19 @@ int ShiftVb(Qt::KeyboardModifiers modificadores)
     return shift;
 }
 
+namespace {
+// La marca va en un bit de la hora del evento que ninguna hora real usa.
+constexpr quint64 kTeclaAtendida = quint64(1) << 62;
+} // namespace
+
+void MarcarTeclaAtendida(QKeyEvent* evento)
+{
+    evento->setTimestamp(evento->timestamp() | kTeclaAtendida);
+}
+
+bool TeclaAtendida(const QKeyEvent* evento)
+{
+    return (evento->timestamp() & kTeclaAtendida) != 0;
+}
+
 } // namespace ui

@@ -44,4 +44,10 @@ int CaracterVb(const QKeyEvent* evento);
 // Argumento Shift de KeyDown: suma de vbShiftMask, vbCtrlMask y vbAltMask.
 int ShiftVb(Qt::KeyboardModifiers modificadores);
 
+// Qt entrega una misma pulsación más de una vez a los filtros de un formulario: sube por los
+// contenedores si el control no la toma, y la ven el filtro de la aplicación y el del control.
+// El formulario marca la que atiende y pasa por alto las entregas ya marcadas.
+void MarcarTeclaAtendida(QKeyEvent* evento);
+bool TeclaAtendida(const QKeyEvent* evento);
+
 } // namespace ui

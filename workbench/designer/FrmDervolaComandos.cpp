@@ -33,9 +33,6 @@ constexpr int kTeclaF5 = 116;
 constexpr int kTeclaF11 = 122;
 constexpr int kTeclaF12 = 123;
 
-// Marca en la hora de una pulsación ya atendida por el formulario.
-constexpr quint64 kTeclaAtendida = quint64(1) << 62;
-
 const QString kPreguntaScript =
     QStringLiteral("Falta generar el script de la consulta, desea generarlo antes de grabar? ");
 
@@ -199,7 +196,7 @@ bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
     if (tipo == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         // Qt puede entregar la misma pulsación dos veces al control: se atiende una sola vez.
-        if (tecla->timestamp() & kTeclaAtendida)
+        if (ui::TeclaAtendida(tecla))
             return false;
         // Vista previa: el formulario ve la tecla una vez, en el control con el foco.
         QWidget* foco = focusWidget();
@@ -207,7 +204,7 @@ bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
         const int mayus = ui::ShiftVb(tecla->modifiers());
         const bool previa = widget == foco || (!foco && widget == this);
         if (previa || indice >= 0)
-            tecla->setTimestamp(tecla->timestamp() | kTeclaAtendida);
+            ui::MarcarTeclaAtendida(tecla);
         if (previa)
             Form_KeyDown(codigo, mayus);
         if (indice < 0)

@@ -60,6 +60,21 @@ TEST_F(FormularioVb, ElFormularioVeLaTeclaUnaVezYElControlLaRecibe)
     EXPECT_EQ(a->text(), QStringLiteral("x"));
 }
 
+TEST_F(FormularioVb, UnaPulsacionEntregadaDosVecesSeAtiendeUnaVez)
+{
+    QStringList vistas;
+    eventos->VistaPreviaTeclas([&](int codigo, int) { vistas << QString::number(codigo); });
+    eventos->AlTeclaAbajo(a, [&](QWidget*, int& codigo, int) { vistas << QStringLiteral("a:%1").arg(codigo); });
+    QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    EXPECT_FALSE(ui::TeclaAtendida(&pulsada));
+    QApplication::sendEvent(a, &pulsada);
+    EXPECT_TRUE(ui::TeclaAtendida(&pulsada));
+    // La segunda entrega de la misma pulsación, al control o a otro del formulario.
+    QApplication::sendEvent(a, &pulsada);
+    QApplication::sendEvent(c, &pulsada);
+    EXPECT_EQ(vistas, (QStringList{"114", "a:114"}));
+}
+
 TEST_F(FormularioVb, KeyPressCambiaODescartaElCaracter)
 {
     eventos->AlPulsarTecla(a, [](QWidget*, int& ascii) {
