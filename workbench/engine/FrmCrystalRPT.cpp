@@ -18,6 +18,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
+#include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModReportes.h"
 
 #include <QCheckBox>
@@ -39,6 +40,16 @@ constexpr int kF1 = 112, kF2 = 113, kF3 = 114, kF5 = 116, kEsc = 27, kEnter = 13
 const QString kAvisoUsuario = QStringLiteral("Aviso al Usuario");
 const QString kAtencion = QString::fromUtf8("ATENCIÓN");
 const QString kMarcador = QStringLiteral("<P>");
+
+// El editor de celda del diálogo: sus atributos y la caja de error de la biblioteca.
+VarianteEdicion VarianteDialogo(FrmCrystalRPT& frm)
+{
+    VarianteEdicion v;
+    v.dialogo = true;
+    v.atributos = [&frm](QWidget* editor, int columna) { frm.TextPropiedades(editor, columna); };
+    v.tratarError = [](const vb::VbError& error, const QString& rutina) { return gUtil->DialogoError(error, rutina); };
+    return v;
+}
 
 int Contiene(const QString& texto, const QString& buscado)
 {
@@ -159,6 +170,7 @@ FrmCrystalRPT::FrmCrystalRPT(const ConsultaReporte& consulta, QWidget* parent) :
         }
     });
     connect(GridParametros, &QTableWidget::cellDoubleClicked, this, [this] { MsflexGridEdt(32); });
+    GridParametros->AlGotFocus = [this] { GridParametros_GotFocus(); };
 
     // Vista previa de teclas: el formulario las ve antes que sus controles.
     for (QWidget* w : findChildren<QWidget*>())
@@ -331,8 +343,6 @@ bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
             MsflexGridEdt(tecla->text()[0].unicode());
             return true;
         }
-    } else if (evento->type() == QEvent::FocusIn && objeto == GridParametros) {
-        GridParametros_GotFocus();
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -573,37 +583,12 @@ void FrmCrystalRPT::cmdConsultar_Click()
 
 void FrmCrystalRPT::MsflexGridEdt(int KeyAscii)
 {
-    const int col = GridParametros->Col();
-    const int fila = GridParametros->Row();
-    if (col < 2) {
-        GridParametros->Col(col + 1);
-        return;
-    }
-    if (vb::Trim(GridParametros->TextMatrix(fila, 0)).isEmpty())
-        return;
-    const QRect celda = GridParametros->visualItemRect(GridParametros->item(fila, col));
-    txtEdit->setGeometry(GridParametros->geometry().left() + celda.left(), GridParametros->geometry().top() + celda.top(),
-                         celda.width(), celda.height());
-    txtEdit->show();
-    txtEdit->raise();
-    TextPropiedades(txtEdit, col);
-    if (KeyAscii <= 32) {
-        txtEdit->setText(GridParametros->TextMatrix(fila, col));
-        txtEdit->setCursorPosition(int(txtEdit->text().size()));
-    } else {
-        txtEdit->setText(QString(QChar(KeyAscii)));
-    }
-    txtEdit->setFocus();
+    ::MsflexGridEdt(GridParametros, txtEdit, KeyAscii, VarianteDialogo(*this));
 }
 
 void FrmCrystalRPT::ConfirmarEditor()
 {
-    if (!txtEdit->isVisible() && !txtEdit->isVisibleTo(this))
-        return;
-    if (txtEdit->isHidden())
-        return;
-    GridParametros->TextMatrix(GridParametros->Row(), GridParametros->Col(), txtEdit->text());
-    txtEdit->hide();
+    ::ConfirmarEditor(GridParametros, txtEdit);
 }
 
 void FrmCrystalRPT::GridParametros_GotFocus()
@@ -620,49 +605,14 @@ void FrmCrystalRPT::GridParametros_EnterCell()
     cmdConsultar->setEnabled(!vb::Trim(txtEdit->property("Tag").toString()).isEmpty());
 }
 
-void FrmCrystalRPT::EditKeyCode(int KeyCode, int)
+void FrmCrystalRPT::EditKeyCode(int KeyCode, int Shift)
 {
-    vb::Pasos pasos([](const vb::VbError& error, int) { return gUtil->DialogoError(error); });
-    pasos << [&] {
-        const int fila = GridParametros->Row();
-        switch (KeyCode) {
-        case kEnter:
-            ConfirmarEditor();
-            GridParametros->setFocus();
-            if (GridParametros->Col() == 2 && fila < GridParametros->Rows() - 1) {
-                GridParametros->Row(fila + 1);
-                GridParametros->Col(2);
-            }
-            break;
-        case kEsc:
-            txtEdit->hide();
-            GridParametros->setFocus();
-            break;
-        case kArriba:
-            ConfirmarEditor();
-            GridParametros->setFocus();
-            if (fila > GridParametros->FixedRows())
-                GridParametros->Row(fila - 1);
-            break;
-        case kAbajo:
-            ConfirmarEditor();
-            GridParametros->setFocus();
-            if (fila < GridParametros->Rows() - 1) {
-                GridParametros->Row(fila + 1);
-                GridParametros->Col(0);
-            }
-            break;
-        default:
-            break;
-        }
-    };
-    pasos.Ejecutar();
+    ::EditKeyCode(GridParametros, txtEdit, KeyCode, Shift, VarianteDialogo(*this));
 }
 
 void FrmCrystalRPT::MsflexKey(int KeyCode)
 {
-    if (KeyCode == kEnter)
-        MsflexGridEdt(32);
+    ::MsflexKey(GridParametros, KeyCode);
 }
 
 void FrmCrystalRPT::TextPropiedades(QWidget* editor, int)

@@ -288,6 +288,59 @@ TEST_F(ReportesPersonalizados, ElEditorTomaLosDatosDeLaConsultaPorSuId)
     EXPECT_TRUE(g.txtEdit->isHidden());
 }
 
+TEST_F(ReportesPersonalizados, TeclasDelEditorDeCelda)
+{
+    struct Caso
+    {
+        const char* nombre;
+        int fila;
+        int tecla;
+        QString celda;  // la celda en la que se abrió, después de la tecla
+        int filaFinal, columnaFinal;
+    };
+    const Caso casos[] = {
+        {"Enter confirma y baja en la columna del valor", 1, 13, "x", 2, 2},
+        {"Esc descarta", 1, 27, "", 1, 2},
+        {"abajo confirma y va a la columna 0", 1, 40, "x", 2, 0},
+        {"arriba confirma y sube", 2, 38, "x", 1, 2},
+        {"Enter en la última fila confirma y no se mueve", 3, 13, "x", 3, 2},
+    };
+    for (const Caso& c : casos) {
+        ConsultaReporte consulta = Consulta("01");
+        consulta.script = Consulta("0101").script;
+        FrmCrystalRPT& f = Abrir(consulta);
+        f.GridParametros->Rows(4);
+        for (int r = 1; r < 4; ++r) {
+            f.GridParametros->TextMatrix(r, 0, QStringLiteral("p%1").arg(r));
+            f.GridParametros->TextMatrix(r, 2, QString());
+        }
+        f.GridParametros->Row(c.fila);
+        f.GridParametros->Col(2);
+        f.MsflexGridEdt('x');
+        ASSERT_FALSE(f.txtEdit->isHidden()) << c.nombre;
+        // El editor queda sobre la celda, debajo de la fila de títulos.
+        EXPECT_EQ(f.txtEdit->geometry(), f.GridParametros->RectCeldaEnPadre()) << c.nombre;
+        f.EditKeyCode(c.tecla, 0);
+        EXPECT_EQ(f.GridParametros->TextMatrix(c.fila, 2), c.celda) << c.nombre;
+        EXPECT_TRUE(f.txtEdit->isHidden()) << c.nombre;
+        EXPECT_EQ(f.GridParametros->Row(), c.filaFinal) << c.nombre;
+        EXPECT_EQ(f.GridParametros->Col(), c.columnaFinal) << c.nombre;
+    }
+
+    // En las columnas del nombre y de la condición el cursor pasa a la derecha sin abrir.
+    FrmCrystalRPT& f = *frm;
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(0);
+    f.MsflexGridEdt('x');
+    EXPECT_EQ(f.GridParametros->Col(), 1);
+    EXPECT_TRUE(f.txtEdit->isHidden());
+    // Sin nombre de parámetro el valor no se edita.
+    f.GridParametros->TextMatrix(1, 0, QStringLiteral("  "));
+    f.GridParametros->Col(2);
+    f.MsflexGridEdt('x');
+    EXPECT_TRUE(f.txtEdit->isHidden());
+}
+
 TEST_F(ReportesPersonalizados, F5EnUnaFilaDeFechaPoneLaFechaElegida)
 {
     FrmCrystalRPT& f = Abrir(Consulta("0101"));
