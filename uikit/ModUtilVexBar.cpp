@@ -75,6 +75,9 @@ QString RutaIni(const QString& Archivo)
         return {};
     if (a.contains(QLatin1Char('\\')) || a.contains(QLatin1Char('/')))
         return a;
+    // El de la instalación se busca como lo buscan todos sus lectores.
+    if (a.compare(kArchivoIni, Qt::CaseInsensitive) == 0)
+        return vb::RutaIniPrograma();
     return vb::BuscarArchivoSinMayusculas(vb::App::Path(), a);
 }
 

@@ -1,5 +1,6 @@
 // Estilo de la barra según el usuario y la base en RX500pr.INI.
 #include "EntornoBarra.h"
+#include "platform/vb/ArchivoIni.h"
 #include "uikit/ModUtilVexBar.h"
 
 using ModUtilVexBar = EntornoBarra;
@@ -43,6 +44,9 @@ TEST_F(ModUtilVexBar, PrimeraSeccionYLecturas)
     EXPECT_EQ(RutaIni(""), "");
     EXPECT_EQ(RutaIni("/tmp/otro.ini"), "/tmp/otro.ini");
     EXPECT_EQ(RutaIni("rx500pr.ini"), Ruta("RX500pr.INI"));
+    // Sin el archivo, el mismo camino que el de los demás lectores de la instalación.
+    QFile::remove(Ruta("RX500pr.INI"));
+    EXPECT_EQ(RutaIni("Rx500PR.ini"), vb::RutaIniPrograma());
     EXPECT_EQ(PrimeraSeccionEstilos("no_existe.ini"), "");
 }
 
