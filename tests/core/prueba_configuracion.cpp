@@ -1,5 +1,6 @@
 // Configuraciones: Cfg, GrabaCfg, CfgCV, GrabaCfgCV y la caché.
 #include "core/ModConfiguracion.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "tests/database/Entorno.h"
 #include "tests/database/ProveedorGrabador.h"
 

@@ -2,6 +2,7 @@
 #include "tests/database/Entorno.h"
 
 #include "core/ModInicio.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "core/frmAcceso.h"
 #include "platform/ado/CadenaConexion.h"
 #include "platform/reportes/EjecutorReportes.h"

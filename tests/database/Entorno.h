@@ -5,7 +5,6 @@
 #include "database/DB_Dll.h"
 #include "demo/BaseDemo.h"
 #include "demo/BaseTemporal.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Ado.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
