@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Texto de una línea: Null, Empty o un valor sin texto dan "".
@@ -60,12 +62,27 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant
                                 const std::optional<vb::Variant>& l2, const std::optional<vb::Variant>& l3)
 {
     Lbf_CtrlDisplay* ventana = Ventana();
+    // Pintar a cada llamada frena a quien llama a cada fila: la ventana se pinta a lo sumo cada
+    // 100 ms; entremedio las líneas cambian sin pintarse y el pintado pendiente muestra las últimas.
+    const bool pintar = !m_repintado.isValid() || m_repintado.elapsed() >= s_intervaloRepintado;
+    if (!pintar && ventana->updatesEnabled()) {
+        ventana->setUpdatesEnabled(false);
+        QPointer<Lbf_CtrlDisplay> pendiente(ventana);
+        QTimer::singleShot(std::max<qint64>(1, s_intervaloRepintado - m_repintado.elapsed()), ventana, [pendiente] {
+            if (pendiente)
+                pendiente->setUpdatesEnabled(true);
+        });
+    }
     const std::optional<vb::Variant>* lineas[] = {&L1, &l2, &l3};
     for (int i = 0; i < 3; ++i) {
         if (*lineas[i])
             ventana->LblCtrol[i]->setText(TextoLinea(**lineas[i]));
     }
-    ventana->repaint();
+    if (pintar) {
+        ventana->setUpdatesEnabled(true);
+        ventana->repaint();
+        m_repintado.start();
+    }
     Cancelado = ventana->CmdDisplayCancelar->text() == Lbf_CtrlDisplay::TextoAbortado;
     ui::DoEvents();
 }
@@ -74,6 +91,7 @@ void Dll_Display::CartelCerrar()
 {
     if (!m_ventana)
         return;
+    m_repintado.invalidate();
     vb::EjecutarSinErrores({
         [this] {
             if (!m_ventana)

@@ -9,6 +9,7 @@
 #include "core/ServiciosKit.h"
 #include "platform/vb/Variant.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <optional>
@@ -29,11 +30,15 @@ public:
     void CartelInicio(const QString& Titulo, bool PermiteCancelar) override;
 
     // Pone las líneas dadas (Null o un valor sin texto: línea vacía; una línea
-    // no dada conserva su texto), repinta, deja en Cancelado si el usuario
+    // no dada conserva su texto), repinta (a lo sumo cada 100 ms; entre medio
+    // las líneas se pintan con los eventos pendientes), deja en Cancelado si el usuario
     // abortó la ventana y atiende una vez los eventos pendientes.
     void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1 = std::nullopt,
                        const std::optional<vb::Variant>& l2 = std::nullopt,
                        const std::optional<vb::Variant>& l3 = std::nullopt) override;
+
+    // Intervalo mínimo entre dos repintados forzados (100 ms; 0: a cada llamada).
+    static void IntervaloRepintado(int ms) { s_intervaloRepintado = ms; }
 
     // Detiene la animación, oculta y descarga la ventana. Sin ventana no hace nada.
     void CartelCerrar() override;
@@ -47,4 +52,7 @@ private:
     Lbf_CtrlDisplay* Ventana();
 
     QPointer<Lbf_CtrlDisplay> m_ventana;
+    // Desde el último repintado forzado.
+    QElapsedTimer m_repintado;
+    static inline int s_intervaloRepintado = 100;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/vb/App.h"
 #include "platform/vb/Conversiones.h"
+#include "uikit/Dll_Display.h"
 #include "uikit/Lbf_CtrlDisplay.h"
 
 #include <QApplication>
@@ -20,8 +21,17 @@ const QString kAbortar = QStringLiteral("¿Realmente desea abortar el proceso?")
 class CancelarEn : public QObject
 {
 public:
-    explicit CancelarEn(QString linea) : m_linea(std::move(linea)) { qApp->installEventFilter(this); }
-    ~CancelarEn() override { qApp->removeEventFilter(this); }
+    // El botón se aprieta mientras la ventana pinta la línea: la ventana se pinta a cada llamada.
+    explicit CancelarEn(QString linea) : m_linea(std::move(linea))
+    {
+        Dll_Display::IntervaloRepintado(0);
+        qApp->installEventFilter(this);
+    }
+    ~CancelarEn() override
+    {
+        qApp->removeEventFilter(this);
+        Dll_Display::IntervaloRepintado(100);
+    }
     bool Pulsado() const { return m_pulsado; }
 
 protected:

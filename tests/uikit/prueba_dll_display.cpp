@@ -141,6 +141,47 @@ TEST(Dll_Display, CartelMostrarAtiendeUnaVezLosEventosPendientes)
     EXPECT_TRUE(atendido);
 }
 
+// Cuenta los pintados de la ventana.
+class Pintados : public QObject
+{
+public:
+    int cantidad = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            ++cantidad;
+        return false;
+    }
+};
+
+TEST(Dll_Display, CartelMostrarRepintaAloSumoCadaCienMilisegundosYLaUltimaLineaSeVe)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio("Exportando a Excel...", true);
+    Correr(50);
+    Pintados pintados;
+    Ventana()->installEventFilter(&pintados);
+    QElapsedTimer reloj;
+    reloj.start();
+    bool cancelado = false;
+    for (int i = 1; i <= 200; ++i)
+        cartel.CartelMostrar(cancelado, QStringLiteral("Fila %1").arg(i));
+    const qint64 transcurrido = reloj.elapsed();
+    // Una vez al empezar y después a lo sumo una cada 100 ms (la forzada y la pendiente).
+    EXPECT_LE(pintados.cantidad, 2 + 2 * int(transcurrido / 100)) << transcurrido;
+
+    // La última línea queda pintada con los eventos pendientes.
+    const int antes = pintados.cantidad;
+    Correr(150);
+    EXPECT_GT(pintados.cantidad, antes);
+    EXPECT_TRUE(Ventana()->updatesEnabled());
+    EXPECT_EQ(Ventana()->LblCtrol[0]->text(), "Fila 200");
+    Ventana()->removeEventFilter(&pintados);
+    cartel.CartelCerrar();
+}
+
 TEST(Dll_Display, ElAbortoSeInformaEnLaLlamadaSiguienteYDuraHastaCerrar)
 {
     Dll_Display cartel;
