@@ -24,9 +24,10 @@ using namespace ui;
 
 namespace {
 
-// Busca la ventana modal de tipo T y le aplica la acción; reintenta hasta que aparezca.
+// Busca la ventana modal de tipo T y le aplica la acción; reintenta hasta que aparezca (hasta un
+// minuto: en una máquina cargada un diálogo de archivos tarda segundos en mostrarse).
 template <typename T>
-void AlAparecer(std::function<void(T*)> accion, int intentos = 200)
+void AlAparecer(std::function<void(T*)> accion, int intentos = 6000)
 {
     QTimer::singleShot(10, [accion, intentos] {
         for (QWidget* ventana : QApplication::topLevelWidgets()) {
