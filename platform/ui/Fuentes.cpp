@@ -42,11 +42,6 @@ const std::vector<ArchivosPaquete>& Paquetes()
     return paquetes;
 }
 
-QString Escapar(const QString& texto)
-{
-    return texto.toHtmlEscaped();
-}
-
 } // namespace
 
 const std::vector<std::pair<QString, QStringList>>& SustitucionesFuentes()
@@ -129,7 +124,7 @@ bool PrepararFuentesConocidas(const QString& carpeta, QString* error)
     }
 
     QString conf = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
-    conf += QStringLiteral("  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n").arg(Escapar(fuentes), Escapar(cache));
+    conf += QStringLiteral("  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n").arg(fuentes.toHtmlEscaped(), cache.toHtmlEscaped());
     const std::pair<const char*, QString> genericas[] = {
         {"sans-serif", kSans}, {"serif", kSerif}, {"monospace", kMono}};
     for (const auto& [generica, familia] : genericas)

@@ -1,5 +1,7 @@
 #include "workbench/engine/FrmCrystalRPT.h"
 
+#include "platform/vb/ArchivoSeguro.h"
+
 #include "core/ModConfiguracion.h"
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
@@ -436,7 +438,7 @@ bool FrmCrystalRPT::CompletarDefinicion(const QString& ruta)
         d.totales = consulta.totales;
     if (d.orden.isEmpty())
         d.orden = consulta.orden;
-    if (!GrabarArchivoEntero(ruta, EjecutorReportes::EscribirDefinicion(d))) {
+    if (!vb::ReemplazarArchivo(ruta, EjecutorReportes::EscribirDefinicion(d))) {
         ui::MsgBox(QStringLiteral("El reporte no se pudo crear"), ui::vbCritical, kAtencion);
         return false;
     }

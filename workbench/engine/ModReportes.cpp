@@ -199,7 +199,3 @@ void LlamarReporte(const QString& reporte)
     }
 }
 
-bool GrabarArchivoEntero(const QString& ruta, const QByteArray& bytes)
-{
-    return vb::ReemplazarArchivo(ruta, bytes);
-}

@@ -34,6 +34,3 @@ bool CopiarArchivoEntero(const QString& origen, const QString& destino);
 // reporte y los datos de la conexión principal; con un nombre en blanco no hace nada.
 void LlamarReporte(const QString& reporte);
 
-// Reemplaza el archivo con esos bytes (temporal, escritura y tamaño comprobados, luego el cambio
-// de nombre); false si algo falla, y el archivo anterior queda.
-bool GrabarArchivoEntero(const QString& ruta, const QByteArray& bytes);
