@@ -35,13 +35,21 @@ TEST(Fuentes, LasFamiliasDeWindowsTomanSuReemplazoLibre)
 TEST(Fuentes, ElAnchoDeUnTextoEsElDeLaFamiliaCompatible)
 {
     const QString texto = QStringLiteral("Ejecutar Consulta");
-    for (const char* windows : {"Arial", "Segoe UI", "MS Sans Serif"}) {
-        QFont pedida(QString::fromLatin1(windows));
-        pedida.setPixelSize(12);
-        QFont libre(QStringLiteral("Liberation Sans"));
-        libre.setPixelSize(12);
-        EXPECT_EQ(QFontMetrics(pedida).horizontalAdvance(texto), QFontMetrics(libre).horizontalAdvance(texto))
-            << windows;
+    auto ancho = [&](const char* familia) {
+        QFont f(QString::fromLatin1(familia));
+        f.setPixelSize(12);
+        return QFontMetrics(f).horizontalAdvance(texto);
+    };
+    // La genérica sin serifa (Liberation Sans) es lo que daría una familia sin sustitución:
+    // las angostas y las de ancho fijo miden otra cosa.
+    const int sinSerifa = ancho("Liberation Sans");
+    const std::pair<const char*, const char*> casos[] = {
+        {"Arial", "Liberation Sans"}, {"Segoe UI", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"}, {"Courier New", "Liberation Mono"}};
+    for (const auto& [windows, libre] : casos) {
+        EXPECT_EQ(ancho(windows), ancho(libre)) << windows;
+        if (QByteArray(libre) != "Liberation Sans")
+            EXPECT_NE(ancho(windows), sinSerifa) << windows;
     }
 }
 
