@@ -1,5 +1,7 @@
 #include "platform/excel/Excel.h"
 
+#include "platform/excel/CeldasXlsx.h"
+
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/vb/Formato.h"
@@ -19,95 +21,10 @@
 
 namespace excel {
 
-namespace {
-
-constexpr long kLargoTextoCelda = 32767;
-
-bool Vacio(const vb::Variant& v)
-{
-    return v.isNull() || v.isEmpty() || (v.isString() && v.toString().isEmpty());
-}
-
-// Formato que Excel da a una fecha sin formato propio: sólo hora, sólo fecha o ambas.
-QString FormatoFechaAutomatico(double ole)
-{
-    const double dia = std::floor(ole);
-    if (dia == 0.0)
-        return QStringLiteral("hh:mm:ss");
-    if (ole == dia)
-        return QStringLiteral("dd/mm/yyyy");
-    return QStringLiteral("dd/mm/yyyy hh:mm");
-}
-
-bool EsGeneral(const QString& formato)
-{
-    return formato.isEmpty() || formato.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
-}
-
-// Largo del entero con separadores de miles cada tres cifras.
-int LargoAgrupado(qint64 entero)
-{
-    const QString cifras = QString::number(entero < 0 ? -entero : entero);
-    return int(cifras.size() + (cifras.size() - 1) / 3 + (entero < 0 ? 1 : 0));
-}
-
-// Largo del texto que muestra un valor con un formato (lo que mide AutoFit). Los formatos
-// de la exportación se calculan sin armar el texto; los demás pasan por Format.
-int LargoMostrado(const vb::Variant& v, const QString& formato)
-{
-    switch (v.type()) {
-    case vb::vbString:
-        return int(std::min<qsizetype>(v.toString().size(), kLargoTextoCelda));
-    case vb::vbBoolean:
-        return v.toBool() ? 9 : 5; // VERDADERO, FALSO
-    case vb::vbDate:
-        return int(vb::Format(v, EsGeneral(formato) ? FormatoFechaAutomatico(v.toOleDate()) : formato).size());
-    default:
-        break;
-    }
-    if (!v.isNumber())
-        return 0;
-    const double d = v.toDouble();
-    if (formato == QLatin1String("0"))
-        return int(QString::number(qint64(std::llround(d))).size());
-    if (formato == QLatin1String("#,##0.00"))
-        return LargoAgrupado(qint64(std::trunc(std::abs(std::round(d * 100) / 100)))) + (d < 0 ? 1 : 0) + 3;
-    if (EsGeneral(formato)) {
-        // General: hasta once caracteres.
-        return int(std::min<qsizetype>(QString::number(d, 'g', 10).size(), 11));
-    }
-    return int(vb::Format(v, formato).size());
-}
-
-QString TextoMostradoValor(const vb::Variant& v, const QString& formato)
-{
-    switch (v.type()) {
-    case vb::vbString:
-        return v.toString().left(kLargoTextoCelda);
-    case vb::vbBoolean:
-        return v.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-    case vb::vbDate:
-        return vb::Format(v, EsGeneral(formato) ? FormatoFechaAutomatico(v.toOleDate()) : formato);
-    default:
-        break;
-    }
-    if (!v.isNumber())
-        return QString();
-    if (EsGeneral(formato))
-        return vb::Format(v);
-    return vb::Format(v, formato);
-}
-
-// Ancho de Excel para un texto de tantos caracteres (como AutoFit con la letra estándar).
-double AnchoPara(int caracteres, bool negrita)
-{
-    if (caracteres <= 0)
-        return 0.0;
-    const double ancho = caracteres * (negrita ? 1.1 : 1.0) + 0.71;
-    return std::min(255.0, std::round(ancho * 100) / 100);
-}
-
-} // namespace
+using celdas::AnchoPara;
+using celdas::LargoMostrado;
+using celdas::TextoMostradoValor;
+using celdas::Vacio;
 
 QString NombreCelda(long fila, int columna)
 {
@@ -115,6 +32,32 @@ QString NombreCelda(long fila, int columna)
     for (int c = columna; c > 0; c = (c - 1) / 26)
         letras.prepend(QChar(u'A' + (c - 1) % 26));
     return letras + QString::number(fila);
+}
+
+long ComprobarCabida(long fila, int columna, ado::Recordset& rs)
+{
+    const int campos = int(rs.Fields.Count());
+    long total = 0;
+    if (!rs.EOF()) {
+        const long pos = rs.AbsolutePosition();
+        total = rs.RecordCount() - (pos > 0 ? pos - 1 : 0);
+    }
+    if (total > 0 && fila + total - 1 > kFilasHoja)
+        throw vb::VbError(kErrorExcel, QStringLiteral("El resultado tiene ") + QString::number(total)
+                                           + QStringLiteral(" filas y no cabe en la hoja, que llega a la fila ")
+                                           + QString::number(kFilasHoja) + QStringLiteral("."));
+    if (columna + campos - 1 > kColumnasHoja)
+        throw vb::VbError(kErrorExcel, QStringLiteral("El resultado tiene más columnas de las que caben en la hoja."));
+    return total;
+}
+
+QString RutaLibroTemporal()
+{
+    QString ruta;
+    do
+        ruta = QDir(QDir::tempPath()).filePath(QStringLiteral("Libro") + QString::number(QRandomGenerator::global()->bounded(1000000)) + QStringLiteral(".xlsx"));
+    while (QFileInfo::exists(ruta));
+    return ruta;
 }
 
 // ---- Worksheet ----
@@ -171,17 +114,7 @@ bool Worksheet::Negrita(long fila, int columna) const
 long Worksheet::CopyFromRecordset(long fila, int columna, ado::Recordset& rs, const AvisoCopia& aviso, long cadaFilas)
 {
     const int campos = int(rs.Fields.Count());
-    long total = 0;
-    if (!rs.EOF()) {
-        const long pos = rs.AbsolutePosition();
-        total = rs.RecordCount() - (pos > 0 ? pos - 1 : 0);
-    }
-    if (total > 0 && fila + total - 1 > kFilasHoja)
-        throw vb::VbError(kErrorExcel, QStringLiteral("El resultado tiene ") + QString::number(total)
-                                           + QStringLiteral(" filas y no cabe en la hoja, que llega a la fila ")
-                                           + QString::number(kFilasHoja) + QStringLiteral("."));
-    if (columna + campos - 1 > kColumnasHoja)
-        throw vb::VbError(kErrorExcel, QStringLiteral("El resultado tiene más columnas de las que caben en la hoja."));
+    const long total = ComprobarCabida(fila, columna, rs);
     Bloque b;
     b.fila = fila;
     b.columna = columna;
@@ -318,6 +251,52 @@ double Worksheet::AnchoColumna(int columna) const
     return ancho > 0.0 ? ancho : kAnchoPredeterminado;
 }
 
+void Worksheet::Escribir(lxw_worksheet* h, celdas::FormatosXlsx& formatos) const
+{
+    static const QString general = QStringLiteral("General");
+    // Formatos por columna, del último al primero.
+    auto formatoDe = [this](long fila, int columna) -> const QString& {
+        for (auto it = m_rangos.rbegin(); it != m_rangos.rend(); ++it)
+            if (fila >= it->f1 && fila <= it->f2 && columna >= it->c1 && columna <= it->c2)
+                return it->formato;
+        return general;
+    };
+    auto escribir = [&](long fila, int columna, const vb::Variant& v) {
+        celdas::EscribirCelda(h, formatos, fila, columna, v, Negrita(fila, columna), formatoDe(fila, columna));
+    };
+    for (const Bloque& b : m_bloques)
+        for (size_t c = 0; c < b.columnas.size(); ++c) {
+            const int columna = b.columna + int(c);
+            const auto& col = b.columnas[c];
+            for (size_t f = 0; f < col.size(); ++f)
+                if (!Vacio(col[f]))
+                    escribir(b.fila + long(f), columna, col[f]);
+        }
+    for (const auto& [clave, v] : m_celdas)
+        escribir(long(clave >> 16), int(clave & 0xFFFF), v);
+    // Las celdas vacías con formato o negrita.
+    auto vaciaConFormato = [&](long fila, int columna) {
+        const vb::Variant* v = Buscar(fila, columna);
+        if (v && !Vacio(*v))
+            return;
+        if (lxw_format* f = formatos.Formato(Negrita(fila, columna), formatoDe(fila, columna)))
+            worksheet_write_blank(h, lxw_row_t(fila - 1), lxw_col_t(columna - 1), f);
+    };
+    for (const Rango& r : m_rangos)
+        for (int c = r.c1; c <= r.c2; ++c)
+            for (long f = r.f1; f <= r.f2; ++f)
+                vaciaConFormato(f, c);
+    for (quint64 clave : m_negritas)
+        vaciaConFormato(long(clave >> 16), int(clave & 0xFFFF));
+    // Anchos ajustados.
+    if (!m_ajustes.empty())
+        for (int c = 1, ultima = UltimaColumna(); c <= ultima; ++c) {
+            const double ancho = AnchoColumna(c);
+            if (ancho != kAnchoPredeterminado)
+                worksheet_set_column(h, lxw_col_t(c - 1), lxw_col_t(c - 1), ancho, nullptr);
+        }
+}
+
 // ---- Workbook ----
 
 Worksheet& Workbook::Worksheets(int indice)
@@ -327,137 +306,25 @@ Worksheet& Workbook::Worksheets(int indice)
     return *m_hojas[size_t(indice - 1)];
 }
 
-namespace {
-
-// Escribe las hojas con libxlsxwriter en esa ruta.
-void EscribirXlsx(const std::vector<std::unique_ptr<Worksheet>>& hojas, const QString& ruta,
-                  const std::function<void(lxw_workbook*, lxw_worksheet*, const Worksheet&)>& escribirHoja)
-{
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook_options opciones{};
-    const QByteArray temp = QFile::encodeName(QDir::tempPath());
-    opciones.tmpdir = const_cast<char*>(temp.constData());
-    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
-    if (!libro)
-        throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo crear el libro."));
-    for (const auto& hoja : hojas) {
-        lxw_worksheet* h = workbook_add_worksheet(libro, nullptr);
-        escribirHoja(libro, h, *hoja);
-    }
-    const lxw_error error = workbook_close(libro);
-    if (error != LXW_NO_ERROR)
-        throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo guardar el libro: ") + QString::fromUtf8(lxw_strerror(error)));
-}
-
-} // namespace
-
 void Workbook::SaveAs(const QString& ruta)
 {
-    if (ruta.trimmed().isEmpty())
-        throw vb::VbError(kErrorExcel, QStringLiteral("Falta el nombre del archivo."));
-    const QFileInfo destino(ruta);
-    if (destino.exists())
-        throw vb::VbError(58, QStringLiteral("El archivo ya existe: ") + destino.fileName());
-    if (!destino.absoluteDir().exists())
-        throw vb::VbError(76, QStringLiteral("No se encontró la carpeta: ") + destino.absolutePath());
+    const QFileInfo destino = celdas::DestinoNuevo(ruta);
     // Se escribe aparte en la misma carpeta y se renombra sin reemplazar nada.
-    const QString parcial = destino.absoluteDir().filePath(
-        QStringLiteral(".") + destino.fileName() + QStringLiteral(".") + QString::number(QRandomGenerator::global()->bounded(1u << 30))
-        + QStringLiteral(".parcial"));
-    QHash<QString, lxw_format*> formatos;
-    auto escribirHoja = [&formatos](lxw_workbook* libro, lxw_worksheet* h, const Worksheet& hoja) {
-        auto formato = [&](bool negrita, const QString& numero) -> lxw_format* {
-            const bool general = EsGeneral(numero);
-            if (!negrita && general)
-                return nullptr;
-            const QString clave = (negrita ? QStringLiteral("b|") : QStringLiteral("|")) + numero;
-            auto it = formatos.find(clave);
-            if (it != formatos.end())
-                return *it;
-            lxw_format* f = workbook_add_format(libro);
-            if (negrita)
-                format_set_bold(f);
-            if (!general)
-                format_set_num_format(f, numero.toUtf8().constData());
-            formatos.insert(clave, f);
-            return f;
-        };
-        auto escribir = [&](long fila, int columna, const vb::Variant& v, const QString& numero) {
-            const bool negrita = hoja.Negrita(fila, columna);
-            const lxw_row_t r = lxw_row_t(fila - 1);
-            const lxw_col_t c = lxw_col_t(columna - 1);
-            switch (v.type()) {
-            case vb::vbString:
-                worksheet_write_string(h, r, c, v.toString().left(kLargoTextoCelda).toUtf8().constData(),
-                                       formato(negrita, numero));
-                return;
-            case vb::vbBoolean:
-                worksheet_write_boolean(h, r, c, v.toBool() ? 1 : 0, formato(negrita, numero));
-                return;
-            case vb::vbDate: {
-                const double ole = v.toOleDate();
-                worksheet_write_number(h, r, c, ole,
-                                       formato(negrita, EsGeneral(numero) ? FormatoFechaAutomatico(ole) : numero));
-                return;
-            }
-            default:
-                break;
-            }
-            if (v.isNumber())
-                worksheet_write_number(h, r, c, v.toDouble(), formato(negrita, numero));
-        };
-        static const QString general = QStringLiteral("General");
-        // Formatos por columna, del último al primero.
-        auto formatoDe = [&hoja](long fila, int columna) -> const QString& {
-            for (auto it = hoja.m_rangos.rbegin(); it != hoja.m_rangos.rend(); ++it)
-                if (fila >= it->f1 && fila <= it->f2 && columna >= it->c1 && columna <= it->c2)
-                    return it->formato;
-            return general;
-        };
-        for (const Worksheet::Bloque& b : hoja.m_bloques)
-            for (size_t c = 0; c < b.columnas.size(); ++c) {
-                const int columna = b.columna + int(c);
-                const auto& col = b.columnas[c];
-                for (size_t f = 0; f < col.size(); ++f)
-                    if (!Vacio(col[f]))
-                        escribir(b.fila + long(f), columna, col[f], formatoDe(b.fila + long(f), columna));
-            }
-        for (const auto& [clave, v] : hoja.m_celdas)
-            escribir(long(clave >> 16), int(clave & 0xFFFF), v, formatoDe(long(clave >> 16), int(clave & 0xFFFF)));
-        // Las celdas vacías con formato o negrita.
-        auto vaciaConFormato = [&](long fila, int columna) {
-            const vb::Variant* v = hoja.Buscar(fila, columna);
-            if (v && !Vacio(*v))
-                return;
-            if (lxw_format* f = formato(hoja.Negrita(fila, columna), formatoDe(fila, columna)))
-                worksheet_write_blank(h, lxw_row_t(fila - 1), lxw_col_t(columna - 1), f);
-        };
-        for (const Worksheet::Rango& r : hoja.m_rangos)
-            for (int c = r.c1; c <= r.c2; ++c)
-                for (long f = r.f1; f <= r.f2; ++f)
-                    vaciaConFormato(f, c);
-        for (quint64 clave : hoja.m_negritas)
-            vaciaConFormato(long(clave >> 16), int(clave & 0xFFFF));
-        // Anchos ajustados.
-        if (!hoja.m_ajustes.empty())
-            for (int c = 1, ultima = hoja.UltimaColumna(); c <= ultima; ++c) {
-                const double ancho = hoja.AnchoColumna(c);
-                if (ancho != kAnchoPredeterminado)
-                    worksheet_set_column(h, lxw_col_t(c - 1), lxw_col_t(c - 1), ancho, nullptr);
-            }
-    };
-    try {
-        EscribirXlsx(m_hojas, parcial, escribirHoja);
-    } catch (...) {
+    const QString parcial = celdas::RutaParcial(destino);
+    const QByteArray nombre = QFile::encodeName(parcial);
+    celdas::OpcionesLibro opciones;
+    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones.opciones);
+    if (!libro)
+        throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo crear el libro."));
+    celdas::FormatosXlsx formatos(libro);
+    for (const auto& hoja : m_hojas)
+        hoja->Escribir(workbook_add_worksheet(libro, nullptr), formatos);
+    const lxw_error error = workbook_close(libro);
+    if (error != LXW_NO_ERROR) {
         QFile::remove(parcial);
-        throw;
+        throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo guardar el libro: ") + QString::fromUtf8(lxw_strerror(error)));
     }
-    if (!QFile::rename(parcial, destino.absoluteFilePath())) {
-        QFile::remove(parcial);
-        if (destino.exists())
-            throw vb::VbError(58, QStringLiteral("El archivo ya existe: ") + destino.fileName());
-        throw vb::VbError(75, QStringLiteral("No se pudo guardar el libro en ") + destino.absoluteFilePath());
-    }
+    celdas::PonerEnSuLugar(parcial, destino);
     m_ruta = destino.absoluteFilePath();
 }
 
@@ -498,11 +365,7 @@ void Application::Visible(bool valor)
                 continue;
             if (libro->FullName().isEmpty()) {
                 // Un libro sin archivo se guarda en la carpeta temporal para mostrarlo.
-                QString ruta;
-                do
-                    ruta = QDir(QDir::tempPath()).filePath(QStringLiteral("Libro") + QString::number(QRandomGenerator::global()->bounded(1000000)) + QStringLiteral(".xlsx"));
-                while (QFileInfo::exists(ruta));
-                libro->SaveAs(ruta);
+                libro->SaveAs(RutaLibroTemporal());
             }
             ui::Interaction().AbrirConShell(QStringLiteral("open"), libro->FullName());
             m_mostrados << libro->FullName();

@@ -16,8 +16,13 @@
 namespace ado {
 class Recordset;
 }
+struct lxw_worksheet;
 
 namespace excel {
+
+namespace celdas {
+class FormatosXlsx;
+}
 
 // Dirección de End(): hacia arriba.
 inline constexpr int xlUp = -4162;
@@ -85,6 +90,8 @@ private:
     };
 
     const vb::Variant* Buscar(long fila, int columna) const;
+    // Celdas, formatos y anchos de la hoja en la hoja de libxlsxwriter.
+    void Escribir(lxw_worksheet* hoja, celdas::FormatosXlsx& formatos) const;
     static quint64 Clave(long fila, int columna) { return (quint64(fila) << 16) | quint64(columna); }
 
     std::map<quint64, vb::Variant> m_celdas;
@@ -143,5 +150,10 @@ private:
 
 // "A1" de una celda (columna desde 1).
 QString NombreCelda(long fila, int columna);
+// Filas que CopyFromRecordset copiaría desde la actual de rs a partir de (fila, columna); si no
+// caben en la hoja lanza el error 1004.
+long ComprobarCabida(long fila, int columna, ado::Recordset& rs);
+// Ruta nueva en la carpeta temporal para mostrar un libro que no se guardó ("LibroN.xlsx").
+QString RutaLibroTemporal();
 
 } // namespace excel
