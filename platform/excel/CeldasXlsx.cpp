@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace excel::celdas {
 
@@ -36,8 +35,7 @@ quint64 Absoluto(qint64 n)
 // Largo del entero con separadores de miles cada tres cifras.
 int LargoAgrupado(qint64 entero)
 {
-    // Un valor fuera del rango de 64 bits llega como el mínimo, que se muestra con su signo.
-    const int cifras = entero == std::numeric_limits<qint64>::min() ? 20 : Cifras(Absoluto(entero));
+    const int cifras = Cifras(Absoluto(entero));
     return cifras + (cifras - 1) / 3 + (entero < 0 ? 1 : 0);
 }
 
@@ -140,14 +138,42 @@ lxw_format* FormatosXlsx::Formato(bool negrita, const QString& numero)
 const char* TextoUtf8::De(const QString& texto)
 {
     const QStringView vista = QStringView(texto).left(kLargoTextoCelda);
-    // Sin estado: un sustituto suelto al final se escribe como lo escribe toUtf8.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype maximo = utf8.requiredSpace(vista.size()) + 1;
     if (m_bytes.size() < maximo)
         m_bytes.resize(std::max(maximo, qsizetype(256)));
     char* fin = utf8.appendToBuffer(m_bytes.data(), vista);
+    // Un sustituto suelto va como lo escribe toUtf8 ("?").
+    if (utf8.hasError()) {
+        const QByteArray bytes = vista.toUtf8();
+        std::copy(bytes.begin(), bytes.end(), m_bytes.data());
+        fin = m_bytes.data() + bytes.size();
+    }
     *fin = '\0';
     return m_bytes.constData();
+}
+
+bool EscribirConFormato(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const vb::Variant& v,
+                        lxw_format* formato, bool formatoPropio, TextoUtf8& texto)
+{
+    switch (v.type()) {
+    case vb::vbString:
+        worksheet_write_string(hoja, fila, columna, texto.De(v.toString()), formato);
+        return true;
+    case vb::vbBoolean:
+        worksheet_write_boolean(hoja, fila, columna, v.toBool() ? 1 : 0, formato);
+        return true;
+    case vb::vbDate:
+        if (!formatoPropio)
+            return false;
+        worksheet_write_number(hoja, fila, columna, v.toOleDate(), formato);
+        return true;
+    default:
+        break;
+    }
+    if (v.isNumber())
+        worksheet_write_number(hoja, fila, columna, v.toDouble(), formato);
+    return true;
 }
 
 void EscribirCelda(lxw_worksheet* hoja, FormatosXlsx& formatos, long fila, int columna, const vb::Variant& v,
@@ -156,24 +182,13 @@ void EscribirCelda(lxw_worksheet* hoja, FormatosXlsx& formatos, long fila, int c
     static thread_local TextoUtf8 texto;
     const lxw_row_t r = lxw_row_t(fila - 1);
     const lxw_col_t c = lxw_col_t(columna - 1);
-    switch (v.type()) {
-    case vb::vbString:
-        worksheet_write_string(hoja, r, c, texto.De(v.toString()), formatos.Formato(negrita, numero));
-        return;
-    case vb::vbBoolean:
-        worksheet_write_boolean(hoja, r, c, v.toBool() ? 1 : 0, formatos.Formato(negrita, numero));
-        return;
-    case vb::vbDate: {
+    if (v.type() == vb::vbDate && EsGeneral(numero)) {
         const double ole = v.toOleDate();
-        worksheet_write_number(hoja, r, c, ole,
-                               formatos.Formato(negrita, EsGeneral(numero) ? FormatoFechaAutomatico(ole) : numero));
+        worksheet_write_number(hoja, r, c, ole, formatos.Formato(negrita, FormatoFechaAutomatico(ole)));
         return;
     }
-    default:
-        break;
-    }
-    if (v.isNumber())
-        worksheet_write_number(hoja, r, c, v.toDouble(), formatos.Formato(negrita, numero));
+    if (v.isString() || v.type() == vb::vbBoolean || v.isDate() || v.isNumber())
+        EscribirConFormato(hoja, r, c, v, formatos.Formato(negrita, numero), true, texto);
 }
 
 QFileInfo DestinoNuevo(const QString& ruta)

@@ -43,11 +43,7 @@ private:
     QHash<QString, lxw_format*> m_formatos;
 };
 
-// Escribe una celda no vacía (fila y columna desde 1) con su formato de número; una fecha sin
-// formato propio lleva el que Excel le da solo.
-void EscribirCelda(lxw_worksheet* hoja, FormatosXlsx& formatos, long fila, int columna, const vb::Variant& v,
-                   bool negrita, const QString& numero);
-// Texto en UTF-8 (cortado al largo máximo de una celda) para libxlsxwriter.
+// Texto en UTF-8 (cortado al largo máximo de una celda) para libxlsxwriter; vale hasta el siguiente.
 class TextoUtf8
 {
 public:
@@ -56,6 +52,15 @@ public:
 private:
     QByteArray m_bytes;
 };
+
+// Escribe una celda no vacía (fila y columna desde 1) con su formato de número; una fecha sin
+// formato propio lleva el que Excel le da solo.
+void EscribirCelda(lxw_worksheet* hoja, FormatosXlsx& formatos, long fila, int columna, const vb::Variant& v,
+                   bool negrita, const QString& numero);
+// Lo mismo con el formato ya buscado (fila y columna desde 0); false si es una fecha sin formato
+// propio, que el que llama escribe con EscribirCelda.
+bool EscribirConFormato(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const vb::Variant& v,
+                        lxw_format* formato, bool formatoPropio, TextoUtf8& texto);
 
 // SaveAs: el destino tiene que tener nombre (1004), no existir (58) y estar en una carpeta que existe (76).
 QFileInfo DestinoNuevo(const QString& ruta);

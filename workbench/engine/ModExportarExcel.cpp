@@ -6,6 +6,7 @@
 #include "database/DB_Dll.h"
 #include "platform/ado/Ado.h"
 #include "platform/excel/Excel.h"
+#include "platform/excel/LibroPorFilas.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/App.h"
@@ -113,20 +114,21 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
                 ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
                 return;
             }
-            excel::Application xl;
-            excel::Workbook& wb = xl.WorkbooksAdd();
-            excel::Worksheet& ws = wb.Worksheets(1);
+            // Las filas van al libro a medida que se leen: los formatos por tipo se conocen antes
+            // de la copia y sólo las filas sin valor en la columna A del final esperan a saber si
+            // entran en el rango de formato (de la fila 2 a la última con valor en la columna A).
             const int columnas = int(rs.Fields.Count());
+            QStringList cabecera;
+            std::vector<QString> formatos;
             for (int i = 0; i < columnas; ++i) {
-                ws.Valor(1, i + 1, vb::Variant(rs.Fields[i].Name()));
-                ws.Negrita(1, i + 1, true);
+                cabecera << rs.Fields[i].Name();
+                formatos.push_back(FormatoExcelPorTipo(rs.Fields[i].Type()));
             }
-            std::vector<int> tipos;
-            for (int i = 0; i < columnas; ++i)
-                tipos.push_back(rs.Fields[i].Type());
+            // Sin archivo el libro se muestra desde la carpeta temporal, como un libro sin guardar.
+            excel::LibroPorFilas libro(file.isEmpty() ? excel::RutaLibroTemporal() : file, cabecera, formatos);
             // La copia de un resultado largo mueve la ventana y lee su cancelación cada tantas filas.
             const long total = rs.RecordCount();
-            ws.CopyFromRecordset(2, 1, rs, [total](long copiadas) {
+            libro.CopiarFilas(rs, [total](long copiadas) {
                 gCartel->CartelMostrar(gCancelado, vb::Variant(QStringLiteral("Copiando filas (") + QString::number(copiadas)
                                                                + QStringLiteral("/") + QString::number(total)
                                                                + QStringLiteral(")")));
@@ -134,13 +136,10 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             }, kFilasAvisoCopia);
             if (gCancelado)
                 return;
-            const long ultimaFila = ws.FinArriba(ws.FilasCount(), 1);
+            // Los formatos ya están en las celdas; la ventana avanza y lee la cancelación por columnas.
             for (int c = 0; c < columnas; ++c) {
                 if (gCancelado)
                     return;
-                const QString formato = FormatoExcelPorTipo(tipos[size_t(c)]);
-                if (!formato.isEmpty())
-                    ws.FormatoNumero(2, c + 1, ultimaFila, c + 1, formato);
                 if (c % 5 == 0) {
                     gCartel->CartelMostrar(gCancelado, vb::Variant(QStringLiteral("Aplicando formato columnas (")
                                                                    + QString::number(c + 1) + QStringLiteral("/")
@@ -148,12 +147,10 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
                     ui::DoEvents();
                 }
             }
-            ws.AutoAjustarColumnas();
-            if (!file.isEmpty()) {
-                wb.SaveAs(file);
-                wb.Close(false);
-                xl.WorkbooksOpen(file);
-            }
+            // Anchos ajustados y el libro guardado; después se abre con la planilla del escritorio.
+            libro.Guardar();
+            excel::Application xl;
+            xl.WorkbooksOpen(libro.Ruta());
             xl.Visible(true);
             gCartel->CartelCerrar();
             ui::MsgBox(QStringLiteral("Exportación finalizada correctamente."), ui::vbInformation);
