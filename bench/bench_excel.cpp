@@ -1,6 +1,6 @@
 // Exportación a Excel de 50.000 filas y 10 columnas: ExportarExcel (recordset del lado del
-// cliente, hoja en memoria, formatos por tipo, anchos ajustados y el libro guardado, sin
-// abrirlo) frente a un bucle de sqlite3 y libxlsxwriter que escribe las mismas celdas, formatos
+// cliente, filas escritas al libro a medida que se leen, formatos por tipo, anchos ajustados y
+// el libro guardado, sin abrirlo) frente a un bucle de sqlite3 y libxlsxwriter que escribe las mismas celdas, formatos
 // y anchos. Imprime la razón entre las medianas de cinco repeticiones.
 #include "bench/BasePrincipal.h"
 #include "bench/Medianas.h"
@@ -244,7 +244,9 @@ int main(int argc, char** argv)
 
     const auto tiempos = bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
     const double razon = bench::Razon(tiempos, "BM_ExportarExcel", "BM_Sqlite3Xlsx");
-    if (razon >= 0)
+    if (razon >= 0) {
         std::printf("Razon excel / libxlsxwriter: %.2f (objetivo: <= 1.5)\n", razon);
+        std::printf("Razon P2: %.2f (objetivo: <= 1.25)\n", razon);
+    }
     return 0;
 }

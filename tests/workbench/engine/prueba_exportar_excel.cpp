@@ -201,6 +201,26 @@ TEST_F(ExportarAExcel, MasFilasQueLaHojaNoDejaArchivo)
     EXPECT_TRUE(Libros().isEmpty());
 }
 
+TEST_F(ExportarAExcel, SinArchivoElLibroSeMuestraDesdeLaCarpetaTemporal)
+{
+    ui::Guion().EsperarMsgBox(ui::vbOK).Texto(kFin).Estilo(ui::vbInformation);
+    ExportarExcel(QStringLiteral("SELECT 'a' AS x, 2 AS y"), gDBPrincipal->gCnn, QString());
+    ASSERT_EQ(ui::Guion().LlamadasShell().size(), 1u);
+    const QFileInfo info(ui::Guion().LlamadasShell()[0].archivo);
+    EXPECT_EQ(info.absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Libro\\d+\\.xlsx$")).match(info.fileName()).hasMatch())
+        << info.fileName().toStdString();
+    const prueba::HojaLeida hoja = prueba::LeerHoja(info.absoluteFilePath());
+    ASSERT_TRUE(hoja.valida);
+    EXPECT_EQ(hoja.Valor("A1"), "x");
+    EXPECT_TRUE(hoja.Celda("B1").negrita);
+    EXPECT_EQ(hoja.Valor("A2"), "a");
+    EXPECT_EQ(hoja.Valor("B2"), "2");
+    EXPECT_EQ(hoja.Formato("B2"), "0");
+    EXPECT_TRUE(Libros().isEmpty());
+    QFile::remove(info.absoluteFilePath());
+}
+
 TEST_F(ExportarAExcel, NombresDistintosEnElMismoSegundo)
 {
     QSet<QString> nombres;
