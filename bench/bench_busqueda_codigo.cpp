@@ -1,11 +1,13 @@
 // Una tecla en el control de búsqueda de códigos sobre V_MA_ARTICULOS con 100.000 artículos:
 // desde el cambio del texto hasta la lista llena, a lo largo de una secuencia de tipeo, frente a
-// una consulta de prefijo (LIKE 'texto%') de sqlite3 sobre las mismas filas. Antes de medir se
-// comprueba una vez que la lista del control tiene las filas de la consulta de prefijo.
+// sqlite3 solo corriendo, sobre la misma base, la misma sentencia que el control manda en esa
+// tecla (la que arma el control, ya traducida por el proveedor). Antes de medir se comprueba una
+// vez que la lista del control tiene las filas de esa sentencia.
 #include "bench/Medianas.h"
 #include "bench/Preparacion.h"
 #include "codesearch/BusquedaCodigo.h"
 #include "demo/BaseDemo.h"
+#include "platform/ado/sqlite/TraductorSQL.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,8 +24,6 @@ namespace {
 
 constexpr int kArticulos = 100000;
 
-// La letra Y sólo aparece al comienzo de las yerbas: lo que se escribe desde la Y coincide
-// igual en cualquier lugar (la búsqueda del control) que al comienzo (la de prefijo).
 const char* const kProductos[] = {"ACEITE", "ARROZ", "AZUCAR", "CAFE", "FIDEOS", "GALLETITAS", "HARINA",
                                   "LECHE", "MERMELADA", "POLENTA", "SAL", "TE", "VINAGRE", "YERBA"};
 const char* const kMarcas[] = {"ROSAMONTE", "TARAGUI", "CBSE", "AMANDA", "LA MERCED", "UNION", "PIPORE",
@@ -46,7 +46,8 @@ const QStringList& Secuencia()
 QString g_ruta;
 codesearch::BusquedaCodigo* g_control = nullptr;
 std::vector<double> g_tecla;
-std::vector<double> g_prefijo;
+std::vector<double> g_sentencia;
+std::vector<QByteArray> g_sentencias; // la de cada tecla de la secuencia, en el SQL de sqlite3
 
 bool CargarArticulos(const QString& ruta)
 {
@@ -72,24 +73,36 @@ bool CargarArticulos(const QString& ruta)
     return lote.Confirmar("ANALYZE;");
 }
 
-// Las filas de la consulta de prefijo, con la forma de las filas de la lista.
-QStringList Prefijo(sqlite3* db, sqlite3_stmt* st, const QString& texto)
+// sqlite3 solo, con la base abierta como la abre el proveedor (también la lectura por memoria
+// mapeada) pero sin sus funciones: el LIKE es el de SQLite.
+sqlite3* AbrirDesnuda()
+{
+    sqlite3* db = bench::AbrirComoProveedor(g_ruta);
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// La sentencia que el control manda para el texto, como la ejecuta el proveedor.
+QByteArray SentenciaSqlite(const QString& texto)
+{
+    const ado::sqlite::SentenciaTraducida t = ado::sqlite::TraducirSentencia(g_control->SentenciaBusqueda(texto));
+    return t.error.isEmpty() ? t.sql.toUtf8() : QByteArray();
+}
+
+// Las filas de la sentencia, con la forma de las filas de la lista.
+QStringList Filas(sqlite3* db, const QByteArray& sql)
 {
     QStringList filas;
-    QString patron = texto;
-    patron.replace(QLatin1Char(' '), QLatin1Char('%'));
-    const QByteArray p = (patron + QLatin1Char('%')).toUtf8();
-    sqlite3_bind_text(st, 1, p.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        return filas;
     const QString relleno(50, QLatin1Char(' '));
     while (sqlite3_step(st) == SQLITE_ROW)
         filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + relleno +
                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_reset(st);
+    sqlite3_finalize(st);
     return filas;
 }
-
-const char* kConsultaPrefijo = "SELECT Descripcion, IdArticulo FROM V_MA_ARTICULOS WHERE Descripcion LIKE ?1 "
-                               "AND Suspendido = 0 ORDER BY Descripcion LIMIT 100";
 
 QStringList Lista()
 {
@@ -117,16 +130,15 @@ void BM_TeclaControl(benchmark::State& estado)
     }
 }
 
-void BM_PrefijoSqlite3(benchmark::State& estado)
+void BM_SentenciaSqlite3(benchmark::State& estado)
 {
-    sqlite3* db = bench::AbrirComoProveedor(g_ruta);
+    sqlite3* db = AbrirDesnuda();
     size_t i = 0;
     for (auto _ : estado) {
-        const QByteArray texto = Secuencia().at(int(i % Secuencia().size())).toUtf8() + "%";
+        const QByteArray& sql = g_sentencias.at(i % g_sentencias.size());
         const auto inicio = std::chrono::steady_clock::now();
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kConsultaPrefijo, -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, texto.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
         long long bytes = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             bytes += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1);
@@ -134,15 +146,16 @@ void BM_PrefijoSqlite3(benchmark::State& estado)
         const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         benchmark::DoNotOptimize(bytes);
         estado.SetIterationTime(segundos);
-        g_prefijo.push_back(segundos * 1000);
+        g_sentencia.push_back(segundos * 1000);
         ++i;
     }
     sqlite3_close(db);
 }
 
-const int kIteraciones = 16 * 20;
-BENCHMARK(BM_TeclaControl)->UseManualTime()->Iterations(kIteraciones)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrefijoSqlite3)->UseManualTime()->Iterations(kIteraciones)->Unit(benchmark::kMillisecond);
+// Cinco repeticiones intercaladas de cuatro vueltas a la secuencia.
+const int kIteraciones = 16 * 4;
+BENCHMARK(BM_TeclaControl)->UseManualTime()->Iterations(kIteraciones)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SentenciaSqlite3)->UseManualTime()->Iterations(kIteraciones)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -168,28 +181,26 @@ int main(int argc, char** argv)
     }
     control.show();
 
-    // Una vez: la lista del control tiene las filas de la consulta de prefijo.
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_ruta.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kConsultaPrefijo, -1, &st, nullptr);
+    // Una vez: la lista del control tiene las filas de la sentencia de cada tecla.
+    sqlite3* db = AbrirDesnuda();
     for (const QString& texto : Secuencia()) {
+        const QByteArray sql = SentenciaSqlite(texto);
         control.TxtBusqueda->setText(texto);
-        const QStringList esperadas = Prefijo(db, st, texto);
+        const QStringList esperadas = Filas(db, sql);
         if (esperadas.isEmpty() || Lista() != esperadas) {
             std::fprintf(stderr, "la lista de \"%s\" no coincide: %lld filas, se esperaban %lld\n", qPrintable(texto),
                          static_cast<long long>(Lista().size()), static_cast<long long>(esperadas.size()));
             return 1;
         }
+        g_sentencias.push_back(sql);
     }
-    sqlite3_finalize(st);
     sqlite3_close(db);
     control.TxtBusqueda->clear();
 
     bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
     const double m = bench::Mediana(g_tecla);
-    const double b = bench::Mediana(g_prefijo);
-    std::printf("Busqueda por tecla: mediana %.2f ms, sqlite3 %.2f ms, razon %.2f (objetivo: mediana <= 16 ms)\n", m, b,
-                b > 0 ? m / b : -1.0);
+    const double b = bench::Mediana(g_sentencia);
+    std::printf("Busqueda por tecla: mediana %.2f ms, la sentencia en sqlite3 %.2f ms\n", m, b);
+    std::printf("Razon P5: %.2f (objetivo: <= 1.1)\n", b > 0 ? m / b : -1.0);
     return 0;
 }

@@ -99,6 +99,9 @@ public:
     void CargarCalendario();
     void AbrirConexion();
     void Busqueda();
+    // La sentencia que la búsqueda manda a la conexión para el texto buscado (sus blancos valen
+    // "%"), con las reglas de la tabla actual.
+    QString SentenciaBusqueda(const QString& buscado);
     void ObtieneCodigo(bool DesdeTxt);
     // Caja de error propia: 3 anular, 4 reintentar, 5 ignorar; 0 sin caja para el error 0.
     int TratamientoErrores(const vb::VbError& CodErr, const vb::Variant* Botones = nullptr,

@@ -30,6 +30,43 @@ void BusquedaCodigo::TxtBusqueda_Change()
     });
 }
 
+QString BusquedaCodigo::SentenciaBusqueda(const QString& buscado)
+{
+    QString sentencia;
+    // Lo escrito entra sólo como literal entre comillas.
+    const QString texto = Comillas(QString(buscado).replace(QLatin1Char(' '), QLatin1Char('%')));
+    if (!vb::Trim(idLista).isEmpty()) {
+        const vb::Variant cuatro(4);
+        sentencia = QStringLiteral("select top 100 DESCRIPCION, v_ma_articulos.IDarticulo from v_ma_articulos "
+                                   "inner join v_ma_precios on v_ma_articulos.idarticulo = "
+                                   "v_ma_precios.idarticulo and idlista = '") +
+                    Comillas(FmtLeerCodigo(idLista, &cuatro)) +
+                    QStringLiteral("'   where (v_ma_articulos.idarticulo like '%") + texto +
+                    QStringLiteral("%' or Descripcion like '%") + texto + QStringLiteral("%')  ") +
+                    CondicionBusqueda + QStringLiteral(" order by DESCRIPCION ");
+    } else if (Igual(m_tabla, "MA_MODELOS")) {
+        sentencia = QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like '%") + texto +
+                    QStringLiteral("%'  GROUP BY NOMBRE ");
+    } else if (CampoDescripcion.contains(QLatin1Char(','))) {
+        // Varias columnas a la vista: cada una se busca por separado y la fila las muestra juntas.
+        QString condicion;
+        for (const QString& columna : CampoDescripcion.split(QLatin1Char(',')))
+            condicion += columna.trimmed() + QStringLiteral(" like '%") + texto + QStringLiteral("%' or ");
+        sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
+                    QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + condicion + CampoCodigo +
+                    QStringLiteral(" like '%") + texto + QStringLiteral("%' )  ") + CondicionBusqueda +
+                    QStringLiteral(" order by ") + CampoDescripcion;
+    } else {
+        sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
+                    QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + CampoDescripcion +
+                    QStringLiteral(" like '%") + texto + QStringLiteral("%' or ") + CampoCodigo +
+                    QStringLiteral(" like '%") + texto + QStringLiteral("%' )  ") + CondicionBusqueda +
+                    QStringLiteral(" order by ") + CampoDescripcion;
+    }
+    // Como toda lectura del usuario: las tablas restringidas, por sus vistas SS_.
+    return gDBPrincipal->SS_TSinonimos(sentencia);
+}
+
 void BusquedaCodigo::Busqueda()
 {
     if (!Calendar->isHidden()) {
@@ -69,40 +106,10 @@ void BusquedaCodigo::Busqueda()
             if (Buscar.isEmpty() || m_tabla.isEmpty())
                 return;
             Buscar.replace(QLatin1Char(' '), QLatin1Char('%'));
-            // Lo escrito entra sólo como literal entre comillas.
-            const QString texto = Comillas(Buscar);
-            if (!vb::Trim(idLista).isEmpty()) {
-                const vb::Variant cuatro(4);
-                sentencia = QStringLiteral("select top 100 DESCRIPCION, v_ma_articulos.IDarticulo from v_ma_articulos "
-                                           "inner join v_ma_precios on v_ma_articulos.idarticulo = "
-                                           "v_ma_precios.idarticulo and idlista = '") +
-                            Comillas(FmtLeerCodigo(idLista, &cuatro)) +
-                            QStringLiteral("'   where (v_ma_articulos.idarticulo like '%") + texto +
-                            QStringLiteral("%' or Descripcion like '%") + texto + QStringLiteral("%')  ") +
-                            CondicionBusqueda + QStringLiteral(" order by DESCRIPCION ");
-            } else if (Igual(m_tabla, "MA_MODELOS")) {
-                sentencia = QStringLiteral("select top 100 NOMBRE from MA_MODELOS where NOMBRE like '%") + texto +
-                            QStringLiteral("%'  GROUP BY NOMBRE ");
-            } else if (CampoDescripcion.contains(QLatin1Char(','))) {
-                // Varias columnas a la vista: cada una se busca por separado y la fila las muestra juntas.
-                QString condicion;
-                for (const QString& columna : CampoDescripcion.split(QLatin1Char(',')))
-                    condicion += columna.trimmed() + QStringLiteral(" like '%") + texto + QStringLiteral("%' or ");
-                sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
-                            QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + condicion + CampoCodigo +
-                            QStringLiteral(" like '%") + texto + QStringLiteral("%' )  ") + CondicionBusqueda +
-                            QStringLiteral(" order by ") + CampoDescripcion;
-            } else {
-                sentencia = QStringLiteral("select top 100 ") + CampoDescripcion + QStringLiteral(",") + CampoCodigo +
-                            QStringLiteral(" from ") + m_tabla + QStringLiteral(" where (") + CampoDescripcion +
-                            QStringLiteral(" like '%") + texto + QStringLiteral("%' or ") + CampoCodigo +
-                            QStringLiteral(" like '%") + texto + QStringLiteral("%' )  ") + CondicionBusqueda +
-                            QStringLiteral(" order by ") + CampoDescripcion;
-            }
+            sentencia = SentenciaBusqueda(Buscar);
             cmd = std::make_unique<ado::Command>();
             cmd->ActiveConnection(Conexion);
-            // Como toda lectura del usuario: las tablas restringidas, por sus vistas SS_.
-            cmd->CommandText(gDBPrincipal->SS_TSinonimos(sentencia));
+            cmd->CommandText(sentencia);
             rs = cmd->Execute(nullptr, ado::adOptionUnspecified);
             if (rs.BOF())
                 return;
