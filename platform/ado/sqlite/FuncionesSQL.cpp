@@ -1122,27 +1122,22 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
         return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(patron->minusculas.constData());
     const int np = int(patron->minusculas.size());
-    // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está.
+    // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está. El primer
+    // carácter, en minúscula o mayúscula, se salta con strcspn (el texto termina en un nulo; uno
+    // dentro del texto también detiene a strcspn y se pasa de largo, salvo que sea lo buscado).
     auto buscar = [&](int desde, int hasta, int pos, int largoTexto) {
         const int largo = hasta - desde;
         if (largo == 0)
             return pos;
         const unsigned char primero = p[desde];
-        const bool letra = primero >= 'a' && primero <= 'z';
+        const char parar[3] = {char(primero), char(primero >= 'a' && primero <= 'z' ? primero - 0x20 : primero), 0};
         const int ultimoInicio = largoTexto - largo;
         for (int i = pos; i <= ultimoInicio; ++i) {
-            // El primer carácter (en minúscula o mayúscula) se salta con memchr.
-            const auto* base = t + i;
-            const size_t resto = size_t(ultimoInicio - i + 1);
-            const auto* min = static_cast<const unsigned char*>(std::memchr(base, primero, resto));
-            if (letra) {
-                const auto* may = static_cast<const unsigned char*>(std::memchr(base, primero - 0x20, resto));
-                if (may && (!min || may < min))
-                    min = may;
-            }
-            if (!min)
+            i += int(std::strcspn(reinterpret_cast<const char*>(t + i), parar));
+            if (i > ultimoInicio)
                 return -1;
-            i = int(min - t);
+            if (t[i] == 0 && primero != 0)
+                continue;
             int k = 1;
             while (k < largo && MinusculaAscii(t[i + k]) == p[desde + k])
                 ++k;
@@ -1181,19 +1176,21 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
     if (coincide(nt))
         return true;
     // Los blancos finales del valor no cuentan.
-    while (nt > 0 && t[nt - 1] == ' ')
-        --nt;
-    return coincide(nt);
+    int sinBlancos = nt;
+    while (sinBlancos > 0 && t[sinBlancos - 1] == ' ')
+        --sinBlancos;
+    return sinBlancos != nt && coincide(sinBlancos);
 }
 
 void FnLike(sqlite3_context* ctx, int n, sqlite3_value** a)
 {
-    if (EsNulo(a[0]) || EsNulo(a[1]) || (n > 2 && EsNulo(a[2])))
-        return sqlite3_result_null(ctx);
+    // El camino corto sólo toma dos textos (nunca Null).
     if (n == 2) {
         if (const std::optional<bool> rapido = LikeAsciiSimple(ctx, a[0], a[1]))
             return sqlite3_result_int(ctx, *rapido ? 1 : 0);
     }
+    if (EsNulo(a[0]) || EsNulo(a[1]) || (n > 2 && EsNulo(a[2])))
+        return sqlite3_result_null(ctx);
     const QString patron = TextoDeValor(a[0]);
     const QString texto = TextoDeValor(a[1]);
     QChar escape;

@@ -243,6 +243,10 @@ TEST_F(FuncionesSQL, LikeConLosPatronesDelServidor)
              Caso{"'@' LIKE '`'", "0"},
              Caso{"'\u212A' LIKE 'k'", "1"},
              Caso{"'caſa' LIKE '%SA'", "1"},
+             // Un nulo dentro del texto no lo corta.
+             Caso{"CAST(X'61006263' AS TEXT) LIKE '%BC%'", "1"},
+             Caso{"CAST(X'61006263' AS TEXT) LIKE '%c%b%'", "0"},
+             Caso{"CAST(X'61006263' AS TEXT) LIKE CAST(X'25006225' AS TEXT)", "1"},
          })
         EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
 }
