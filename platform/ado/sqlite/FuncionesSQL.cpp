@@ -1116,10 +1116,6 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
     int nt = sqlite3_value_bytes(textoV);
     if (!t)
         return std::nullopt;
-    // Fuera de ASCII sólo el signo de kelvin (E2 84 AA) y la s larga (C5 BF) se pliegan a una
-    // letra ASCII: con ellas en el texto, el camino largo.
-    if (patron->conKoS && (std::memchr(t, 0xE2, size_t(nt)) || std::memchr(t, 0xC5, size_t(nt))))
-        return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(patron->minusculas.constData());
     const int np = int(patron->minusculas.size());
     // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está. El primer
@@ -1179,7 +1175,18 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
     int sinBlancos = nt;
     while (sinBlancos > 0 && t[sinBlancos - 1] == ' ')
         --sinBlancos;
-    return sinBlancos != nt && coincide(sinBlancos);
+    if (sinBlancos != nt && coincide(sinBlancos))
+        return true;
+    // Un sí vale siempre; un no, sólo sin letras de fuera de ASCII que se plieguen a una del
+    // patrón: el signo de kelvin (E2 84 AA) y la s larga (C5 BF) van por el camino largo.
+    if (patron->conKoS) {
+        for (int i = 0; i < nt; ++i) {
+            i += int(std::strcspn(reinterpret_cast<const char*>(t + i), "\xE2\xC5"));
+            if (i < nt && t[i] != 0)
+                return std::nullopt;
+        }
+    }
+    return false;
 }
 
 void FnLike(sqlite3_context* ctx, int n, sqlite3_value** a)
