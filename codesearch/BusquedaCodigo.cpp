@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace codesearch {
 
@@ -121,11 +123,24 @@ void BusquedaCodigo::CrearControles()
     imagen(imgMas, "imgMas", '+', ui::RectTwips(3435, 0, 195, 195));
     imagen(ImgX, "ImgX", 'x', ui::RectTwips(3660, 10, 195, 195));
 
-    // Reacciones directas: cada una corre entera dentro del paso que la provoca.
+    m_busquedaTecleada = new QTimer(this);
+    m_busquedaTecleada->setSingleShot(true);
+    m_busquedaTecleada->setInterval(0);
+    connect(m_busquedaTecleada, &QTimer::timeout, this, [this] { TxtBusqueda_Change(); });
+
+    // Reacciones directas: cada una corre entera dentro del paso que la provoca, salvo la
+    // búsqueda de lo tecleado, que espera a las teclas que ya están en camino.
     connect(TxtBusqueda, &QLineEdit::textChanged, this, [this](const QString& texto) {
         if (texto == m_textoAnterior)
             return;
         m_textoAnterior = texto;
+        if (m_tecleando) {
+            Buscar = texto;
+            CodigoNoConfirmado = texto;
+            m_busquedaTecleada->start();
+            return;
+        }
+        m_busquedaTecleada->stop();
         TxtBusqueda_Change();
     }, Qt::DirectConnection);
     connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this](int fila) {
@@ -228,6 +243,9 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const int codigoTecla = ui::CodigoTeclaVb(tecla);
         const int caracter = CodigoCaracter(tecla);
+        // Enter y flecha abajo leen la lista: primero la de lo último tecleado.
+        if (objeto == TxtBusqueda && (codigoTecla == 13 || codigoTecla == 40))
+            BuscarPendiente();
         UserControl_KeyDown(codigoTecla);
         if (objeto == TxtBusqueda) {
             TxtBusqueda_KeyDown(codigoTecla);
@@ -236,6 +254,12 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
                 TxtBusqueda_KeyPress(ascii);
                 if (ascii == 0)
                     return true;
+            }
+            if (tecla->spontaneous()) {
+                // Una tecla de la ventana: el cambio que cause busca cuando lleguen las que esperan.
+                const QScopedValueRollback<bool> tecleando(m_tecleando, true);
+                TxtBusqueda->event(evento);
+                return true;
             }
         } else if (objeto == LstBusqueda) {
             if (caracter >= 0) {
@@ -266,6 +290,14 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void BusquedaCodigo::BuscarPendiente()
+{
+    if (!m_busquedaTecleada->isActive())
+        return;
+    m_busquedaTecleada->stop();
+    TxtBusqueda_Change();
 }
 
 void BusquedaCodigo::UserControl_KeyDown(int KeyCode)

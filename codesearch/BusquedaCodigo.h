@@ -27,6 +27,7 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QListWidget;
+class QTimer;
 
 namespace codesearch {
 
@@ -182,6 +183,8 @@ private:
     ado::Connection& ConexionCreada();
     // Enter en el cuadro (también la imagen de confirmar sin fila elegida).
     void EnterEnCaja();
+    // Corre ya la búsqueda de lo tecleado que espera su turno, si hay una.
+    void BuscarPendiente();
     // Texto de la fila elegida de la lista ("" sin fila).
     QString TextoLista() const;
     // Reglas de BusquedaDisponible (paso 6); false: la llamada termina ahí con false.
@@ -219,6 +222,10 @@ private:
     std::unique_ptr<kirovex2::Funciones> m_funciones;
 
     QString m_textoAnterior;   // para avisar sólo los cambios reales del cuadro
+    // Lo tecleado busca en la vuelta siguiente del ciclo de eventos, cuando ya llegaron las
+    // teclas que esperaban: cada tecla nueva reinicia la espera y sólo busca la última.
+    QTimer* m_busquedaTecleada = nullptr;
+    bool m_tecleando = false;  // el cambio del cuadro viene de una tecla de la ventana
     bool m_enResize = false;
     int m_profundidadCalendario = 0;
 };

@@ -245,6 +245,7 @@ void BusquedaCodigo::TxtBusqueda_MouseDown()
 
 void BusquedaCodigo::IMGOK_Click()
 {
+    BuscarPendiente();
     if (!vb::Trim(TextoLista()).isEmpty())
         LstBusqueda_DblClick();
     else

@@ -6,6 +6,7 @@
 #include "database/DB_Dll.h"
 
 #include <QFrame>
+#include <QTest>
 
 namespace {
 
@@ -137,6 +138,62 @@ TEST_F(EntornoBusqueda, LosVehiculosBuscanYMuestranSusCincoColumnas)
                                         QStringLiteral("AB123CD")});
     DobleClicFila(0);
     EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("AB123CD")});
+}
+
+QString SentenciaRubros(const QString& buscado)
+{
+    return QStringLiteral("select top 100 DESCRIPCION,IDRubro from V_TA_Rubros where (DESCRIPCION like '%") + buscado +
+           QStringLiteral("%' or IDRubro like '%") + buscado + QStringLiteral("%' )   order by DESCRIPCION");
+}
+
+// Teclas de la ventana que llegan antes de que el ciclo de eventos corra: una sola búsqueda, la
+// del último texto, en la vuelta siguiente del ciclo (sin demora fija); mientras tanto el cuadro
+// y el código sin confirmar ya tienen lo tecleado.
+TEST_F(EntornoBusqueda, LasTeclasQueEsperanBuscanUnaSolaVezLoUltimo)
+{
+    ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros")));
+    c_->TxtBusqueda->setFocus();
+    QTest::keyClicks(c_->TxtBusqueda, QStringLiteral("alm"));
+    EXPECT_TRUE(Busquedas().isEmpty());
+    EXPECT_EQ(c_->CodigoNoConfirmado, QStringLiteral("alm"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Busquedas(), QStringList{SentenciaRubros(QStringLiteral("alm"))});
+    EXPECT_EQ(ItemsLista(), QStringList{QStringLiteral("ALMACEN") + kBlancos + QStringLiteral("   1")});
+    EXPECT_EQ(c_->TextoIngresado, QStringLiteral("alm"));
+    EXPECT_EQ(c_->Buscar, QString());
+
+    // Una tecla sola también tiene su lista en esa vuelta.
+    Grabador().textos.clear();
+    QTest::keyClick(c_->TxtBusqueda, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Busquedas(), QStringList{SentenciaRubros(QStringLiteral("al"))});
+    EXPECT_EQ(ItemsLista(), Filas(QStringLiteral("SELECT DESCRIPCION + '") + kBlancos +
+                                  QStringLiteral("' + IDRubro FROM V_TA_Rubros WHERE DESCRIPCION LIKE '%al%' OR IDRubro "
+                                                 "LIKE '%al%' ORDER BY DESCRIPCION")));
+    EXPECT_GE(c_->LstBusqueda->count(), 1);
+}
+
+// Las teclas que leen la lista (flecha abajo, Enter) buscan antes lo tecleado que espera, y esa
+// búsqueda no vuelve a correr después.
+TEST_F(EntornoBusqueda, FlechaAbajoYEnterVenLaListaDeLoRecienTecleado)
+{
+    ASSERT_TRUE(Preparar(QStringLiteral("V_TA_Rubros"), QStringLiteral("ADMIN")));
+    ASSERT_FALSE(c_->imgMas->isHidden());
+    c_->TxtBusqueda->setFocus();
+    QTest::keyClicks(c_->TxtBusqueda, QStringLiteral("alm"));
+    QTest::keyClick(c_->TxtBusqueda, Qt::Key_Down);
+    EXPECT_EQ(c_->LstBusqueda->currentRow(), 0);
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("ALMACEN"));
+
+    // Con la lista de "limpi" Enter toma el texto sin preguntar por un alta.
+    c_->TxtBusqueda->setFocus();
+    c_->TxtBusqueda->clear();
+    QTest::keyClicks(c_->TxtBusqueda, QStringLiteral("limpi"));
+    QTest::keyClick(c_->TxtBusqueda, Qt::Key_Return);
+    EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("limpi")});
+    EXPECT_EQ(ItemsLista(), QStringList{QStringLiteral("LIMPIEZA") + kBlancos + QStringLiteral("   3")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Busquedas(), (QStringList{SentenciaRubros(QStringLiteral("alm")), SentenciaRubros(QStringLiteral("limpi"))}));
 }
 
 TEST_F(EntornoBusqueda, ElegirUnaFilaLlevaSuDescripcionAlCuadroSinBuscarDeNuevo)
