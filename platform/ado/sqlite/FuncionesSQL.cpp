@@ -1118,6 +1118,11 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
         return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(patron->minusculas.constData());
     const int np = int(patron->minusculas.size());
+    // Fuera de ASCII sólo el signo de kelvin (E2 84 AA) y la s larga (C5 BF) se pliegan a una
+    // letra ASCII: si el patrón tiene k o s, la búsqueda también se detiene en esos bytes y con
+    // ellos en el texto va el camino largo.
+    const bool plegables = patron->conKoS;
+    constexpr int kCaminoLargo = -2;
     // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está. El primer
     // carácter, en minúscula o mayúscula, se salta con strcspn (el texto termina en un nulo; uno
     // dentro del texto también detiene a strcspn y se pasa de largo, salvo que sea lo buscado).
@@ -1126,10 +1131,23 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
         if (largo == 0)
             return pos;
         const unsigned char primero = p[desde];
-        const char parar[3] = {char(primero), char(primero >= 'a' && primero <= 'z' ? primero - 0x20 : primero), 0};
+        char parar[5];
+        int n = 0;
+        if (primero != 0) {
+            parar[n++] = char(primero);
+            if (primero >= 'a' && primero <= 'z')
+                parar[n++] = char(primero - 0x20);
+        }
+        if (plegables) {
+            parar[n++] = '\xE2';
+            parar[n++] = '\xC5';
+        }
+        parar[n] = 0;
         const int ultimoInicio = largoTexto - largo;
         for (int i = pos; i <= ultimoInicio; ++i) {
             i += int(std::strcspn(reinterpret_cast<const char*>(t + i), parar));
+            if (plegables && (t[i] == 0xE2 || t[i] == 0xC5))
+                return kCaminoLargo;
             if (i > ultimoInicio)
                 return -1;
             if (t[i] == 0 && primero != 0)
@@ -1142,6 +1160,7 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
         }
         return -1;
     };
+    // 1 coincide, 0 no, kCaminoLargo: decide el camino largo.
     auto coincide = [&](int largoTexto) {
         int pos = 0;
         int i = 0;
@@ -1153,38 +1172,49 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
             const int largo = fin - i;
             if (fin == np) {
                 // El último trozo: sin % antes, el resto exacto; con %, al final del texto.
-                if (anclado)
-                    return largoTexto - pos == largo && buscar(i, fin, pos, largoTexto) == pos;
-                return largoTexto - largo >= pos && buscar(i, fin, largoTexto - largo, largoTexto) == largoTexto - largo;
+                const int desde = largoTexto - largo;
+                if (anclado ? desde != pos : desde < pos)
+                    return 0;
+                const int en = buscar(i, fin, desde, largoTexto);
+                return en == kCaminoLargo ? kCaminoLargo : en == desde ? 1 : 0;
             }
             if (largo > 0) {
-                const int en = anclado ? (buscar(i, fin, pos, pos + largo <= largoTexto ? pos + largo : largoTexto) == pos ? pos : -1)
-                                       : buscar(i, fin, pos, largoTexto);
+                int en = anclado ? buscar(i, fin, pos, pos + largo <= largoTexto ? pos + largo : largoTexto)
+                                 : buscar(i, fin, pos, largoTexto);
+                if (en == kCaminoLargo)
+                    return kCaminoLargo;
+                if (anclado && en != pos)
+                    en = -1;
                 if (en < 0)
-                    return false;
+                    return 0;
                 pos = en + largo;
             }
             anclado = false;
             i = fin + 1;
         }
-        return true;
+        return 1;
     };
-    if (coincide(nt))
-        return true;
-    // Los blancos finales del valor no cuentan.
-    int sinBlancos = nt;
-    while (sinBlancos > 0 && t[sinBlancos - 1] == ' ')
-        --sinBlancos;
-    if (sinBlancos != nt && coincide(sinBlancos))
-        return true;
-    // Un sí vale siempre; un no, sólo sin letras de fuera de ASCII que se plieguen a una del
-    // patrón: el signo de kelvin (E2 84 AA) y la s larga (C5 BF) van por el camino largo.
-    if (patron->conKoS) {
-        for (int i = 0; i < nt; ++i) {
-            i += int(std::strcspn(reinterpret_cast<const char*>(t + i), "\xE2\xC5"));
-            if (i < nt && t[i] != 0)
-                return std::nullopt;
-        }
+    int r = coincide(nt);
+    if (r == 0) {
+        // Los blancos finales del valor no cuentan.
+        int sinBlancos = nt;
+        while (sinBlancos > 0 && t[sinBlancos - 1] == ' ')
+            --sinBlancos;
+        if (sinBlancos != nt)
+            r = coincide(sinBlancos);
+    }
+    if (r == kCaminoLargo)
+        return std::nullopt;
+    if (r == 1 || !plegables)
+        return r == 1;
+    // Un sí vale siempre. Un no con el patrón entre % ya recorrió todo el texto; si no, falta
+    // mirar si el texto tiene esos bytes.
+    if (np > 0 && p[0] == '%' && p[np - 1] == '%')
+        return false;
+    for (int i = 0; i < nt; ++i) {
+        i += int(std::strcspn(reinterpret_cast<const char*>(t + i), "\xE2\xC5"));
+        if (i < nt && t[i] != 0)
+            return std::nullopt;
     }
     return false;
 }

@@ -256,8 +256,6 @@ TEST_F(FuncionesSQL, LikeConLosPatronesDelServidor)
 TEST_F(FuncionesSQL, LikeCortoYGeneralCoinciden)
 {
     QRandomGenerator azar(20241217);
-    const QString letrasTexto = QStringLiteral("aAbBc ");
-    const QString letrasPatron = QStringLiteral("abAB%% ");
     auto al = [&](const QString& letras, int largoMaximo) {
         QString r;
         const int largo = int(azar.bounded(largoMaximo + 1));
@@ -265,11 +263,21 @@ TEST_F(FuncionesSQL, LikeCortoYGeneralCoinciden)
             r += letras.at(int(azar.bounded(letras.size())));
         return r;
     };
-    for (int i = 0; i < 1500; ++i) {
-        const QString texto = al(letrasTexto, 8);
-        const QString patron = al(letrasPatron, 5);
-        const QString expr = QStringLiteral("('%1' LIKE '%2') = ('%1' LIKE '%2' ESCAPE '!')").arg(texto, patron);
-        ASSERT_EQ(Valor(expr), QStringLiteral("1")) << expr.toStdString();
+    // Letras ASCII; y k y s con el signo de kelvin y la s larga, que se pliegan a ellas.
+    const struct {
+        QString texto;
+        QString patron;
+    } alfabetos[] = {
+        {QStringLiteral("aAbBc "), QStringLiteral("abAB%% ")},
+        {QStringLiteral("kKsSa \u212A\u017F"), QStringLiteral("ksKa%% ")},
+    };
+    for (const auto& alfabeto : alfabetos) {
+        for (int i = 0; i < 1500; ++i) {
+            const QString texto = al(alfabeto.texto, 8);
+            const QString patron = al(alfabeto.patron, 5);
+            const QString expr = QStringLiteral("('%1' LIKE '%2') = ('%1' LIKE '%2' ESCAPE '!')").arg(texto, patron);
+            ASSERT_EQ(Valor(expr), QStringLiteral("1")) << expr.toStdString();
+        }
     }
 }
 
