@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace ado::sqlite {
 
@@ -1071,13 +1072,25 @@ bool CoincideLike(const QString& texto, const QString& patron, QChar escape, boo
 }
 
 // Camino corto del caso más común: patrón ASCII sin _ ni [ ni escape, sólo letras y %.
-// Los trozos entre % aparecen en orden, sin distinguir mayúsculas. El patrón, ya en minúsculas,
-// queda guardado en la sentencia mientras no cambie. Sin respuesta cuando no aplica.
+// Los trozos entre % aparecen en orden, sin distinguir mayúsculas. El patrón, ya en minúsculas
+// y cortado en trozos, queda guardado en la sentencia mientras no cambie. Sin respuesta cuando
+// no aplica.
+struct TrozoPatron
+{
+    int desde = 0;   // en `minusculas`
+    int largo = 0;
+    char parar[5] = {}; // bytes en los que strcspn se detiene: el primero en minúscula y mayúscula
+};
+
 struct PatronSimple
 {
     bool simple = false;
-    bool conKoS = false; // letras a las que se pliegan el signo de kelvin y la s larga
+    // Fuera de ASCII sólo el signo de kelvin (E2 84 AA) y la s larga (C5 BF) se pliegan a una
+    // letra ASCII (k y s): con k o s en el patrón, la búsqueda también se detiene en esos bytes.
+    bool conKoS = false;
+    bool entrePorcientos = false; // empieza y termina con %
     QByteArray minusculas;
+    std::vector<TrozoPatron> trozos; // los trozos entre %, vacíos incluidos
 };
 
 unsigned char MinusculaAscii(unsigned char c)
@@ -1099,10 +1112,96 @@ const PatronSimple* PatronDe(sqlite3_context* ctx, sqlite3_value* patronV)
         else
             nuevo->minusculas.append(char(MinusculaAscii(p[i])));
     }
-    nuevo->conKoS = nuevo->minusculas.contains('k') || nuevo->minusculas.contains('s');
+    const QByteArray& m = nuevo->minusculas;
+    nuevo->conKoS = m.contains('k') || m.contains('s');
+    nuevo->entrePorcientos = !m.isEmpty() && m.front() == '%' && m.back() == '%';
+    for (int i = 0; nuevo->simple && i <= m.size(); ++i) {
+        TrozoPatron trozo;
+        trozo.desde = i;
+        while (i < m.size() && m[i] != '%')
+            ++i;
+        trozo.largo = i - trozo.desde;
+        int n = 0;
+        if (trozo.largo > 0 && m[trozo.desde] != 0) {
+            const char primero = m[trozo.desde];
+            trozo.parar[n++] = primero;
+            if (primero >= 'a' && primero <= 'z')
+                trozo.parar[n++] = char(primero - 0x20);
+        }
+        if (nuevo->conKoS) {
+            trozo.parar[n++] = '\xE2';
+            trozo.parar[n++] = '\xC5';
+        }
+        nuevo->trozos.push_back(trozo);
+    }
     sqlite3_set_auxdata(ctx, 0, nuevo, [](void* d) { delete static_cast<PatronSimple*>(d); });
     // SQLite puede soltarlo enseguida si el patrón no es constante: se vuelve a pedir.
     return static_cast<const PatronSimple*>(sqlite3_get_auxdata(ctx, 0));
+}
+
+constexpr int kCaminoLargo = -2;
+
+// Posición del trozo en t[0, largoTexto) desde `pos`; -1 si no está; kCaminoLargo si antes
+// aparece un byte del signo de kelvin o de la s larga (con k o s en el patrón). El primer
+// carácter se salta con strcspn (el texto termina en un nulo; uno dentro del texto también
+// detiene a strcspn y se pasa de largo, salvo que sea lo buscado).
+int BuscarTrozo(const PatronSimple& patron, const TrozoPatron& trozo, const unsigned char* t, int pos, int largoTexto)
+{
+    const int largo = trozo.largo;
+    if (largo == 0)
+        return pos;
+    const auto* p = reinterpret_cast<const unsigned char*>(patron.minusculas.constData()) + trozo.desde;
+    const unsigned char primero = p[0];
+    const int ultimoInicio = largoTexto - largo;
+    for (int i = pos; i <= ultimoInicio; ++i) {
+        i += int(std::strcspn(reinterpret_cast<const char*>(t + i), trozo.parar));
+        if (patron.conKoS && (t[i] == 0xE2 || t[i] == 0xC5))
+            return kCaminoLargo;
+        if (i > ultimoInicio)
+            return -1;
+        if (t[i] == 0 && primero != 0)
+            continue;
+        int k = 1;
+        while (k < largo && MinusculaAscii(t[i + k]) == p[k])
+            ++k;
+        if (k == largo)
+            return i;
+    }
+    return -1;
+}
+
+// 1 coincide, 0 no, kCaminoLargo: decide el camino largo. El primer trozo va al comienzo, el
+// último al final y los del medio, en orden, lo antes posible.
+int CoincideSimple(const PatronSimple& patron, const unsigned char* t, int largoTexto)
+{
+    const std::vector<TrozoPatron>& trozos = patron.trozos;
+    const int ultimo = int(trozos.size()) - 1;
+    int pos = 0;
+    for (int i = 0; i < ultimo; ++i) {
+        const TrozoPatron& trozo = trozos[size_t(i)];
+        if (trozo.largo == 0)
+            continue;
+        int en;
+        if (i == 0) {
+            en = BuscarTrozo(patron, trozo, t, 0, trozo.largo <= largoTexto ? trozo.largo : largoTexto);
+            if (en != kCaminoLargo && en != 0)
+                en = -1;
+        } else {
+            en = BuscarTrozo(patron, trozo, t, pos, largoTexto);
+        }
+        if (en == kCaminoLargo)
+            return kCaminoLargo;
+        if (en < 0)
+            return 0;
+        pos = en + trozo.largo;
+    }
+    // El último trozo: sin % antes, el texto entero; con %, al final del texto.
+    const TrozoPatron& trozo = trozos[size_t(ultimo)];
+    const int desde = largoTexto - trozo.largo;
+    if (ultimo == 0 ? desde != 0 : desde < pos)
+        return 0;
+    const int en = BuscarTrozo(patron, trozo, t, desde, largoTexto);
+    return en == kCaminoLargo ? kCaminoLargo : en == desde ? 1 : 0;
 }
 
 std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV, sqlite3_value* textoV)
@@ -1113,103 +1212,25 @@ std::optional<bool> LikeAsciiSimple(sqlite3_context* ctx, sqlite3_value* patronV
     if (!patron || !patron->simple)
         return std::nullopt;
     const auto* t = reinterpret_cast<const unsigned char*>(sqlite3_value_text(textoV));
-    int nt = sqlite3_value_bytes(textoV);
+    const int nt = sqlite3_value_bytes(textoV);
     if (!t)
         return std::nullopt;
-    const auto* p = reinterpret_cast<const unsigned char*>(patron->minusculas.constData());
-    const int np = int(patron->minusculas.size());
-    // Fuera de ASCII sólo el signo de kelvin (E2 84 AA) y la s larga (C5 BF) se pliegan a una
-    // letra ASCII: si el patrón tiene k o s, la búsqueda también se detiene en esos bytes y con
-    // ellos en el texto va el camino largo.
-    const bool plegables = patron->conKoS;
-    constexpr int kCaminoLargo = -2;
-    // Posición del trozo p[desde, hasta) en t a partir de `pos`; -1 si no está. El primer
-    // carácter, en minúscula o mayúscula, se salta con strcspn (el texto termina en un nulo; uno
-    // dentro del texto también detiene a strcspn y se pasa de largo, salvo que sea lo buscado).
-    auto buscar = [&](int desde, int hasta, int pos, int largoTexto) {
-        const int largo = hasta - desde;
-        if (largo == 0)
-            return pos;
-        const unsigned char primero = p[desde];
-        char parar[5];
-        int n = 0;
-        if (primero != 0) {
-            parar[n++] = char(primero);
-            if (primero >= 'a' && primero <= 'z')
-                parar[n++] = char(primero - 0x20);
-        }
-        if (plegables) {
-            parar[n++] = '\xE2';
-            parar[n++] = '\xC5';
-        }
-        parar[n] = 0;
-        const int ultimoInicio = largoTexto - largo;
-        for (int i = pos; i <= ultimoInicio; ++i) {
-            i += int(std::strcspn(reinterpret_cast<const char*>(t + i), parar));
-            if (plegables && (t[i] == 0xE2 || t[i] == 0xC5))
-                return kCaminoLargo;
-            if (i > ultimoInicio)
-                return -1;
-            if (t[i] == 0 && primero != 0)
-                continue;
-            int k = 1;
-            while (k < largo && MinusculaAscii(t[i + k]) == p[desde + k])
-                ++k;
-            if (k == largo)
-                return i;
-        }
-        return -1;
-    };
-    // 1 coincide, 0 no, kCaminoLargo: decide el camino largo.
-    auto coincide = [&](int largoTexto) {
-        int pos = 0;
-        int i = 0;
-        bool anclado = true; // el trozo actual va justo en pos
-        while (i <= np) {
-            int fin = i;
-            while (fin < np && p[fin] != '%')
-                ++fin;
-            const int largo = fin - i;
-            if (fin == np) {
-                // El último trozo: sin % antes, el resto exacto; con %, al final del texto.
-                const int desde = largoTexto - largo;
-                if (anclado ? desde != pos : desde < pos)
-                    return 0;
-                const int en = buscar(i, fin, desde, largoTexto);
-                return en == kCaminoLargo ? kCaminoLargo : en == desde ? 1 : 0;
-            }
-            if (largo > 0) {
-                int en = anclado ? buscar(i, fin, pos, pos + largo <= largoTexto ? pos + largo : largoTexto)
-                                 : buscar(i, fin, pos, largoTexto);
-                if (en == kCaminoLargo)
-                    return kCaminoLargo;
-                if (anclado && en != pos)
-                    en = -1;
-                if (en < 0)
-                    return 0;
-                pos = en + largo;
-            }
-            anclado = false;
-            i = fin + 1;
-        }
-        return 1;
-    };
-    int r = coincide(nt);
+    int r = CoincideSimple(*patron, t, nt);
     if (r == 0) {
         // Los blancos finales del valor no cuentan.
         int sinBlancos = nt;
         while (sinBlancos > 0 && t[sinBlancos - 1] == ' ')
             --sinBlancos;
         if (sinBlancos != nt)
-            r = coincide(sinBlancos);
+            r = CoincideSimple(*patron, t, sinBlancos);
     }
     if (r == kCaminoLargo)
         return std::nullopt;
-    if (r == 1 || !plegables)
+    if (r == 1 || !patron->conKoS)
         return r == 1;
     // Un sí vale siempre. Un no con el patrón entre % ya recorrió todo el texto; si no, falta
     // mirar si el texto tiene esos bytes.
-    if (np > 0 && p[0] == '%' && p[np - 1] == '%')
+    if (patron->entrePorcientos)
         return false;
     for (int i = 0; i < nt; ++i) {
         i += int(std::strcspn(reinterpret_cast<const char*>(t + i), "\xE2\xC5"));
