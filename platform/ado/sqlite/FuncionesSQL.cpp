@@ -1079,7 +1079,9 @@ struct TrozoPatron
 {
     int desde = 0;   // en `minusculas`
     int largo = 0;
-    char parar[5] = {}; // bytes en los que strcspn se detiene: el primero en minúscula y mayúscula
+    // Bytes en los que se detiene strcspn: el primero del trozo en minúscula y mayúscula y, con
+    // k o s en el patrón, los del signo de kelvin y la s larga.
+    char parar[5] = {};
 };
 
 struct PatronSimple
