@@ -1,8 +1,8 @@
 // Página de resultados de EJECUTAR sobre 50.000 filas y 10 columnas: el camino de la
-// ejecución (recordset del lado del cliente y GenerarGrillaHtml, con la ventana de progreso
-// sin pantalla) frente a un bucle de sqlite3 que escribe la misma tabla escapada. Imprime la
-// razón entre ambos. Después carga las páginas de 5.000 y 50.000 filas en el navegador sin
-// ventana y dice cuánto tardan en quedar listas y en qué se va el tiempo.
+// ejecución (recordset del lado del cliente y GenerarGrillaUtf8, con la ventana de progreso
+// sin pantalla, las partes unidas en los bytes que se sirven) frente a un bucle de sqlite3 que
+// escribe la misma tabla escapada. Imprime la razón entre ambos ("Razon P1"). Después carga
+// las páginas de 5.000 y 50.000 filas en el navegador sin ventana y dice cuánto tardan en quedar listas y en qué se va el tiempo.
 #include "bench/Medianas.h"
 #include "bench/BasePrincipal.h"
 #include "platform/ado/Ado.h"
@@ -134,10 +134,24 @@ QString PaginaDeLaEjecucion(const QString& sql, long maxRows)
     return html;
 }
 
+// El camino de la ejecución en bytes: las partes de GenerarGrillaUtf8 unidas en un QByteArray,
+// que es lo que se sirve a la vista.
+QByteArray PaginaUtf8DeLaEjecucion(const QString& sql, long maxRows)
+{
+    ado::Recordset rs;
+    rs.CursorLocation(ado::adUseClient);
+    rs.Open(sql, gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+    QByteArray html;
+    GenerarGrillaUtf8(rs, AsegurarPlantillaGrid(), maxRows, QStringLiteral("IMPORTE"), QString(),
+                      [&](QByteArrayView parte) { html.append(parte); });
+    rs.Close();
+    return html;
+}
+
 void BM_GrillaEjecucion(benchmark::State& estado)
 {
     for (auto _ : estado) {
-        const QString html = PaginaDeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
+        const QByteArray html = PaginaUtf8DeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
         benchmark::DoNotOptimize(html.constData());
     }
     estado.SetItemsProcessed(estado.iterations() * kFilas);
@@ -281,6 +295,6 @@ int main(int argc, char** argv)
 
     const double razon = bench::Razon(tiempos, "BM_GrillaEjecucion", "BM_Sqlite3Html");
     if (razon >= 0)
-        std::printf("Razon grilla / sqlite3: %.2f (objetivo: <= 1.5)\n", razon);
+        std::printf("Razon P1: %.2f (objetivo: <= 1.5)\n", razon);
     return 0;
 }

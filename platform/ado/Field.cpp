@@ -29,6 +29,15 @@ void Field::Value(const vb::Variant& valor)
     m_d->AsignarCampo(m_indice, valor);
 }
 
+bool Field::TextoUtf8(QByteArrayView& bytes) const
+{
+    m_d->ExigirAbierto();
+    if (m_d->modoEdicion != adEditNone || !m_d->resultado.almacen)
+        return false;
+    m_d->ExigirFilaActual();
+    return m_d->resultado.almacen->TextoUtf8(m_d->posicion, m_indice, bytes);
+}
+
 vb::Variant Field::OriginalValue() const
 {
     m_d->ExigirAbierto();

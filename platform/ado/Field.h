@@ -4,6 +4,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QAnyStringView>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
         Value(valor);
         return *this;
     }
+    // El valor de la fila actual cuando es un texto guardado en UTF-8 por el proveedor: sus
+    // bytes (valen mientras el recordset siga abierto), con Value() == QString::fromUtf8(bytes).
+    // false si no es ese caso (otro tipo, Null, una edición en curso): entonces, Value().
+    bool TextoUtf8(QByteArrayView& bytes) const;
     // El valor como se leyó (sin los cambios en curso).
     vb::Variant OriginalValue() const;
 

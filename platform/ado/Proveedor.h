@@ -7,6 +7,7 @@
 #include "platform/ado/Constantes.h"
 #include "platform/vb/Variant.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -52,6 +53,15 @@ public:
     virtual ~AlmacenFilas() = default;
     virtual long long Filas() const = 0;
     virtual vb::Variant Valor(long long fila, int columna) const = 0;
+    // Los bytes de la celda cuando Valor da el texto QString::fromUtf8 de ellos: así se leen
+    // sin armar el Variant. false en cualquier otro caso (entonces, Valor).
+    virtual bool TextoUtf8(long long fila, int columna, QByteArrayView& bytes) const
+    {
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        Q_UNUSED(bytes);
+        return false;
+    }
 };
 
 // Un resultado completo: todas las filas traídas de una vez, en `valores` o en `almacen`.

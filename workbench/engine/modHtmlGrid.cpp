@@ -14,6 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -110,6 +117,85 @@ void AgregarEscapado(QString& destino, QStringView texto)
     destino += texto.mid(desde);
 }
 
+// ---- La página en bytes UTF-8 ----
+
+using Bytes = std::string;
+
+// El texto en UTF-8 como QString::toUtf8 (un sustituto suelto da "?"); con `escapar`, además
+// como EscaparHtml.
+void AgregarUtf8(Bytes& d, QStringView texto, bool escapar)
+{
+    const char16_t* p = texto.utf16();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            if (escapar) {
+                switch (c) {
+                case u'&': d.append("&amp;", 5); continue;
+                case u'<': d.append("&lt;", 4); continue;
+                case u'>': d.append("&gt;", 4); continue;
+                case u'"': d.append("&quot;", 6); continue;
+                default: break;
+                }
+            }
+            d.push_back(char(c));
+        } else if (c < 0x800) {
+            d.push_back(char(0xC0 | (c >> 6)));
+            d.push_back(char(0x80 | (c & 0x3F)));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[++i]);
+            d.push_back(char(0xF0 | (u >> 18)));
+            d.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+            d.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            d.push_back(char(0x80 | (u & 0x3F)));
+        } else if (QChar::isSurrogate(c)) {
+            d.push_back('?');
+        } else {
+            d.push_back(char(0xE0 | (c >> 12)));
+            d.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            d.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+// Bytes UTF-8 escapados como EscaparHtml (los cuatro caracteres son ASCII: nunca caen
+// dentro de un carácter de varios bytes).
+void AgregarEscapadoUtf8(Bytes& d, const char* p, size_t n)
+{
+    size_t desde = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char* reemplazo;
+        size_t largo;
+        switch (p[i]) {
+        case '&': reemplazo = "&amp;"; largo = 5; break;
+        case '<': reemplazo = "&lt;"; largo = 4; break;
+        case '>': reemplazo = "&gt;"; largo = 4; break;
+        case '"': reemplazo = "&quot;"; largo = 6; break;
+        default: continue;
+        }
+        d.append(p + desde, i - desde);
+        d.append(reemplazo, largo);
+        desde = i + 1;
+    }
+    d.append(p + desde, n - desde);
+}
+
+// Bytes que QString::fromUtf8 y toUtf8 devuelven iguales: UTF-8 válido sin la marca de orden
+// inicial (fromUtf8 la quita).
+bool Utf8Directo(QByteArrayView bytes)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    if (i == n)
+        return true;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    return bytes.sliced(i).isValidUtf8();
+}
 
 void DosDigitos(char* p, int n)
 {
@@ -117,14 +203,100 @@ void DosDigitos(char* p, int n)
     p[1] = char('0' + n % 10);
 }
 
+// Lo que la celda de un número o de una fecha necesita: su texto (como CStr) y su valor de
+// orden, en ASCII sin nada que escapar.
+struct TextoDirecto
+{
+    char texto[48];
+    char orden[48];
+    int largoTexto = 0;
+    int largoOrden = 0;
+};
+
+// El separador decimal del perfil cuando los textos de los números se pueden armar aquí
+// (ASCII y nada que escapar); 0 si no: entonces van las funciones generales.
+char SeparadorDirecto()
+{
+    const char16_t c = vb::Regional().separadorDecimal.unicode();
+    if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"')
+        return 0;
+    return char(c);
+}
+
+// Texto de un número como CStr (enteros, Currency, Double con 15 cifras y Single con 7, "%G"
+// con el separador del perfil) y su valor de orden (las comas por puntos). false para otros
+// tipos y para lo que no es un número finito.
+bool NumeroDirecto(const vb::Variant& v, char separador, TextoDirecto& t)
+{
+    char* const b = t.texto;
+    char* fin = b;
+    switch (v.type()) {
+    case vb::vbInteger:
+    case vb::vbLong:
+    case vb::vbByte:
+        fin = std::to_chars(b, b + sizeof t.texto, v.toLongLong()).ptr;
+        break;
+    case vb::vbCurrency: {
+        const long long crudo = v.currencyRaw();
+        const unsigned long long a = crudo < 0 ? 0ULL - static_cast<unsigned long long>(crudo)
+                                               : static_cast<unsigned long long>(crudo);
+        if (crudo < 0)
+            *fin++ = '-';
+        fin = std::to_chars(fin, b + sizeof t.texto, a / 10000).ptr;
+        unsigned frac = unsigned(a % 10000);
+        if (frac != 0) {
+            *fin++ = separador;
+            int cifras = 4;
+            while (frac % 10 == 0) {
+                frac /= 10;
+                --cifras;
+            }
+            for (int k = cifras - 1; k >= 0; --k, frac /= 10)
+                fin[k] = char('0' + frac % 10);
+            fin += cifras;
+        }
+        break;
+    }
+    case vb::vbDouble:
+    case vb::vbSingle: {
+        const double d = v.toDouble();
+        if (d == 0) {
+            *fin++ = '0';
+            break;
+        }
+        if (!std::isfinite(d))
+            return false;
+        // to_chars con precisión escribe lo mismo que printf("%.*g").
+        const auto r = std::to_chars(b, b + sizeof t.texto, d, std::chars_format::general,
+                                     v.type() == vb::vbDouble ? 15 : 7);
+        if (r.ec != std::errc())
+            return false;
+        fin = r.ptr;
+        for (char* p = b; p < fin; ++p) {
+            if (*p == '.')
+                *p = separador;
+            else if (*p == 'e')
+                *p = 'E';
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    t.largoTexto = int(fin - b);
+    for (int i = 0; i < t.largoTexto; ++i)
+        t.orden[i] = b[i] == ',' ? '.' : b[i];
+    t.largoOrden = t.largoTexto;
+    return true;
+}
+
 // Texto (como CStr) y valor de orden de una fecha con los formatos regionales de siempre
-// ("dd/mm/yyyy" y "hh:mm:ss"), armados sin el intérprete de formatos. false con otro perfil
-// o una fecha fuera de rango: entonces van las funciones generales.
-bool TextosFechaDirectos(const vb::Variant& valor, QString& texto, QString& orden)
+// ("dd/mm/yyyy" y "hh:mm:ss"), armados sin el intérprete de formatos. false con una fecha
+// fuera de rango: entonces van las funciones generales.
+bool FechaDirecta(const vb::Variant& valor, TextoDirecto& t)
 {
     static const QDate kBase(1899, 12, 30);
-    const vb::ConfiguracionRegional& r = vb::Regional();
-    if (!valor.isDate() || r.fechaCorta != QLatin1String("dd/mm/yyyy") || r.formatoHora != QLatin1String("hh:mm:ss"))
+    if (!valor.isDate())
         return false;
     QDate f;
     int h = 0, mi = 0, s = 0;
@@ -137,7 +309,8 @@ bool TextosFechaDirectos(const vb::Variant& valor, QString& texto, QString& orde
     if (anio < 0 || anio > 9999)
         return false;
     // "yyyy-mm-dd hh:mm:ss"
-    char o[20] = "0000-00-00 00:00:00";
+    char* o = t.orden;
+    std::memcpy(o, "0000-00-00 00:00:00", 19);
     DosDigitos(o, anio / 100);
     DosDigitos(o + 2, anio % 100);
     DosDigitos(o + 5, f.month());
@@ -145,23 +318,32 @@ bool TextosFechaDirectos(const vb::Variant& valor, QString& texto, QString& orde
     DosDigitos(o + 11, h);
     DosDigitos(o + 14, mi);
     DosDigitos(o + 17, s);
-    orden = QString::fromLatin1(o, 19);
-    // "dd/mm/yyyy", "hh:mm:ss" o las dos partes, como TextoFecha.
-    char t[20] = "00/00/0000 00:00:00";
-    DosDigitos(t, f.day());
-    DosDigitos(t + 3, f.month());
-    DosDigitos(t + 6, anio / 100);
-    DosDigitos(t + 8, anio % 100);
-    DosDigitos(t + 11, h);
-    DosDigitos(t + 14, mi);
-    DosDigitos(t + 17, s);
-    if (f == kBase)
-        texto = QString::fromLatin1(t + 11, 8);
-    else if (h == 0 && mi == 0 && s == 0)
-        texto = QString::fromLatin1(t, 10);
-    else
-        texto = QString::fromLatin1(t, 19);
+    t.largoOrden = 19;
+    // "dd/mm/yyyy", "hh:mm:ss" o las dos partes, como el texto de una fecha.
+    char* x = t.texto;
+    if (f == kBase) {
+        std::memcpy(x, o + 11, 8);
+        t.largoTexto = 8;
+        return true;
+    }
+    DosDigitos(x, f.day());
+    x[2] = '/';
+    DosDigitos(x + 3, f.month());
+    x[5] = '/';
+    std::memcpy(x + 6, o, 4);
+    t.largoTexto = 10;
+    if (h != 0 || mi != 0 || s != 0) {
+        std::memcpy(x + 10, o + 10, 9);
+        t.largoTexto = 19;
+    }
     return true;
+}
+
+// La página desde sus bytes; una marca de orden al principio es de la plantilla y queda.
+QString DesdeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decodificador.decode(bytes);
 }
 
 } // namespace
@@ -255,8 +437,75 @@ QString AgregarFilaSubtotal(const std::vector<double>& sumas, const std::vector<
     return fila + QStringLiteral("</tr>");
 }
 
-QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
-                        const QString& groupCols, const AvanceGrilla& avance)
+namespace {
+
+// Una celda de datos desde el signo ">" hasta su texto, con el atributo data-v antes si lo
+// lleva; suma el valor a los totales. Un error antes de escribir la deja vacía.
+struct Columna
+{
+    ado::Field* campo = nullptr;
+    Bytes apertura = "<td"; // "<td" y la clase
+    QChar tipo = u's';
+    bool total = false;
+    bool grupo = false;
+};
+
+void EscribirCelda(Bytes& d, const Columna& c, double& sumaTotal, double& sumaGrupo, bool agrupa, char separador,
+                   bool fechasDirectas)
+{
+    // Un texto: sus bytes tal como los guardó el proveedor.
+    if (c.tipo == u's') {
+        QByteArrayView crudo;
+        if (c.campo->TextoUtf8(crudo) && Utf8Directo(crudo)) {
+            d.push_back('>');
+            AgregarEscapadoUtf8(d, crudo.data(), size_t(crudo.size()));
+            return;
+        }
+    }
+    const vb::Variant v = c.campo->Value();
+    if (v.isNull()) {
+        d.push_back('>');
+        return;
+    }
+    if (c.total)
+        SinErrores([&] {
+            const double x = vb::CDbl(v);
+            sumaTotal += x;
+            if (agrupa)
+                sumaGrupo += x;
+        });
+    TextoDirecto t;
+    if ((c.tipo == u'n' && separador && NumeroDirecto(v, separador, t))
+        || (c.tipo == u'd' && fechasDirectas && FechaDirecta(v, t))) {
+        d.append(" data-v=\"", 9);
+        d.append(t.orden, size_t(t.largoOrden));
+        d.append("\">", 2);
+        d.append(t.texto, size_t(t.largoTexto));
+        return;
+    }
+    // Los mismos textos que TextoNoNulo y ValorOrdenCampo.
+    QString texto, orden;
+    SinErrores([&] {
+        texto = TextoNoNulo(v);
+        if (c.tipo == u'n')
+            orden = QString(texto).replace(u',', u'.');
+        else if (c.tipo == u'd')
+            orden = vb::Format(v, QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    });
+    if (!orden.isEmpty()) {
+        d.append(" data-v=\"", 9);
+        AgregarUtf8(d, orden, true);
+        d.push_back('"');
+    }
+    d.push_back('>');
+    AgregarUtf8(d, texto, true);
+}
+
+} // namespace
+
+void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
+                     const QString& groupCols, const AvanceGrilla& avance,
+                     const std::function<void(QByteArrayView)>& salida)
 {
     const QSet<QString> totales = ConjuntoDeNombres(totalCols);
     const QSet<QString> grupos = ConjuntoDeNombres(groupCols);
@@ -264,27 +513,28 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
 
     int n = 0;
     SinErrores([&] { n = int(rs.Fields.Count()); });
+    std::vector<Columna> columnas(static_cast<size_t>(n));
     std::vector<bool> esTotal(size_t(n), false), esGrupo(size_t(n), false);
     std::vector<double> sumaTotal(size_t(n), 0.0), sumaGrupo(size_t(n), 0.0);
-    // Por columna: el principio de sus celdas ("<td" y la clase) y su tipo.
-    std::vector<QString> apertura(size_t(n), QStringLiteral("<td"));
-    std::vector<QChar> tipo(size_t(n), u's');
     QString encabezados;
     for (int i = 0; i < n; ++i)
         SinErrores([&] {
             ado::Field& f = rs.Fields[i];
+            Columna& c = columnas[size_t(i)];
+            c.campo = &f;
             encabezados += QStringLiteral("<th>") + EscaparHtml(f.Name()) + QStringLiteral("</th>");
             const QString nombre = f.Name().toUpper();
             const QString clase = ClaseCssCampo(f);
             if (!clase.isEmpty())
-                apertura[size_t(i)] += QLatin1String(" class=\"") + clase + u'"';
-            tipo[size_t(i)] = TipoCampo(f).at(0);
-            esTotal[size_t(i)] = totales.contains(nombre) && tipo[size_t(i)] == u'n';
-            esGrupo[size_t(i)] = grupos.contains(nombre);
+                c.apertura += " class=\"" + clase.toStdString() + '"';
+            c.tipo = TipoCampo(f).at(0);
+            c.total = esTotal[size_t(i)] = totales.contains(nombre) && c.tipo == u'n';
+            c.grupo = esGrupo[size_t(i)] = grupos.contains(nombre);
         });
 
-    // Con la plantilla de siempre (las filas una vez, el pie después) las filas se escriben
-    // directamente en la página; si no, aparte, y la página se arma al final.
+    // Con la plantilla de siempre (las filas una vez, el pie después) la página sale por
+    // partes: la cabeza, las filas a medida que se juntan y el resto. Si no, las filas se
+    // guardan aparte y la página sale entera al final.
     const std::vector<Tramo> tramos = PartirPlantilla(plantilla);
     size_t tramoFilas = tramos.size();
     int marcasFilas = 0;
@@ -295,21 +545,27 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
         if (tramos[i].marca == 2 && marcasFilas == 0)
             pieAntes = true;
     }
-    const bool directo = marcasFilas == 1 && !pieAntes;
-    QString pagina, filasAparte;
-    QString& filas = directo ? pagina : filasAparte;
     const QString sinTexto;
-    if (directo) {
+    QString cabeza;
+    if (marcasFilas == 1 && !pieAntes) {
         const QString* const antes[3] = {&encabezados, &sinTexto, &sinTexto};
-        AgregarTramos(pagina, tramos, 0, tramoFilas, antes);
-        pagina += tramos[tramoFilas].texto;
+        AgregarTramos(cabeza, tramos, 0, tramoFilas, antes);
+        cabeza += tramos[tramoFilas].texto;
     }
+    // Partida en UTF-8 por separado, la cabeza tiene que terminar donde termina un carácter.
+    const bool directo = marcasFilas == 1 && !pieAntes && (cabeza.isEmpty() || !cabeza.back().isHighSurrogate());
+    if (directo && !cabeza.isEmpty())
+        salida(cabeza.toUtf8());
 
-    QString buffer;
-    buffer.reserve(kBuffer + 4096);
+    const char separador = SeparadorDirecto();
+    const vb::ConfiguracionRegional& regional = vb::Regional();
+    const bool fechasDirectas = regional.fechaCorta == QLatin1String("dd/mm/yyyy")
+                                && regional.formatoHora == QLatin1String("hh:mm:ss");
+    Bytes buffer, filasAparte;
+    buffer.reserve(size_t(kBuffer) + 8192);
     long tomadas = 0;
     bool cancelado = false;
-    QString claveAnterior, texto, orden;
+    QString claveAnterior;
     auto alFinal = [&] {
         bool fin = true;
         SinErrores([&] { fin = rs.EOF(); });
@@ -327,53 +583,37 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
                     if (esGrupo[size_t(i)])
                         clave += u'|' + TextoNoNulo(rs.Fields[i].Value());
                 if (tomadas == 0) {
-                    buffer += AgregarFilaGrupo(rs, esGrupo, n);
+                    AgregarUtf8(buffer, AgregarFilaGrupo(rs, esGrupo, n), false);
                 } else if (clave != claveAnterior) {
                     if (!totales.isEmpty())
-                        buffer += AgregarFilaSubtotal(sumaGrupo, esTotal, n);
+                        AgregarUtf8(buffer, AgregarFilaSubtotal(sumaGrupo, esTotal, n), false);
                     std::fill(sumaGrupo.begin(), sumaGrupo.end(), 0.0);
-                    buffer += AgregarFilaGrupo(rs, esGrupo, n);
+                    AgregarUtf8(buffer, AgregarFilaGrupo(rs, esGrupo, n), false);
                 }
                 claveAnterior = clave;
             });
-        buffer += QLatin1String("<tr>");
+        buffer.append("<tr>", 4);
         for (int i = 0; i < n; ++i) {
-            texto.clear();
-            orden.clear();
-            SinErrores([&] {
-                const vb::Variant v = rs.Fields[i].Value();
-                if (v.isNull())
-                    return;
-                if (esTotal[size_t(i)])
-                    SinErrores([&] {
-                        const double d = vb::CDbl(v);
-                        sumaTotal[size_t(i)] += d;
-                        if (agrupa)
-                            sumaGrupo[size_t(i)] += d;
-                    });
-                // Los mismos textos que TextoNoNulo y ValorOrdenCampo.
-                const QChar t = tipo[size_t(i)];
-                if (t == u'd' && TextosFechaDirectos(v, texto, orden))
-                    return;
-                texto = TextoNoNulo(v);
-                if (t == u'n')
-                    orden = QString(texto).replace(u',', u'.');
-                else if (t == u'd')
-                    orden = vb::Format(v, QStringLiteral("yyyy-mm-dd hh:nn:ss"));
-            });
-            buffer += apertura[size_t(i)];
-            if (!orden.isEmpty()) {
-                buffer += QLatin1String(" data-v=\"");
-                AgregarEscapado(buffer, orden);
-                buffer += u'"';
+            const Columna& c = columnas[size_t(i)];
+            buffer += c.apertura;
+            const size_t marca = buffer.size();
+            try {
+                if (!c.campo)
+                    throw std::runtime_error("campo");
+                EscribirCelda(buffer, c, sumaTotal[size_t(i)], sumaGrupo[size_t(i)], agrupa, separador,
+                              fechasDirectas);
+            } catch (const std::exception&) {
+                buffer.resize(marca);
+                buffer.push_back('>');
             }
-            buffer += u'>';
-            AgregarEscapado(buffer, texto);
-            buffer += QLatin1String("</td>");
+            buffer.append("</td>", 5);
         }
-        buffer += QLatin1String("</tr>");
-        if (buffer.size() > kBuffer) {
-            filas += buffer;
+        buffer.append("</tr>", 5);
+        if (buffer.size() > size_t(kBuffer)) {
+            if (directo)
+                salida(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+            else
+                filasAparte += buffer;
             buffer.clear();
         }
         ++tomadas;
@@ -381,9 +621,8 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
         if (tomadas % 50 == 0 && avance.avance)
             SinErrores([&] { avance.avance(tomadas); });
     }
-    filas += buffer;
     if (agrupa && tomadas > 0 && !totales.isEmpty())
-        filas += AgregarFilaSubtotal(sumaGrupo, esTotal, n);
+        AgregarUtf8(buffer, AgregarFilaSubtotal(sumaGrupo, esTotal, n), false);
 
     QString pie;
     if (!totales.isEmpty()) {
@@ -404,18 +643,39 @@ QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRo
                + QStringLiteral("'>Se muestran las primeras ") + vb::Format(vb::Variant(double(maxRows)), "#,##0")
                + QStringLiteral(" filas; la consulta devolvió más. Los totales suman sólo las filas mostradas.</td></tr>");
 
-    const QString* const textos[3] = {&encabezados, &filasAparte, &pie};
+    QString pagina;
     if (directo) {
+        // Las últimas filas y el resto de la plantilla en una parte.
+        const QString* const textos[3] = {&encabezados, &sinTexto, &pie};
         AgregarTramos(pagina, tramos, tramoFilas + 1, tramos.size(), textos);
-        return pagina;
+        AgregarUtf8(buffer, pagina, false);
+        if (!buffer.empty())
+            salida(QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+        return;
     }
-    pagina.reserve(plantilla.size() + encabezados.size() + filasAparte.size() + pie.size());
+    filasAparte += buffer;
+    Bytes().swap(buffer);
+    const QString filas = QString::fromUtf8(filasAparte.data(), qsizetype(filasAparte.size()));
+    Bytes().swap(filasAparte);
+    const QString* const textos[3] = {&encabezados, &filas, &pie};
+    pagina.reserve(plantilla.size() + encabezados.size() + filas.size() + pie.size());
     AgregarTramos(pagina, tramos, 0, tramos.size(), textos);
-    return pagina;
+    const QByteArray bytes = pagina.toUtf8();
+    if (!bytes.isEmpty())
+        salida(bytes);
 }
 
-QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
-                          const QString& groupCols)
+QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
+                        const QString& groupCols, const AvanceGrilla& avance)
+{
+    QByteArray bytes;
+    ArmarGrillaUtf8(rs, plantilla, maxRows, totalCols, groupCols, avance,
+                    [&](QByteArrayView parte) { bytes.append(parte); });
+    return DesdeUtf8(bytes);
+}
+
+void GenerarGrillaUtf8(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
+                       const QString& groupCols, const std::function<void(QByteArrayView)>& salida)
 {
     SinErrores([] { gCartel->CartelInicio(QStringLiteral("Generando informe"), true); });
     QString plantilla = LeeArchivoCompleto(rutaPlantilla);
@@ -429,9 +689,17 @@ QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long
         });
         ui::DoEvents();
     };
-    const QString pagina = ArmarGrillaHtml(rs, plantilla, maxRows, totalCols, groupCols, avance);
+    ArmarGrillaUtf8(rs, plantilla, maxRows, totalCols, groupCols, avance, salida);
     SinErrores([] { gCartel->CartelCerrar(); });
-    return pagina;
+}
+
+QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
+                          const QString& groupCols)
+{
+    QByteArray bytes;
+    GenerarGrillaUtf8(rs, rutaPlantilla, maxRows, totalCols, groupCols,
+                      [&](QByteArrayView parte) { bytes.append(parte); });
+    return DesdeUtf8(bytes);
 }
 
 QString PlantillaGrid()

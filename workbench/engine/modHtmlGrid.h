@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Variant.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -24,10 +25,22 @@ struct AvanceGrilla
 QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
                         const QString& groupCols, const AvanceGrilla& avance = {});
 
+// ArmarGrillaHtml en bytes UTF-8, entregados a `salida` por partes en el orden de la página:
+// primero todo hasta el texto de antes de {{ROWS}} inclusive, después las filas en partes de
+// unos 60.000 bytes a medida que se juntan, y al final el resto (las últimas filas, el
+// subtotal, el pie, el aviso y la cola de la plantilla). Unidas son ArmarGrillaHtml(...).toUtf8().
+// Con una plantilla de marcadores repetidos o fuera de orden la página sale entera al final.
+void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
+                     const QString& groupCols, const AvanceGrilla& avance,
+                     const std::function<void(QByteArrayView)>& salida);
+
 // ArmarGrillaHtml con la plantilla leída de la ruta (la propia si no se puede leer) y la
 // ventana de progreso del proceso ("Generando informe", gCancelado).
 QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
                           const QString& groupCols);
+// GenerarGrillaHtml en bytes UTF-8 por partes, como ArmarGrillaUtf8.
+void GenerarGrillaUtf8(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
+                       const QString& groupCols, const std::function<void(QByteArrayView)>& salida);
 
 // El texto de la plantilla (líneas separadas por CR LF).
 QString PlantillaGrid();

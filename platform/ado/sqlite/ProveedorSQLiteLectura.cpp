@@ -208,6 +208,21 @@ public:
         }
     }
 
+    bool TextoUtf8(long long fila, int columna, QByteArrayView& bytes) const override
+    {
+        const Bloque& b = m_bloques[size_t(fila / m_filasPorBloque)];
+        const size_t k = size_t(fila % m_filasPorBloque) * size_t(m_n) + size_t(columna);
+        if (b.clases[k] != cTexto)
+            return false;
+        // Los mismos casos en que Valor arma el texto con QString::fromUtf8.
+        const ClaseValor clase = m_tipos[size_t(columna)].clase;
+        if (clase != ClaseValor::Texto && (clase != ClaseValor::SinTipo || m_fechaDeTexto[size_t(columna)]))
+            return false;
+        const Celda celda = LeerCelda(b.datos, b.clases, k);
+        bytes = QByteArrayView(celda.texto, qsizetype(celda.largo));
+        return true;
+    }
+
 private:
     // Celdas de un bloque: 8 bytes de dato y 1 de clase cada una, pocas decenas de KiB.
     static constexpr size_t kBytesBloque = 32 * 1024;
