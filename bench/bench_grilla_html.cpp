@@ -2,7 +2,8 @@
 // ejecución (recordset del lado del cliente y GenerarGrillaUtf8, con la ventana de progreso
 // sin pantalla, las partes unidas en los bytes que se sirven) frente a un bucle de sqlite3 que
 // escribe la misma tabla escapada. Imprime la razón entre ambos ("Razon P1"). Después carga
-// las páginas de 5.000 y 50.000 filas en el navegador sin ventana y dice cuánto tardan en quedar listas y en qué se va el tiempo.
+// las páginas de 5.000 y 50.000 filas en el navegador sin ventana y dice cuánto tardan en
+// quedar listas y en qué se va el tiempo.
 #include "bench/Medianas.h"
 #include "bench/BasePrincipal.h"
 #include "platform/ado/Ado.h"
@@ -143,7 +144,7 @@ QByteArray PaginaUtf8DeLaEjecucion(const QString& sql, long maxRows)
     rs.Open(sql, gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
     QByteArray html;
     GenerarGrillaUtf8(rs, AsegurarPlantillaGrid(), maxRows, QStringLiteral("IMPORTE"), QString(),
-                      [&](QByteArrayView parte) { html.append(parte); });
+                      [&](QByteArrayView parte) { AgregarParte(html, parte); });
     rs.Close();
     return html;
 }
@@ -153,6 +154,7 @@ void BM_GrillaEjecucion(benchmark::State& estado)
     for (auto _ : estado) {
         const QByteArray html = PaginaUtf8DeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
         benchmark::DoNotOptimize(html.constData());
+        estado.counters["bytes"] = double(html.size());
     }
     estado.SetItemsProcessed(estado.iterations() * kFilas);
 }

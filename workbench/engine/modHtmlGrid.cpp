@@ -665,12 +665,20 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
         salida(bytes);
 }
 
+void AgregarParte(QByteArray& pagina, QByteArrayView parte)
+{
+    const qsizetype falta = pagina.size() + parte.size();
+    if (falta > pagina.capacity())
+        pagina.reserve(qMax(falta, 2 * pagina.capacity()));
+    pagina.append(parte);
+}
+
 QString ArmarGrillaHtml(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
                         const QString& groupCols, const AvanceGrilla& avance)
 {
     QByteArray bytes;
     ArmarGrillaUtf8(rs, plantilla, maxRows, totalCols, groupCols, avance,
-                    [&](QByteArrayView parte) { bytes.append(parte); });
+                    [&](QByteArrayView parte) { AgregarParte(bytes, parte); });
     return DesdeUtf8(bytes);
 }
 
@@ -698,7 +706,7 @@ QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long
 {
     QByteArray bytes;
     GenerarGrillaUtf8(rs, rutaPlantilla, maxRows, totalCols, groupCols,
-                      [&](QByteArrayView parte) { bytes.append(parte); });
+                      [&](QByteArrayView parte) { AgregarParte(bytes, parte); });
     return DesdeUtf8(bytes);
 }
 

@@ -34,6 +34,10 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
                      const QString& groupCols, const AvanceGrilla& avance,
                      const std::function<void(QByteArrayView)>& salida);
 
+// Agrega una parte de la página al final de `pagina`, con la capacidad al doble cuando no
+// alcanza (append solo pide un bloque nuevo y copia la página en cada crecimiento).
+void AgregarParte(QByteArray& pagina, QByteArrayView parte);
+
 // ArmarGrillaHtml con la plantilla leída de la ruta (la propia si no se puede leer) y la
 // ventana de progreso del proceso ("Generando informe", gCancelado).
 QString GenerarGrillaHtml(ado::Recordset& rs, const QString& rutaPlantilla, long maxRows, const QString& totalCols,
