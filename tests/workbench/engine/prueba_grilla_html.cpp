@@ -1,5 +1,7 @@
 // Página de resultados: celdas, grupos, subtotales, pie, límite de filas, cancelación y plantilla.
 #include "core/ModGlobal.h"
+#include "demo/BaseTemporal.h"
+#include "platform/ado/Connection.h"
 #include "platform/vb/ArchivoTexto.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Fechas.h"
@@ -16,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
 
 using prueba::Filas;
 using prueba::Moneda;
@@ -266,6 +272,245 @@ TEST_F(Grilla, PaginaDeEsperaYPaginaDeCarga)
     EXPECT_TRUE(PaginaLeyendoDatos().startsWith("<html><head><meta charset='utf-8'><style>body{font-family:Segoe UI,Arial;"));
     EXPECT_TRUE(PaginaLeyendoDatos().endsWith("</style></head><body> Leyendo datos&nbsp;<span class='dot'></span><span "
                                               "class='dot'></span><span class='dot'></span></body></html>"));
+}
+
+// ---- La página en bytes ----
+
+std::vector<QByteArray> Partes(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totales,
+                               const QString& grupos, const AvanceGrilla& avance = {})
+{
+    std::vector<QByteArray> partes;
+    ArmarGrillaUtf8(rs, plantilla, maxRows, totales, grupos, avance,
+                    [&](QByteArrayView parte) { partes.emplace_back(parte.toByteArray()); });
+    return partes;
+}
+
+// Rubros de 100 filas con importes y descripciones para escapar; `filas` en total.
+ado::Recordset Articulos(int filas)
+{
+    std::vector<vb::Variant> valores;
+    for (int i = 0; i < filas; ++i) {
+        valores.push_back(vb::Variant(QStringLiteral("Rubro ñ %1").arg(i / 100)));
+        valores.push_back(vb::Variant(QStringLiteral("Artículo <%1> & \"más\" €").arg(i)));
+        valores.push_back(vb::Variant::FromCurrency(i * 12345LL - 50000));
+    }
+    return Filas({{"RUBRO", ado::adVarWChar}, {"DESCRIPCION", ado::adVarWChar}, {"IMPORTE", ado::adCurrency}},
+                 std::move(valores));
+}
+
+// Las partes unidas son la página de texto en UTF-8: la primera llega hasta antes de la
+// primera fila, las de filas pasan de 60.000 bytes y terminan en una fila, la última cierra
+// la plantilla. Con grupos y totales, con el aviso del límite y con la cancelación.
+TEST_F(Grilla, LasPartesUnidasSonLaPaginaEnUtf8)
+{
+    struct Caso
+    {
+        const char* nombre;
+        int filas;
+        long maxRows;
+        const char* grupos;
+        long cancelarEn; // fila antes de la cual se cancela; 0 nunca
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"grupos y totales", 2000, 50000, "RUBRO", 0, false},
+        {"límite", 1501, 1500, "", 0, true},
+        {"cancelado", 2000, 50000, "RUBRO", 1234, false},
+    };
+    const QString plantilla = PlantillaGrid();
+    const qsizetype marca = plantilla.indexOf(QLatin1String("{{ROWS}}"));
+    QString cabeza = plantilla.left(marca);
+    cabeza.replace(QLatin1String("{{HEADERS}}"), QLatin1String("<th>RUBRO</th><th>DESCRIPCION</th><th>IMPORTE</th>"));
+    const QByteArray cola = plantilla.mid(plantilla.indexOf(QLatin1String("</tfoot>"))).toUtf8();
+    for (const Caso& c : casos) {
+        long preguntas = 0;
+        AvanceGrilla avance;
+        avance.cancelado = [&] { return c.cancelarEn > 0 && preguntas++ == c.cancelarEn; };
+        ado::Recordset rs = Articulos(c.filas);
+        const std::vector<QByteArray> partes = Partes(rs, plantilla, c.maxRows, "IMPORTE", c.grupos, avance);
+        preguntas = 0;
+        ado::Recordset otro = Articulos(c.filas);
+        const QString pagina = ArmarGrillaHtml(otro, plantilla, c.maxRows, "IMPORTE", c.grupos, avance);
+
+        ASSERT_GE(partes.size(), 4u) << c.nombre;
+        EXPECT_EQ(partes.front(), cabeza.toUtf8()) << c.nombre;
+        EXPECT_TRUE(partes[1].startsWith(*c.grupos ? "<tr class='grp'><td colspan='3'><b>RUBRO: Rubro ñ 0</b>"
+                                                   : "<tr><td>Rubro ñ 0</td>"))
+            << c.nombre;
+        QByteArray unidas;
+        for (size_t i = 0; i < partes.size(); ++i) {
+            if (i > 0 && i + 1 < partes.size()) {
+                EXPECT_GT(partes[i].size(), 60000) << c.nombre << " " << i;
+                EXPECT_LT(partes[i].size(), 61000) << c.nombre << " " << i;
+                EXPECT_TRUE(partes[i].endsWith("</tr>")) << c.nombre << " " << i;
+            }
+            unidas += partes[i];
+        }
+        EXPECT_TRUE(partes.back().endsWith(cola)) << c.nombre;
+        EXPECT_EQ(unidas, pagina.toUtf8()) << c.nombre;
+        EXPECT_EQ(pagina.contains(QLatin1String("<tr class='aviso'>")), c.aviso) << c.nombre;
+        const long tomadas = c.cancelarEn ? c.cancelarEn : std::min<long>(c.filas, c.maxRows);
+        EXPECT_EQ(pagina.count(QLatin1String("<tr><td>Rubro")), tomadas) << c.nombre;
+    }
+}
+
+// Una plantilla con marcadores repetidos o fuera de orden da la página en una sola parte.
+TEST_F(Grilla, PlantillaRaraEnUnaSolaParte)
+{
+    ado::Recordset rs = Articulos(1000);
+    const std::vector<QByteArray> partes = Partes(rs, "{{FOOT}}|{{ROWS}}|{{ROWS}}", 50000, "IMPORTE", {});
+    ado::Recordset otro = Articulos(1000);
+    ASSERT_EQ(partes.size(), 1u);
+    EXPECT_EQ(partes.front(), ArmarGrillaHtml(otro, "{{FOOT}}|{{ROWS}}|{{ROWS}}", 50000, "IMPORTE", {}).toUtf8());
+}
+
+// Cada fila de `rs` como la escriben las funciones generales (TextoNoNulo, ValorOrdenCampo,
+// EscaparHtml), en UTF-8.
+QByteArray FilasGenerales(ado::Recordset& rs)
+{
+    QString filas;
+    for (; !rs.EOF(); rs.MoveNext()) {
+        filas += QLatin1String("<tr>");
+        for (int i = 0; i < rs.Fields.Count(); ++i) {
+            ado::Field& f = rs.Fields[i];
+            QString texto, orden;
+            try {
+                texto = TextoNoNulo(f.Value());
+                orden = ValorOrdenCampo(f);
+            } catch (const std::exception&) {
+            }
+            const QString clase = ClaseCssCampo(f);
+            filas += QLatin1String("<td");
+            if (!clase.isEmpty())
+                filas += QLatin1String(" class=\"") + clase + u'"';
+            if (!orden.isEmpty())
+                filas += QLatin1String(" data-v=\"") + EscaparHtml(orden) + u'"';
+            filas += u'>' + EscaparHtml(texto) + QLatin1String("</td>");
+        }
+        filas += QLatin1String("</tr>");
+    }
+    return filas.toUtf8();
+}
+
+struct Perfil
+{
+    const char* nombre;
+    QChar decimal;
+    QChar miles;
+    const char* fecha;
+    const char* hora;
+};
+const Perfil kPerfiles[] = {
+    {"por omisión", u',', u'.', "dd/mm/yyyy", "hh:mm:ss"},
+    {"punto decimal", u'.', u',', "mm/dd/yyyy", "h:mm:ss AM/PM"},
+    {"decimal no ASCII", QChar(0x066B), QChar(0x066C), "dd/mm/yyyy", "hh:mm:ss"},
+};
+
+void Fijar(const Perfil& p)
+{
+    vb::RestablecerRegional();
+    vb::Regional().separadorDecimal = p.decimal;
+    vb::Regional().separadorMiles = p.miles;
+    vb::Regional().fechaCorta = QString::fromLatin1(p.fecha);
+    vb::Regional().formatoHora = QString::fromLatin1(p.hora);
+}
+
+vb::Variant Fecha(int anio, int mes, int dia, int h = 0, int m = 0, int s = 0)
+{
+    return vb::Variant::FromDate(vb::FechaOle(QDateTime(QDate(anio, mes, dia), QTime(h, m, s))));
+}
+
+// Los textos directos de números, fechas y textos son los de las funciones generales, valor
+// por valor, con el perfil por omisión y con otros.
+TEST_F(Grilla, CeldasDirectasComoLasFuncionesGenerales)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<ado::DataTypeEnum, std::vector<vb::Variant>>> columnas = {
+        {ado::adInteger,
+         {vb::Variant(0), vb::Variant(-7), vb::Variant(int(-2147483647 - 1)), vb::Variant(2147483647),
+          vb::Variant(short(-32768)), vb::Variant::FromByte(255), vb::Variant::Null(), vb::Variant()}},
+        {ado::adDouble,
+         {vb::Variant(0.0), vb::Variant(-0.0), vb::Variant(1.5), vb::Variant(-1234.5678), vb::Variant(0.1 + 0.2),
+          vb::Variant(1.0 / 3), vb::Variant(2.5), vb::Variant(1e15), vb::Variant(123456789012345.0),
+          vb::Variant(1234567890123456.0), vb::Variant(-1e20), vb::Variant(1e-5), vb::Variant(0.0001),
+          vb::Variant(1e-300), vb::Variant(5e-324), vb::Variant(std::numeric_limits<double>::max()),
+          vb::Variant(999999999999999.9), vb::Variant(inf), vb::Variant(-inf), vb::Variant(std::nan("")),
+          vb::Variant::Null()}},
+        {ado::adSingle,
+         {vb::Variant(0.0f), vb::Variant(1.1f), vb::Variant(-3.4e38f), vb::Variant(1e-7f), vb::Variant(16777216.0f),
+          vb::Variant(123456.7f), vb::Variant(-0.5f)}},
+        {ado::adCurrency,
+         {vb::Variant::FromCurrency(0), vb::Variant::FromCurrency(-1), vb::Variant::FromCurrency(12345000),
+          vb::Variant::FromCurrency(-5000), vb::Variant::FromCurrency(10),
+          vb::Variant::FromCurrency(std::numeric_limits<long long>::min()),
+          vb::Variant::FromCurrency(std::numeric_limits<long long>::max()), vb::Variant::Null()}},
+        {ado::adNumeric,
+         {vb::Variant::FromDecimal(vb::Decimal::DeMoneda(-123456789)), vb::Variant(QStringLiteral("12,5")),
+          vb::Variant(true), vb::Variant(-3.75)}},
+        {ado::adDBTimeStamp,
+         {Fecha(2024, 1, 31), Fecha(2024, 12, 5, 7, 8, 9), Fecha(1899, 12, 30, 23, 59, 59), Fecha(1899, 12, 30),
+          Fecha(1899, 12, 29, 0, 0, 1), Fecha(100, 1, 1), Fecha(9999, 12, 31, 23, 59, 59), Fecha(1, 1, 1),
+          vb::Variant::FromDate(-1.25), vb::Variant::FromDate(2958465.99999), vb::Variant(QStringLiteral("hoy")),
+          vb::Variant::Null()}},
+        {ado::adVarWChar,
+         {Texto(""), Texto("a&b<c>d\"e'f"), Texto("Artículo ñandú € {{ROWS}}"), Texto("😀 y 中文"),
+          vb::Variant(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("<")), vb::Variant(QString(QChar(0xDC00))),
+          vb::Variant(QString(QChar(0xFEFF)) + QStringLiteral("bom")), vb::Variant(42), vb::Variant(1.5),
+          Fecha(2024, 2, 29), vb::Variant::Null()}},
+    };
+    for (const Perfil& p : kPerfiles) {
+        Fijar(p);
+        for (const auto& [tipo, valores] : columnas) {
+            ado::Recordset rs = Filas({{"C", tipo}}, valores);
+            ado::Recordset otro = Filas({{"C", tipo}}, valores);
+            QByteArray pagina;
+            for (const QByteArray& parte : Partes(rs, "{{ROWS}}", 50000, {}, {}))
+                pagina += parte;
+            EXPECT_EQ(pagina, FilasGenerales(otro)) << p.nombre << " / tipo " << int(tipo);
+        }
+    }
+}
+
+// Lo mismo con las filas del proveedor SQLite: los textos salen de sus bytes UTF-8 (con los
+// que no son UTF-8 válido o empiezan con la marca de orden por el camino general).
+TEST_F(Grilla, CeldasDirectasDeSQLiteComoLasFuncionesGenerales)
+{
+    demo::BaseTemporal base(demo::BaseTemporal::Principal);
+    ASSERT_TRUE(base.Valida()) << base.Error().toStdString();
+    // Escritas con sqlite3 directamente: los textos que no son UTF-8 válido llegan tal cual.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(base.RutaPrincipal()).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+        "CREATE TABLE CELDAS (T NVARCHAR(40), N FLOAT, M MONEY, I INT, F DATETIME);"
+        "INSERT INTO CELDAS VALUES ('a&b<c>d\"e', -1234.5678, 1234.5, -7, '2024-01-31 00:00:00');"
+        "INSERT INTO CELDAS VALUES ('Artículo ñandú €', 1e20, -0.0001, 2147483647, '1899-12-30 23:59:59');"
+        "INSERT INTO CELDAS VALUES (CAST(X'F09F988041' AS TEXT), 0.1, 0, 0, '9999-12-31 23:59:59');"
+        "INSERT INTO CELDAS VALUES (CAST(X'41C328' AS TEXT), 1.0/3, 922337203685477.5807, NULL, NULL);"
+        "INSERT INTO CELDAS VALUES (CAST(X'EFBBBF41' AS TEXT), NULL, NULL, 5, '0100-01-01 12:00:00');"
+        "INSERT INTO CELDAS VALUES (CAST(X'EDA080' AS TEXT), 5e-324, 1, NULL, 'no es fecha');"
+        "INSERT INTO CELDAS VALUES (12, 2.5, 2.5, 2, 45000.5);"
+        "INSERT INTO CELDAS VALUES ('', -0.0, NULL, NULL, '2024-02-29');", nullptr, nullptr, &error),
+              SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    auto cn = ado::Connection::Crear();
+    cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") + base.RutaPrincipal() + u';');
+    // S sin tipo declarado: enteros y textos mezclados.
+    const QString sql = QStringLiteral("SELECT T, N, M, I, F, coalesce(I, T) AS S FROM CELDAS ORDER BY rowid");
+    for (const Perfil& p : kPerfiles) {
+        Fijar(p);
+        ado::Recordset rs, otro;
+        rs.CursorLocation(ado::adUseClient);
+        otro.CursorLocation(ado::adUseClient);
+        rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+        otro.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
+        QByteArray pagina;
+        for (const QByteArray& parte : Partes(rs, "{{ROWS}}", 50000, {}, {}))
+            pagina += parte;
+        EXPECT_EQ(pagina, FilasGenerales(otro)) << p.nombre;
+    }
+    cn->Close();
 }
 
 } // namespace
