@@ -32,10 +32,10 @@ void Field::Value(const vb::Variant& valor)
 bool Field::TextoUtf8(QByteArrayView& bytes) const
 {
     m_d->ExigirAbierto();
-    if (m_d->modoEdicion != adEditNone || !m_d->resultado.almacen)
+    if (m_d->modoEdicion != adEditNone)
         return false;
     m_d->ExigirFilaActual();
-    return m_d->resultado.almacen->TextoUtf8(m_d->posicion, m_indice, bytes);
+    return m_d->resultado.almacen && m_d->resultado.almacen->TextoUtf8(m_d->posicion, m_indice, bytes);
 }
 
 vb::Variant Field::OriginalValue() const

@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Variant.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>

@@ -369,4 +369,37 @@ TEST_F(RecordsetAdo, UnResultadoGrandeSeLeeIgualEnTodasSusFilas)
     revisar(rs);
 }
 
+// Los bytes de un texto sin armar el Variant: sólo cuando Value() es ese texto; nunca para
+// números, Null, una fecha guardada como texto ni durante una edición.
+TEST_F(RecordsetAdo, TextoUtf8DaLosBytesDeLosTextosGuardados)
+{
+    Crear("CREATE TABLE TEXTOS (T NVARCHAR(20), N INT, F DATETIME);"
+          "INSERT INTO TEXTOS VALUES ('año & más', 7, '2024-01-31');"
+          "INSERT INTO TEXTOS VALUES (NULL, NULL, NULL);"
+          "INSERT INTO TEXTOS VALUES (12, 1, '2024-02-01');");
+    auto cn = Abrir();
+    ado::Recordset rs;
+    rs.CursorLocation(ado::adUseClient);
+    rs.Open("SELECT T, N, F FROM TEXTOS ORDER BY rowid", cn, ado::adOpenStatic, ado::adLockOptimistic);
+    QByteArrayView bytes;
+    ASSERT_TRUE(rs.Fields[0].TextoUtf8(bytes));
+    EXPECT_EQ(bytes, QByteArrayView("a\xc3\xb1o & m\xc3\xa1s"));
+    EXPECT_EQ(QString::fromUtf8(bytes), rs.Fields[0].Value().toString());
+    EXPECT_FALSE(rs.Fields[1].TextoUtf8(bytes));
+    EXPECT_FALSE(rs.Fields[2].TextoUtf8(bytes));
+    rs.MoveNext();
+    EXPECT_FALSE(rs.Fields[0].TextoUtf8(bytes));
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Fields[0].TextoUtf8(bytes)); // la columna de texto guardó el número como texto
+    EXPECT_EQ(bytes, QByteArrayView("12"));
+    EXPECT_FALSE(rs.Fields[1].TextoUtf8(bytes));
+    rs.MoveFirst();
+    rs.Fields[1].Value(vb::Variant(8));
+    EXPECT_FALSE(rs.Fields[0].TextoUtf8(bytes));
+    rs.CancelUpdate();
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_EQ(ErrorDe([&] { rs.Fields[0].TextoUtf8(bytes); }), 3021);
+}
+
 } // namespace
