@@ -439,17 +439,17 @@ QString AgregarFilaSubtotal(const std::vector<double>& sumas, const std::vector<
 
 namespace {
 
-// Una celda de datos desde el signo ">" hasta su texto, con el atributo data-v antes si lo
-// lleva; suma el valor a los totales. Un error antes de escribir la deja vacía.
+// Lo que cada celda de una columna necesita, armado una vez.
 struct Columna
 {
     ado::Field* campo = nullptr;
     Bytes apertura = "<td"; // "<td" y la clase
     QChar tipo = u's';
     bool total = false;
-    bool grupo = false;
 };
 
+// Una celda de datos desde el atributo data-v (si lo lleva) y el signo ">" hasta su texto;
+// suma el valor a los totales. Un error antes de escribir lo deja al que llama.
 void EscribirCelda(Bytes& d, const Columna& c, double& sumaTotal, double& sumaGrupo, bool agrupa, char separador,
                    bool fechasDirectas)
 {
@@ -529,7 +529,7 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
                 c.apertura += " class=\"" + clase.toStdString() + '"';
             c.tipo = TipoCampo(f).at(0);
             c.total = esTotal[size_t(i)] = totales.contains(nombre) && c.tipo == u'n';
-            c.grupo = esGrupo[size_t(i)] = grupos.contains(nombre);
+            esGrupo[size_t(i)] = grupos.contains(nombre);
         });
 
     // Con la plantilla de siempre (las filas una vez, el pie después) la página sale por
