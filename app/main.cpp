@@ -1,5 +1,6 @@
 // DERVOLA: programa principal.
 #include "platform/ui/Aplicacion.h"
+#include "platform/ui/MarcasArranque.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "lookup/RegistroConsultas.h"
 #include "uikit/RegistroKit.h"
@@ -9,10 +10,12 @@
 
 int main(int argc, char** argv)
 {
+    ui::MarcaArranque("main");
     // Esquema de las páginas y contextos OpenGL compartidos (Qt::AA_ShareOpenGLContexts),
     // antes de la QApplication.
     RegistrarEsquemaNavegador();
     QApplication app(argc, argv);
+    ui::MarcaArranque("qapplication");
     ui::PrepararAplicacion();
     if (!ui::ComprobarNavegador())
         return 1;
@@ -22,8 +25,8 @@ int main(int argc, char** argv)
 
     // La carga del formulario hace el arranque: lee la línea de comandos del proceso y, si
     // la conexión o el usuario no quedan listos, termina el programa adentro.
+    ui::MarcaArranque("formulario");
     FrmDervola frm;
-    frm.Form_Load();
-    frm.showMaximized();
+    frm.Arrancar();
     return app.exec();
 }

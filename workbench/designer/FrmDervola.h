@@ -160,6 +160,8 @@ public:
     double AltoForm() const;
 
     // ---- Carga, distribución y descarga ----
+    // Arranque del programa: la carga y la ventana maximizada a la vista.
+    void Arrancar();
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
@@ -374,6 +376,7 @@ private:
 
     QHash<const QWidget*, GeometriaTwips> m_twips;
     bool m_pidioMaximizar = false;
+    bool m_enCarga = false; // Form_Load en curso
     bool m_descargado = false;
     int m_solapaAnterior = 0;
 

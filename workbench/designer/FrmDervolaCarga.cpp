@@ -16,6 +16,7 @@
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/MSHFlexGrid.h"
+#include "platform/ui/MarcasArranque.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/Terminar.h"
 #include "platform/ui/TreeView.h"
@@ -56,13 +57,40 @@ vb::Pasos::Manejador TratamientoCon(const QString& rutina)
 
 // ---- Carga ----
 
+void FrmDervola::Arrancar()
+{
+    // El proceso que dibuja las páginas arranca mientras la carga lee la base.
+    wbGridControl->Navigate(QStringLiteral("about:blank"));
+    Form_Load();
+    ui::MarcaArranque("carga");
+    // La ventana se muestra sin esperar al navegador: la página de espera llega después.
+    showMaximized();
+    ui::MarcaArranque("mostrado");
+    if (ui::MarcasArranqueActivas()) {
+        auto listo = [this] {
+            if (isVisible() && wbGridControl->ReadyState() == 4
+                && wbGridControl->url().scheme() == QLatin1String("dervola"))
+                ui::MarcaListo();
+        };
+        listo();
+        connect(wbGridControl, &QWebEngineView::loadFinished, this, listo);
+    }
+}
+
 void FrmDervola::Form_Load()
 {
+    m_enCarga = true;
+    struct Fin
+    {
+        bool& enCarga;
+        ~Fin() { enCarga = false; }
+    } fin{m_enCarga};
     vb::EjecutarSinErrores({
         [this] { gUtil->CentrarFormulario(this, false); },
         [] {
             QString conexion;
             VerificaConexion(false, QString(), conexion, ado::adUseClient);
+            ui::MarcaArranque("conexion");
         },
         [this] {
             bool plano = true;
@@ -116,6 +144,10 @@ void FrmDervola::Form_Load()
         [this] { Cargar_ListaDefiniciones(); },
         [this] {
             wbGridControl->Silent(true);
+            // La carga que adelantó Arrancar termina antes de la siguiente: una navegación
+            // encima de otra sin terminar puede perder la segunda.
+            if (wbGridControl->ReadyState() == 1)
+                wbGridControl->EsperarCompleto(30000);
             wbGridControl->Navigate(QStringLiteral("about:blank"));
             ui::DoEvents();
             ShowPlaceholder(QString::fromUtf8("Listo para consultar…"),

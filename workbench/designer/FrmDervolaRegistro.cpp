@@ -25,7 +25,8 @@ void FrmDervola::CmdEjecutar_Click()
 
 void FrmDervola::ShowPlaceholder(const QString& Msg, const QString& imgPath)
 {
-    ::ShowPlaceholder(*this, Msg, imgPath);
+    // La de la carga no se espera: la ventana se muestra antes.
+    ::ShowPlaceholder(*this, Msg, imgPath, !m_enCarga);
 }
 
 // Procedimientos del motor que todavía no tienen efecto.

@@ -15,6 +15,12 @@
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+
 namespace {
 
 constexpr int kPlazoBlanco = 30000;
@@ -47,8 +53,55 @@ bool ContienePalabra(const QString& texto, const QString& palabra)
     return false;
 }
 
+// Página de espera pedida sin esperar, guardada en el navegador hasta que quede quieto.
+constexpr char kEsperaPendiente[] = "dervolaEsperaPendiente";
+constexpr char kEsperaConectada[] = "dervolaEsperaConectada";
+
+// Sin ninguna carga en curso (una carga encima de otra sin terminar deja su estado dudoso).
+bool Quieto(NavegadorWeb& nav)
+{
+    return nav.ReadyState() != 1 && !nav.page()->isLoading();
+}
+
+void EscribirPendiente(NavegadorWeb& nav)
+{
+    const QVariant pagina = nav.property(kEsperaPendiente);
+    if (!pagina.isValid() || !Quieto(nav))
+        return;
+    nav.setProperty(kEsperaPendiente, QVariant());
+    nav.DocumentoAbrir();
+    nav.DocumentoEscribir(pagina.toString());
+    nav.DocumentoCerrar();
+}
+
+void EscribirCuandoQuieto(NavegadorWeb& nav, const QString& pagina)
+{
+    nav.setProperty(kEsperaPendiente, pagina);
+    if (!nav.property(kEsperaConectada).toBool()) {
+        nav.setProperty(kEsperaConectada, true);
+        // En la misma señal que termina la carga: quien espera el navegador completo no lo ve
+        // completo entre "about:blank" y la página.
+        QObject::connect(&nav, &QWebEngineView::loadFinished, &nav, [n = &nav](bool) { EscribirPendiente(*n); });
+    }
+    EscribirPendiente(nav);
+}
+
+void EsperarQuieto(NavegadorWeb& nav, int plazo)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!Quieto(nav) && reloj.elapsed() < plazo) {
+        QEventLoop bucle;
+        QTimer::singleShot(10, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+}
+
 bool EnBlanco(NavegadorWeb& nav)
 {
+    // Una página de espera pendiente ya no va; lo que esté cargando termina antes.
+    nav.setProperty(kEsperaPendiente, QVariant());
+    EsperarQuieto(nav, kPlazoBlanco);
     nav.Navigate(QStringLiteral("about:blank"));
     ui::DoEvents();
     return nav.EsperarCompleto(kPlazoBlanco) && nav.TieneDocumento();
@@ -163,10 +216,17 @@ void MostrarCargando(FormularioMotor& frm)
     }
 }
 
-void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath)
+void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar)
 {
     const QString pagina = PaginaEspera(Msg, imgPath);
     NavegadorWeb* nav = frm.wbGrid();
+    if (nav && !esperar) {
+        // La página se escribe al terminar "about:blank"; una página del motor pedida antes la anula.
+        nav->Navigate(QStringLiteral("about:blank"));
+        ui::DoEvents();
+        EscribirCuandoQuieto(*nav, pagina);
+        return;
+    }
     if (!nav || !EnBlanco(*nav))
         return;
     try {

@@ -21,8 +21,9 @@ void PonerParametros(FormularioMotor& frm, QString& script);
 void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols);
 // Página "Leyendo datos".
 void MostrarCargando(FormularioMotor& frm);
-// Página de espera con el mensaje y el logo (si se puede leer).
-void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath);
+// Página de espera con el mensaje y el logo (si se puede leer). Sin `esperar` la página queda
+// pedida y llega después (el arranque no espera al navegador).
+void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar = true);
 // Guarda de navegación: una dirección vacía o "http://" se cancela y vuelve la página de espera.
 void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel);
 // Plazo de carga de una página de ese tamaño (milisegundos).
