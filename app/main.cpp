@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // La carga del formulario hace el arranque: lee la línea de comandos del proceso y, si
     // la conexión o el usuario no quedan listos, termina el programa adentro.
     ui::MarcaArranque("formulario");
-    FrmDervola frm;
+    FrmDervola frm(nullptr, true);
     frm.Arrancar();
     return app.exec();
 }

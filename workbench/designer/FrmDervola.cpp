@@ -7,6 +7,7 @@
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
+#include "platform/ui/MarcasArranque.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/ui/TreeView.h"
 #include "platform/vb/Cadenas.h"
@@ -99,7 +100,7 @@ void IniciarRecursos()
 
 } // namespace
 
-FrmDervola::FrmDervola(QWidget* parent) : QWidget(parent)
+FrmDervola::FrmDervola(QWidget* parent, bool adelantarNavegador) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmDervola"));
     setProperty("TipoVb", QStringLiteral("Form"));
@@ -107,7 +108,7 @@ FrmDervola::FrmDervola(QWidget* parent) : QWidget(parent)
     // Sin botón de maximizar: la ventana vive maximizada.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    CrearControles();
+    CrearControles(adelantarNavegador);
     Twips(this) = {0, 0, 14415, 8685};
     AplicarTwips(this);
     setWindowState(Qt::WindowMaximized);
@@ -120,8 +121,20 @@ FrmDervola::~FrmDervola()
     qApp->removeEventFilter(this);
 }
 
-void FrmDervola::CrearControles()
+void FrmDervola::CrearControles(bool adelantarNavegador)
 {
+    // El navegador se crea primero (arrancarlo es lo más largo) y entra al formulario más abajo.
+    wbGridControl = new NavegadorWeb;
+    wbGridControl->setObjectName(QStringLiteral("wbGrid"));
+    wbGridControl->BeforeNavigate2 = [this](const QString& url, bool& cancelar) {
+        if (url.isEmpty() || url.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0) {
+            cancelar = true;
+            ShowPlaceholder(QString::fromUtf8("Listo para consultar…"), QString());
+        }
+    };
+    ui::MarcaArranque("navegador");
+    if (adelantarNavegador)
+        wbGridControl->Navigate(QStringLiteral("about:blank"));
     UtilVex1 = new UtilVex(this);
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
     LeerJuegoBarra();
@@ -205,14 +218,8 @@ void FrmDervola::CrearControles()
     MsFlexGrid->setVisible(false);
     Twips(MsFlexGrid) = {0, 4342, 14415, 3493};
 
-    wbGridControl = new NavegadorWeb(this);
-    wbGridControl->setObjectName(QStringLiteral("wbGrid"));
-    wbGridControl->BeforeNavigate2 = [this](const QString& url, bool& cancelar) {
-        if (url.isEmpty() || url.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0) {
-            cancelar = true;
-            ShowPlaceholder(QString::fromUtf8("Listo para consultar…"), QString());
-        }
-    };
+    // Entra al formulario aquí: en la pila y en el orden del tabulador queda tras la grilla.
+    wbGridControl->setParent(this);
     Twips(wbGridControl) = {0, 4342, 14415, 3193};
 
     picNivel = new QFrame(this);

@@ -81,7 +81,9 @@ class FrmDervola : public QWidget, public FormularioMotor
     Q_OBJECT
 
 public:
-    explicit FrmDervola(QWidget* parent = nullptr);
+    // Con `adelantarNavegador` el navegador pide "about:blank" apenas se crea: su proceso de
+    // páginas arranca mientras se arma el resto y se hace la carga (el arranque del programa).
+    explicit FrmDervola(QWidget* parent = nullptr, bool adelantarNavegador = false);
     ~FrmDervola() override;
 
     // ---- Controles ----
@@ -160,7 +162,8 @@ public:
     double AltoForm() const;
 
     // ---- Carga, distribución y descarga ----
-    // Arranque del programa: la carga y la ventana maximizada a la vista.
+    // Arranque del programa: la carga y la ventana maximizada a la vista, sin esperar la página
+    // de espera del navegador (llega después).
     void Arrancar();
     void Form_Load();
     void Form_Activate();
@@ -341,7 +344,7 @@ protected:
     std::array<std::int16_t, 10> m_posiciones{};
 
 private:
-    void CrearControles();
+    void CrearControles(bool adelantarNavegador);
     void CrearSolapaParametros(QWidget* solapa);
     void CrearSolapaConfiguracion(QWidget* solapa);
     void CrearSolapaAsistente(QWidget* solapa);

@@ -24,6 +24,7 @@
 #include "platform/vb/Pasos.h"
 #include "uikit/AplicarEstilo.h"
 #include "uikit/UtilVex.h"
+#include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/modHtmlGrid.h"
 
 #include "workbench/designer/EditorSQL.h"
@@ -59,11 +60,8 @@ vb::Pasos::Manejador TratamientoCon(const QString& rutina)
 
 void FrmDervola::Arrancar()
 {
-    // El proceso que dibuja las páginas arranca mientras la carga lee la base.
-    wbGridControl->Navigate(QStringLiteral("about:blank"));
     Form_Load();
     ui::MarcaArranque("carga");
-    // La ventana se muestra sin esperar al navegador: la página de espera llega después.
     showMaximized();
     ui::MarcaArranque("mostrado");
     if (ui::MarcasArranqueActivas()) {
@@ -144,12 +142,12 @@ void FrmDervola::Form_Load()
         [this] { Cargar_ListaDefiniciones(); },
         [this] {
             wbGridControl->Silent(true);
-            // La carga que adelantó Arrancar termina antes de la siguiente: una navegación
-            // encima de otra sin terminar puede perder la segunda.
-            if (wbGridControl->ReadyState() == 1)
-                wbGridControl->EsperarCompleto(30000);
-            wbGridControl->Navigate(QStringLiteral("about:blank"));
-            ui::DoEvents();
+            // Con "about:blank" ya pedida (al crear el formulario) o cargada no se vuelve a pedir: una
+            // navegación encima de otra sin terminar puede perder la segunda.
+            if (!EnBlancoOCargando(*wbGridControl)) {
+                wbGridControl->Navigate(QStringLiteral("about:blank"));
+                ui::DoEvents();
+            }
             ShowPlaceholder(QString::fromUtf8("Listo para consultar…"),
                             CarpetaPrograma() + QStringLiteral("IMAGENES/logo.jpg"));
         },

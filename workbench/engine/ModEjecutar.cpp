@@ -221,9 +221,12 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
     const QString pagina = PaginaEspera(Msg, imgPath);
     NavegadorWeb* nav = frm.wbGrid();
     if (nav && !esperar) {
-        // La página se escribe al terminar "about:blank"; una página del motor pedida antes la anula.
-        nav->Navigate(QStringLiteral("about:blank"));
-        ui::DoEvents();
+        // La página se escribe cuando termina la carga en curso; una página del motor pedida
+        // antes la anula.
+        if (!EnBlancoOCargando(*nav)) {
+            nav->Navigate(QStringLiteral("about:blank"));
+            ui::DoEvents();
+        }
         EscribirCuandoQuieto(*nav, pagina);
         return;
     }
@@ -233,6 +236,11 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
         EscribirPagina(*nav, pagina, kPlazoBlanco);
     } catch (const vb::VbError&) {
     }
+}
+
+bool EnBlancoOCargando(NavegadorWeb& nav)
+{
+    return !Quieto(nav) || (nav.ReadyState() == 4 && nav.url() == QUrl(QStringLiteral("about:blank")));
 }
 
 void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel)

@@ -24,6 +24,9 @@ void MostrarCargando(FormularioMotor& frm);
 // Página de espera con el mensaje y el logo (si se puede leer). Sin `esperar` la página queda
 // pedida y llega después (el arranque no espera al navegador).
 void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar = true);
+// El navegador ya muestra "about:blank" o tiene una carga en curso (pedir "about:blank" de nuevo
+// encimaría dos cargas).
+bool EnBlancoOCargando(NavegadorWeb& nav);
 // Guarda de navegación: una dirección vacía o "http://" se cancela y vuelve la página de espera.
 void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel);
 // Plazo de carga de una página de ese tamaño (milisegundos).

@@ -49,7 +49,7 @@ void Esperar(int milisegundos)
 TEST_F(FormularioPrincipal, ElArranqueMuestraLaVentanaAntesQueLaPaginaDeEspera)
 {
     vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
-    FrmDervola f;
+    FrmDervola f(nullptr, true);
     AlMostrarse mostrar(f);
     f.Arrancar();
 
@@ -74,7 +74,7 @@ TEST_F(FormularioPrincipal, ElArranqueMuestraLaVentanaAntesQueLaPaginaDeEspera)
 TEST_F(FormularioPrincipal, EjecutarApenasArrancadoMuestraElResultado)
 {
     vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
-    FrmDervola f;
+    FrmDervola f(nullptr, true);
     f.Arrancar();
     NavegadorWeb* nav = f.wbGrid();
     ASSERT_FALSE(nav->ReadyState() == 4 && nav->url().scheme() == QLatin1String("dervola"));
