@@ -1,7 +1,7 @@
 // Arranque de DERVOLA sobre la base de demostración frente a un programa mínimo con una ventana
 // y un QWebEngineView que carga una página chica (bench_arranque_base). Los dos corren como
 // procesos bajo la misma pantalla, intercalados; el tiempo va desde que se lanza el proceso hasta
-// su línea "DERVOLA_LISTO" (ventana a la vista y página cargada; la escriben con
+// su línea "DERVOLA_LISTO" (ventana pintada una vez y página cargada; la escriben con
 // DERVOLA_MARCAS_ARRANQUE puesta). La primera corrida de cada uno no cuenta.
 //
 //   bench_arranque [repeticiones]      (por omisión 10; la plataforma es la del entorno)

@@ -39,6 +39,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const QString kArchivoIni = QStringLiteral("RX500pr.INI");
@@ -65,13 +67,19 @@ void FrmDervola::Arrancar()
     showMaximized();
     ui::MarcaArranque("mostrado");
     if (ui::MarcasArranqueActivas()) {
-        auto listo = [this] {
-            if (isVisible() && wbGridControl->ReadyState() == 4
+        // Listo: la ventana ya se pintó una vez y el navegador tiene la página de espera.
+        auto pintada = std::make_shared<bool>(false);
+        auto listo = [this, pintada] {
+            if (*pintada && wbGridControl->ReadyState() == 4
                 && wbGridControl->url().scheme() == QLatin1String("dervola"))
                 ui::MarcaListo();
         };
-        listo();
         connect(wbGridControl, &QWebEngineView::loadFinished, this, listo);
+        ui::AlPintarseLaVentana(windowHandle(), [pintada, listo] {
+            *pintada = true;
+            ui::MarcaArranque("pintado");
+            listo();
+        });
     }
 }
 
