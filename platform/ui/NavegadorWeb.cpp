@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -13,27 +15,120 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+// Lo escrito y todavía no leído de una página en flujo. El navegador lo lee desde otro hilo.
+struct FlujoPagina
+{
+    QMutex mutex;
+    std::deque<QByteArray> tramos;
+    qsizetype leidoDelPrimero = 0;
+    qint64 pendientes = 0;
+    bool cerrado = false;
+    bool servido = false;
+    // Sólo en el hilo de la interfaz (ahí nace y muere el dispositivo).
+    QPointer<QIODevice> dispositivo;
+};
+
 namespace {
 
 const QByteArray kEsquema = QByteArrayLiteral("dervola");
 
-// Páginas escritas, por su ruta; cada navegador guarda sólo la última.
+// Dispositivo secuencial sobre un flujo: 0 mientras está vacío y abierto, -1 al final.
+class CuerpoFlujo : public QIODevice
+{
+public:
+    CuerpoFlujo(std::shared_ptr<FlujoPagina> flujo, QObject* padre) : QIODevice(padre), m_flujo(std::move(flujo))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        QMutexLocker bloqueo(&m_flujo->mutex);
+        return m_flujo->pendientes;
+    }
+    bool atEnd() const override
+    {
+        QMutexLocker bloqueo(&m_flujo->mutex);
+        return m_flujo->cerrado && m_flujo->pendientes == 0;
+    }
+
+protected:
+    qint64 readData(char* datos, qint64 maximo) override
+    {
+        QMutexLocker bloqueo(&m_flujo->mutex);
+        FlujoPagina& f = *m_flujo;
+        if (f.pendientes == 0)
+            return f.cerrado ? -1 : 0;
+        qint64 copiados = 0;
+        while (copiados < maximo && !f.tramos.empty()) {
+            const QByteArray& primero = f.tramos.front();
+            const qint64 n = std::min<qint64>(maximo - copiados, primero.size() - f.leidoDelPrimero);
+            std::memcpy(datos + copiados, primero.constData() + f.leidoDelPrimero, size_t(n));
+            copiados += n;
+            f.leidoDelPrimero += n;
+            if (f.leidoDelPrimero == primero.size()) {
+                f.tramos.pop_front();
+                f.leidoDelPrimero = 0;
+            }
+        }
+        f.pendientes -= copiados;
+        return copiados;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<FlujoPagina> m_flujo;
+};
+
+// Páginas escritas, por su ruta; cada navegador guarda sólo la última (entera o en flujo).
 class ServidorPaginas : public QWebEngineUrlSchemeHandler
 {
 public:
-    void Guardar(const QString& ruta, const QByteArray& html) { m_paginas.insert(ruta, html); }
-    void Quitar(const QString& ruta) { m_paginas.remove(ruta); }
+    void Guardar(const QString& ruta, const QByteArray& html)
+    {
+        m_flujos.remove(ruta);
+        m_paginas.insert(ruta, html);
+    }
+    void GuardarFlujo(const QString& ruta, const std::shared_ptr<FlujoPagina>& flujo)
+    {
+        m_paginas.remove(ruta);
+        m_flujos.insert(ruta, flujo);
+    }
+    void Quitar(const QString& ruta)
+    {
+        m_paginas.remove(ruta);
+        m_flujos.remove(ruta);
+    }
     void requestStarted(QWebEngineUrlRequestJob* pedido) override
     {
-        const auto it = m_paginas.constFind(pedido->requestUrl().path());
+        const QString ruta = pedido->requestUrl().path();
+        const auto flujo = m_flujos.constFind(ruta);
+        if (flujo != m_flujos.constEnd()) {
+            // Lo leído ya no se guarda: el flujo se sirve una sola vez.
+            if ((*flujo)->servido) {
+                pedido->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            (*flujo)->servido = true;
+            auto* cuerpo = new CuerpoFlujo(*flujo, pedido);
+            (*flujo)->dispositivo = cuerpo;
+            pedido->reply(QByteArrayLiteral("text/html;charset=utf-8"), cuerpo);
+            return;
+        }
+        const auto it = m_paginas.constFind(ruta);
         if (it == m_paginas.constEnd()) {
             pedido->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
@@ -46,7 +141,81 @@ public:
 
 private:
     QHash<QString, QByteArray> m_paginas;
+    QHash<QString, std::shared_ptr<FlujoPagina>> m_flujos;
 };
+
+// Marca de la dirección de las páginas en flujo (la lee el guion de abajo).
+const QString kMarcaFlujo = QStringLiteral("f");
+
+// Guion propio de las páginas en flujo, en su propio mundo: con las primeras filas fija el
+// ancho de las columnas con la regla del guion de la grilla y la distribución fija mientras
+// llegan las demás (sin tocar el documento: una hoja adoptada); al cargarse la página la hoja
+// se quita y la tabla queda como la deja su propio guion.
+const char* const kGuionFlujo = R"JS(
+(function () {
+  if (!/^\?f/.test(location.search)) return;
+  var hoja = null, vigia = null, kMuestra = 150;
+  function textoCelda(c) { return c ? (c.textContent || '') : ''; }
+  function leerNumero(t) {
+    var m = /^\s*[+-]?(\d+\.?\d*|\.\d+)/.exec(String(t).replace(/\./g, '').replace(/,/g, '.'));
+    return m ? parseFloat(m[0]) : null;
+  }
+  function filas(t, n) {
+    var todas = t.tBodies.length ? t.tBodies[0].rows : [], r = [];
+    for (var i = 0; i < n && todas[i]; i++) r.push(todas[i]);
+    return r;
+  }
+  function fijar(t) {
+    var ths = t.tHead && t.tHead.rows.length ? t.tHead.rows[0].cells : [];
+    if (!ths.length) return;
+    var muestra = filas(t, kMuestra), reglas = ['#t{table-layout:fixed}'];
+    for (var i = 0; i < ths.length; i++) {
+      var tipo = ths[i].getAttribute('data-t');
+      if (!tipo || tipo === 's') {
+        var numeros = 0, textos = 0;
+        for (var r = 0; r < muestra.length && r < 50; r++) {
+          var c = muestra[r].cells[i];
+          if (!c) continue;
+          var v = textoCelda(c);
+          if (v !== '' && leerNumero(v) !== null) numeros++; else textos++;
+        }
+        tipo = numeros >= textos ? 'n' : 's';
+      }
+      var min = tipo === 'n' ? 70 : 90, max = 360;
+      var ancho = Math.min(max, Math.max(min, (textoCelda(ths[i]).length + 2) * 7));
+      for (var k = 0; k < muestra.length; k++) {
+        var d = muestra[k].cells[i];
+        if (d) ancho = Math.max(ancho, Math.min(max, Math.max(min, textoCelda(d).length * 7 + 18)));
+      }
+      reglas.push('#t>thead>tr>th:nth-child(' + (i + 1) + '){width:' + Math.round(ancho) + 'px}');
+    }
+    hoja = new CSSStyleSheet();
+    hoja.replaceSync(reglas.join('\n'));
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hoja]);
+  }
+  function mirar() {
+    if (hoja) return;
+    var t = document.getElementById('t');
+    if (!t || !t.tBodies.length) return;
+    var n = t.tBodies[0].rows.length;
+    if (n >= kMuestra || (n > 0 && document.readyState !== 'loading')) {
+      fijar(t);
+      if (vigia) vigia.disconnect();
+    }
+  }
+  vigia = new MutationObserver(mirar);
+  vigia.observe(document, {childList: true, subtree: true});
+  document.addEventListener('DOMContentLoaded', mirar);
+  window.addEventListener('load', function () {
+    if (vigia) vigia.disconnect();
+    if (!hoja) return;
+    var quedan = [];
+    for (var i = 0; i < document.adoptedStyleSheets.length; i++)
+      if (document.adoptedStyleSheets[i] !== hoja) quedan.push(document.adoptedStyleSheets[i]);
+    document.adoptedStyleSheets = quedan;
+  });
+})();
+)JS";
 
 ServidorPaginas& Servidor()
 {
@@ -110,9 +279,23 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    QWebEngineScript guion;
+    guion.setName(QStringLiteral("dervola-flujo"));
+    guion.setWorldId(QWebEngineScript::ApplicationWorld);
+    guion.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    guion.setRunsOnSubFrames(false);
+    guion.setSourceCode(QString::fromUtf8(kGuionFlujo));
+    pagina->scripts().insert(guion);
     setPage(pagina);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
+    // Una carga abandonada (otro documento la reemplazó) no deja completa a la nueva.
+    connect(pagina, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        if (!m_paginaEsperada.isEmpty() && info.url() != m_paginaEsperada)
+            return;
+        AlTerminar(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus estado, int codigo) {
                 AlCaerProceso(int(estado), codigo);
@@ -143,6 +326,7 @@ void NavegadorWeb::AlCaerProceso(int estado, int codigo)
 
 NavegadorWeb::~NavegadorWeb()
 {
+    TerminarFlujo();
     Servidor().Quitar(QStringLiteral("/") + QString::number(quintptr(this)));
 }
 
@@ -160,6 +344,8 @@ void NavegadorWeb::Navigate(const QString& direccion)
         BeforeNavigate2(direccion, cancelar);
     if (cancelar)
         return;
+    TerminarFlujo();
+    m_paginaEsperada.clear();
     m_estado = 1;
     load(QUrl(direccion));
 }
@@ -169,6 +355,62 @@ void NavegadorWeb::DocumentoAbrir()
     m_documento.clear();
 }
 
+// Carga la página de la ruta de este navegador; el número cambia en cada página para que no
+// se tome de la memoria.
+void NavegadorWeb::CargarDocumento(const QString& marca)
+{
+    const QString ruta = QStringLiteral("/") + QString::number(quintptr(this));
+    m_estado = 1;
+    m_paginaEsperada = QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + ruta + QStringLiteral("?") + marca
+                            + QString::number(++m_numeroPagina));
+    load(m_paginaEsperada);
+}
+
+// Cierra el flujo abierto, si hay: su página termina con lo que llegó.
+void NavegadorWeb::TerminarFlujo()
+{
+    if (!m_flujo)
+        return;
+    {
+        QMutexLocker bloqueo(&m_flujo->mutex);
+        m_flujo->cerrado = true;
+    }
+    if (QIODevice* d = m_flujo->dispositivo) {
+        Q_EMIT d->readyRead();
+        Q_EMIT d->readChannelFinished();
+    }
+    m_flujo.reset();
+}
+
+void NavegadorWeb::DocumentoAbrirFlujo()
+{
+    TerminarFlujo();
+    m_documento.clear();
+    m_flujo = std::make_shared<FlujoPagina>();
+    Servidor().GuardarFlujo(QStringLiteral("/") + QString::number(quintptr(this)), m_flujo);
+    // Se muestra mientras carga: el guion propio fija la tabla para que crezca sin redistribuirse.
+    page()->setVisible(isVisible());
+    CargarDocumento(kMarcaFlujo);
+}
+
+void NavegadorWeb::DocumentoEscribirFlujo(QByteArrayView bytes)
+{
+    if (!m_flujo || bytes.isEmpty())
+        return;
+    {
+        QMutexLocker bloqueo(&m_flujo->mutex);
+        m_flujo->tramos.emplace_back(bytes.data(), bytes.size());
+        m_flujo->pendientes += bytes.size();
+    }
+    if (QIODevice* d = m_flujo->dispositivo)
+        Q_EMIT d->readyRead();
+}
+
+void NavegadorWeb::DocumentoCerrarFlujo()
+{
+    TerminarFlujo();
+}
+
 void NavegadorWeb::DocumentoEscribir(const QString& texto)
 {
     m_documento += texto;
@@ -176,16 +418,13 @@ void NavegadorWeb::DocumentoEscribir(const QString& texto)
 
 void NavegadorWeb::DocumentoCerrar()
 {
-    // Una ruta por navegador; el número cambia en cada página para que no se tome de la memoria.
-    const QString ruta = QStringLiteral("/") + QString::number(quintptr(this));
-    Servidor().Guardar(ruta, m_documento.toUtf8());
+    TerminarFlujo();
+    Servidor().Guardar(QStringLiteral("/") + QString::number(quintptr(this)), m_documento.toUtf8());
     m_documento.clear();
-    m_estado = 1;
     // La página se lee sin mostrarse: mostrada, cada tramo leído vuelve a distribuir la tabla
     // entera y una tabla grande tarda el cuadrado de sus filas. Se muestra al terminar.
     page()->setVisible(false);
-    load(QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + ruta + QStringLiteral("?")
-              + QString::number(++m_numeroPagina)));
+    CargarDocumento(QString());
 }
 
 bool NavegadorWeb::EsperarCompleto(int milisegundos)

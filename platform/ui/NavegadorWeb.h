@@ -3,13 +3,19 @@
 // open/write/close y BeforeNavigate2 con cancelación. Las páginas escritas se sirven desde
 // la memoria por el esquema propio "dervola:" (sin límite de tamaño); no hay acceso a
 // archivos ni a la red desde ellas, y los diálogos y la consola del guion se callan.
+#include <QByteArrayView>
 #include <QString>
+#include <QUrl>
 #include <QWebEngineView>
 #include <functional>
+#include <memory>
 
 // Registra el esquema de las páginas y comparte los contextos OpenGL; se llama una vez,
 // antes de crear la QApplication (el programa y las pruebas).
 void RegistrarEsquemaNavegador();
+
+// El cuerpo de una página que se escribe mientras se carga (compartido con quien la sirve).
+struct FlujoPagina;
 
 class NavegadorWeb : public QWebEngineView
 {
@@ -34,6 +40,14 @@ public:
     // Carga lo escrito desde DocumentoAbrir; la página se muestra al terminar de cargarse.
     void DocumentoCerrar();
 
+    // Documento que se carga mientras se escribe: la página se muestra desde las primeras
+    // filas. Los bytes van en UTF-8 (un carácter puede quedar partido entre dos escrituras);
+    // al cerrar, la página termina de cargarse y EsperarCompleto sirve como siempre. Abrir
+    // otro documento deja el anterior terminado con lo que tenía.
+    void DocumentoAbrirFlujo();
+    void DocumentoEscribirFlujo(QByteArrayView bytes);
+    void DocumentoCerrarFlujo();
+
     // Espera (atendiendo los eventos) a que la página esté completa; false si pasó el plazo.
     bool EsperarCompleto(int milisegundos);
 
@@ -46,10 +60,15 @@ public:
 
 private:
     void AlTerminar(bool ok);
+    void CargarDocumento(const QString& marca);
+    void TerminarFlujo();
     int m_estado = 0;
     bool m_silencioso = false;
     bool m_tieneDocumento = false;
     QString m_documento;
     quint64 m_numeroPagina = 0;
+    // La página cuya carga terminada la deja completa (vacía: cualquiera, como Navigate).
+    QUrl m_paginaEsperada;
+    std::shared_ptr<FlujoPagina> m_flujo;
     friend class PaginaNavegador;
 };
