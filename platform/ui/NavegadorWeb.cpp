@@ -148,13 +148,14 @@ private:
 const QString kMarcaFlujo = QStringLiteral("f");
 
 // Guion propio de las páginas en flujo, en su propio mundo: con las primeras filas fija el
-// ancho de las columnas con la regla del guion de la grilla y la distribución fija mientras
-// llegan las demás (sin tocar el documento: una hoja adoptada); al cargarse la página la hoja
-// se quita y la tabla queda como la deja su propio guion.
+// ancho de las columnas con la regla del guion de la grilla, la distribución fija, y deja sin
+// caja las filas que siguen a las primeras 200 mientras llegan (una tabla que crece mostrada
+// se vuelve a distribuir entera en cada cuadro). Todo en una hoja adoptada, sin tocar el
+// documento; al cargarse la página la hoja se quita y la tabla queda como la deja su guion.
 const char* const kGuionFlujo = R"JS(
 (function () {
   if (!/^\?f/.test(location.search)) return;
-  var hoja = null, vigia = null, kMuestra = 150;
+  var hoja = null, vigia = null, kMuestra = 150, kPantalla = 200;
   function textoCelda(c) { return c ? (c.textContent || '') : ''; }
   function leerNumero(t) {
     var m = /^\s*[+-]?(\d+\.?\d*|\.\d+)/.exec(String(t).replace(/\./g, '').replace(/,/g, '.'));
@@ -168,7 +169,8 @@ const char* const kGuionFlujo = R"JS(
   function fijar(t) {
     var ths = t.tHead && t.tHead.rows.length ? t.tHead.rows[0].cells : [];
     if (!ths.length) return;
-    var muestra = filas(t, kMuestra), reglas = ['#t{table-layout:fixed}'];
+    var muestra = filas(t, kMuestra), reglas = ['#t{table-layout:fixed}',
+        '#t>tbody>tr:nth-child(n+' + (kPantalla + 1) + '){display:none}'];
     for (var i = 0; i < ths.length; i++) {
       var tipo = ths[i].getAttribute('data-t');
       if (!tipo || tipo === 's') {

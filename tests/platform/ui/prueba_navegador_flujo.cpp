@@ -96,7 +96,7 @@ TEST_F(NavegadorFlujo, LaPaginaEnPedazosEsLaMismaQueEscritaDeUnaVez)
     }
 }
 
-TEST_F(NavegadorFlujo, MientrasLlegaLaTablaEsFijaYAlCompletarseQuedaComoLaDejaSuGuion)
+TEST_F(NavegadorFlujo, MientrasLlegaLaTablaEsFijaConLasPrimerasFilasYAlCompletarseQuedaComoLaDejaSuGuion)
 {
     const QByteArray pagina = PaginaGrilla(3000);
     const qsizetype mitad = pagina.indexOf("<tr><td class=\"num\" data-v=\"2000\">");
@@ -108,9 +108,13 @@ TEST_F(NavegadorFlujo, MientrasLlegaLaTablaEsFijaYAlCompletarseQuedaComoLaDejaSu
     EXPECT_EQ(Guion(QStringLiteral("getComputedStyle(") + kTabla + QStringLiteral(").tableLayout")), "fixed");
     EXPECT_EQ(Guion(QStringLiteral("[].map.call(document.adoptedStyleSheets, function (h) { return [].map.call("
                                    "h.cssRules, function (r) { return r.cssText; }).join(' | '); }).join()")),
-              "#t { table-layout: fixed; } | #t > thead > tr > th:nth-child(1) { width: 70px; }"
+              "#t { table-layout: fixed; } | #t > tbody > tr:nth-child(n+201) { display: none; }"
+              " | #t > thead > tr > th:nth-child(1) { width: 70px; }"
               " | #t > thead > tr > th:nth-child(2) { width: 165px; } | #t > thead > tr > th:nth-child(3) { width: 88px; }");
     EXPECT_EQ(Guion(kTabla + QStringLiteral(".getElementsByTagName('colgroup').length + ''")), "0");
+    const QString mostradas = QStringLiteral("[0, 199, 200, 1998].map(function (i) { return getComputedStyle(")
+                              + kTabla + QStringLiteral(".tBodies[0].rows[i]).display; }).join()");
+    EXPECT_EQ(Guion(mostradas), "table-row,table-row,none,none");
     EXPECT_EQ(nav->ReadyState(), 1);
 
     nav->DocumentoEscribirFlujo(QByteArrayView(pagina).sliced(mitad));
@@ -118,6 +122,7 @@ TEST_F(NavegadorFlujo, MientrasLlegaLaTablaEsFijaYAlCompletarseQuedaComoLaDejaSu
     ASSERT_TRUE(nav->EsperarCompleto(30000));
     EXPECT_EQ(Guion(QStringLiteral("getComputedStyle(") + kTabla + QStringLiteral(").tableLayout")), "auto");
     EXPECT_EQ(Guion(QStringLiteral("document.adoptedStyleSheets.length + ''")), "0");
+    EXPECT_EQ(Guion(mostradas), "table-row,table-row,table-row,table-row");
     EXPECT_EQ(Guion(QStringLiteral("[].map.call(") + kTabla + QStringLiteral(".tHead.rows[0].cells, function (c) {"
                                                                              " return c.getAttribute('data-t') + ' '"
                                                                              " + c.style.width; }).join()")),
