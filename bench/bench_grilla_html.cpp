@@ -14,8 +14,17 @@
 #include "workbench/engine/modHtmlGrid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -260,6 +269,159 @@ void MedirCargas(int repeticiones)
     }
 }
 
+// Marca, en las páginas en flujo, cuándo quedó pintada la primera pantalla de filas: con las
+// filas que llenan la ventana en la tabla, dos cuadros después (el segundo empieza cuando el
+// primero ya se presentó).
+const char* const kMarcaPrimeraPantalla = R"JS(
+(function () {
+  if (!/^\?f/.test(location.search)) return;
+  var listo = false;
+  function mirar() {
+    if (listo) return;
+    var t = document.getElementById('t');
+    var n = Math.ceil(window.innerHeight / 20);
+    if (!t || !t.tBodies.length || t.tBodies[0].rows.length < n) return;
+    listo = true;
+    vigia.disconnect();
+    requestAnimationFrame(function () {
+      t.tBodies[0].rows[n - 1].getBoundingClientRect();
+      requestAnimationFrame(function () { window.__primeraPantalla = performance.timeOrigin + performance.now(); });
+    });
+  }
+  var vigia = new MutationObserver(mirar);
+  vigia.observe(document, {childList: true, subtree: true});
+})();
+)JS";
+
+// Espera (atendiendo los eventos) a lo sumo ms milisegundos.
+void Atender(int ms)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+QString Evaluar(QWebEnginePage* pagina, const QString& guion)
+{
+    QString resultado;
+    bool listo = false;
+    QEventLoop bucle;
+    pagina->runJavaScript(guion, [&](const QVariant& v) {
+        resultado = v.toString();
+        listo = true;
+        bucle.quit();
+    });
+    QTimer::singleShot(600000, &bucle, &QEventLoop::quit);
+    if (!listo)
+        bucle.exec();
+    return resultado;
+}
+
+struct Flujo
+{
+    double armado = 0;         // leer las filas y armar la página (el camino de la ejecución)
+    double primeraPantalla = 0; // del principio del flujo a la primera pantalla de filas pintada
+    double completa = 0;       // del principio del flujo a la página completa y distribuida
+};
+
+// La página en flujo, en tramos de 60.000 bytes que llegan al ritmo con que se arma: el tramo k
+// de n sale cuando pasó la fracción (k+1)/n del tiempo de armado.
+Flujo CargarEnFlujo(NavegadorWeb& nav, const QByteArray& bytes, double armado)
+{
+    constexpr qsizetype kTramo = 60000;
+    Flujo f;
+    f.armado = armado;
+    nav.Navigate(QStringLiteral("about:blank"));
+    nav.EsperarCompleto(60000);
+    const qsizetype tramos = (bytes.size() + kTramo - 1) / kTramo;
+    const double inicio = double(QDateTime::currentMSecsSinceEpoch());
+    QElapsedTimer reloj;
+    reloj.start();
+    nav.DocumentoAbrirFlujo();
+    for (qsizetype k = 0; k < tramos; ++k) {
+        const double sale = armado * double(k + 1) / double(tramos);
+        for (double resta; (resta = sale - double(reloj.nsecsElapsed()) / 1e6) > 0;)
+            Atender(int(std::min(5.0, resta)) + 1);
+        nav.DocumentoEscribirFlujo(QByteArrayView(bytes).sliced(k * kTramo, std::min(kTramo, bytes.size() - k * kTramo)));
+        QApplication::processEvents();
+    }
+    nav.DocumentoCerrarFlujo();
+    if (!nav.EsperarCompleto(600000))
+        return {armado, -1, -1};
+    Numero(nav, QStringLiteral("document.body.offsetHeight"));
+    f.completa = double(reloj.nsecsElapsed()) / 1e6;
+    const double pintada = Numero(nav, QStringLiteral("window.__primeraPantalla || -1"));
+    f.primeraPantalla = pintada < 0 ? -1 : pintada - inicio;
+    return f;
+}
+
+// Un QWebEngineView sin nada propio que carga de un archivo la tabla sola (sin estilos ni guion)
+// hasta tenerla distribuida.
+double CargarTablaEstatica(const QString& archivo)
+{
+    QWebEngineView vista;
+    vista.resize(1200, 800);
+    vista.show();
+    QElapsedTimer reloj;
+    QEventLoop bucle;
+    QObject::connect(&vista, &QWebEngineView::loadFinished, &bucle, &QEventLoop::quit);
+    reloj.start();
+    vista.load(QUrl::fromLocalFile(archivo));
+    bucle.exec();
+    Evaluar(vista.page(), QStringLiteral("String(document.body.offsetHeight)"));
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+// La página de 50.000 filas en flujo frente al armado de la misma página (primera pantalla) y
+// frente a la tabla estática en un navegador pelado (página completa). Devuelve las medianas.
+std::pair<double, double> MedirFlujo(int repeticiones)
+{
+    NavegadorWeb nav;
+    nav.resize(1200, 800);
+    nav.show();
+    QWebEngineScript marca;
+    marca.setName(QStringLiteral("primera-pantalla"));
+    marca.setWorldId(QWebEngineScript::MainWorld);
+    marca.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    marca.setRunsOnSubFrames(false);
+    marca.setSourceCode(QString::fromUtf8(kMarcaPrimeraPantalla));
+    nav.page()->scripts().insert(marca);
+
+    QTemporaryDir carpeta;
+    const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("tabla.html"));
+    std::vector<double> armado, primera, completa, estatica, razonPrimera, razonCompleta;
+    for (int i = 0; i < repeticiones; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString html = PaginaDeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
+        const double tArmado = double(reloj.nsecsElapsed()) / 1e6;
+        const QByteArray bytes = html.toUtf8();
+        if (i == 0) {
+            const qsizetype desde = html.indexOf(QLatin1String("<table"));
+            const qsizetype hasta = html.indexOf(QLatin1String("</table>")) + 8;
+            QFile f(archivo);
+            if (!f.open(QIODevice::WriteOnly) || desde < 0 || hasta < desde)
+                return {-1, -1};
+            f.write(QStringLiteral("<!doctype html><meta charset='utf-8'>").toUtf8() + html.mid(desde, hasta - desde).toUtf8());
+        }
+        const Flujo fl = CargarEnFlujo(nav, bytes, tArmado);
+        const double est = CargarTablaEstatica(archivo);
+        armado.push_back(fl.armado);
+        primera.push_back(fl.primeraPantalla);
+        completa.push_back(fl.completa);
+        estatica.push_back(est);
+        razonPrimera.push_back(fl.primeraPantalla / fl.armado);
+        razonCompleta.push_back(fl.completa / est);
+        std::printf("  flujo %d: armado %.0f ms, primera pantalla %.0f ms, completa %.0f ms; tabla estática %.0f ms\n",
+                    i + 1, fl.armado, fl.primeraPantalla, fl.completa, est);
+        std::fflush(stdout);
+    }
+    std::printf("Página de %d filas en flujo (medianas de %d): armado %.0f ms, primera pantalla pintada %.0f ms,"
+                " completa %.0f ms; tabla estática en un navegador pelado %.0f ms\n",
+                kFilas, repeticiones, Mediana(armado), Mediana(primera), Mediana(completa), Mediana(estatica));
+    return {Mediana(razonPrimera), Mediana(razonCompleta)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -279,14 +441,18 @@ int main(int argc, char** argv)
     if (!bench::AbrirPrincipal(base))
         return 1;
 
-    // Sin --cargas=0 también se mide la carga de las páginas en el navegador.
+    // Sin --cargas=0 también se mide la carga de las páginas en el navegador; sin --flujo=0, la
+    // página en flujo (primera pantalla y página completa).
     std::vector<char*> args(argv, argv + argc);
-    int cargas = 3;
+    int cargas = 3, flujo = 3;
     args.erase(std::remove_if(args.begin(), args.end(),
                               [&](const char* a) {
-                                  if (std::strncmp(a, "--cargas=", 9) != 0)
+                                  if (std::strncmp(a, "--cargas=", 9) == 0)
+                                      cargas = std::atoi(a + 9);
+                                  else if (std::strncmp(a, "--flujo=", 8) == 0)
+                                      flujo = std::atoi(a + 8);
+                                  else
                                       return false;
-                                  cargas = std::atoi(a + 9);
                                   return true;
                               }),
                args.end());
@@ -294,9 +460,19 @@ int main(int argc, char** argv)
 
     if (cargas > 0)
         MedirCargas(cargas);
+    std::pair<double, double> razonesFlujo{-1, -1};
+    if (flujo > 0)
+        razonesFlujo = MedirFlujo(flujo);
 
     const double razon = bench::Razon(tiempos, "BM_GrillaEjecucion", "BM_Sqlite3Html");
     if (razon >= 0)
         std::printf("Razon P1: %.2f (objetivo: <= 1.5)\n", razon);
+    if (razonesFlujo.first >= 0)
+        std::printf("Razon P6: %.2f (primera pantalla pintada / leer y armar la página; objetivo: <= 1.5)\n",
+                    razonesFlujo.first);
+    if (razonesFlujo.second >= 0)
+        std::printf("Razon P6 pagina completa: %.2f (página en flujo completa / tabla estática en un navegador"
+                    " pelado; objetivo: <= 1.3)\n",
+                    razonesFlujo.second);
     return 0;
 }
