@@ -199,17 +199,15 @@ const char* const kGuionFlujo = R"JS(
     if (hoja) return;
     var t = document.getElementById('t');
     if (!t || !t.tBodies.length) return;
-    var n = t.tBodies[0].rows.length;
-    if (n >= kMuestra || (n > 0 && document.readyState !== 'loading')) {
+    if (t.tBodies[0].rows.length >= kMuestra) {
       fijar(t);
-      if (vigia) vigia.disconnect();
+      vigia.disconnect();
     }
   }
   vigia = new MutationObserver(mirar);
   vigia.observe(document, {childList: true, subtree: true});
-  document.addEventListener('DOMContentLoaded', mirar);
   window.addEventListener('load', function () {
-    if (vigia) vigia.disconnect();
+    vigia.disconnect();
     if (!hoja) return;
     var quedan = [];
     for (var i = 0; i < document.adoptedStyleSheets.length; i++)
