@@ -18,7 +18,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -93,20 +92,13 @@ private:
     std::shared_ptr<FlujoPagina> m_flujo;
 };
 
-// Páginas escritas, por su ruta; cada navegador guarda sólo la última (entera o en flujo).
+// Páginas escritas, por su ruta (una por documento); cada navegador guarda sólo la última,
+// entera o en flujo.
 class ServidorPaginas : public QWebEngineUrlSchemeHandler
 {
 public:
-    void Guardar(const QString& ruta, const QByteArray& html)
-    {
-        m_flujos.remove(ruta);
-        m_paginas.insert(ruta, html);
-    }
-    void GuardarFlujo(const QString& ruta, const std::shared_ptr<FlujoPagina>& flujo)
-    {
-        m_paginas.remove(ruta);
-        m_flujos.insert(ruta, flujo);
-    }
+    void Guardar(const QString& ruta, const QByteArray& html) { m_paginas.insert(ruta, html); }
+    void GuardarFlujo(const QString& ruta, const std::shared_ptr<FlujoPagina>& flujo) { m_flujos.insert(ruta, flujo); }
     void Quitar(const QString& ruta)
     {
         m_paginas.remove(ruta);
@@ -288,14 +280,7 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     pagina->scripts().insert(guion);
     setPage(pagina);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
-    // Una carga abandonada (otro documento la reemplazó) no deja completa a la nueva.
-    connect(pagina, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            return;
-        if (!m_paginaEsperada.isEmpty() && info.url() != m_paginaEsperada)
-            return;
-        AlTerminar(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-    });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus estado, int codigo) {
                 AlCaerProceso(int(estado), codigo);
@@ -327,7 +312,7 @@ void NavegadorWeb::AlCaerProceso(int estado, int codigo)
 NavegadorWeb::~NavegadorWeb()
 {
     TerminarFlujo();
-    Servidor().Quitar(QStringLiteral("/") + QString::number(quintptr(this)));
+    Servidor().Quitar(m_ruta);
 }
 
 void NavegadorWeb::AlTerminar(bool)
@@ -345,7 +330,6 @@ void NavegadorWeb::Navigate(const QString& direccion)
     if (cancelar)
         return;
     TerminarFlujo();
-    m_paginaEsperada.clear();
     m_estado = 1;
     load(QUrl(direccion));
 }
@@ -359,11 +343,19 @@ void NavegadorWeb::DocumentoAbrir()
 // se tome de la memoria.
 void NavegadorWeb::CargarDocumento(const QString& marca)
 {
-    const QString ruta = QStringLiteral("/") + QString::number(quintptr(this));
     m_estado = 1;
-    m_paginaEsperada = QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + ruta + QStringLiteral("?") + marca
-                            + QString::number(++m_numeroPagina));
-    load(m_paginaEsperada);
+    load(QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + m_ruta + QStringLiteral("?") + marca
+              + QString::number(m_numeroPagina)));
+}
+
+// Ruta nueva para el documento siguiente: el pedido de una carga reemplazada que llega tarde
+// no encuentra nada en vez de llevarse el documento nuevo.
+QString NavegadorWeb::RutaNueva()
+{
+    Servidor().Quitar(m_ruta);
+    m_ruta = QStringLiteral("/") + QString::number(quintptr(this)) + QStringLiteral("/")
+             + QString::number(++m_numeroPagina);
+    return m_ruta;
 }
 
 // Cierra el flujo abierto, si hay: su página termina con lo que llegó.
@@ -387,7 +379,7 @@ void NavegadorWeb::DocumentoAbrirFlujo()
     TerminarFlujo();
     m_documento.clear();
     m_flujo = std::make_shared<FlujoPagina>();
-    Servidor().GuardarFlujo(QStringLiteral("/") + QString::number(quintptr(this)), m_flujo);
+    Servidor().GuardarFlujo(RutaNueva(), m_flujo);
     // Se muestra mientras carga: el guion propio fija la tabla para que crezca sin redistribuirse.
     page()->setVisible(isVisible());
     CargarDocumento(kMarcaFlujo);
@@ -419,7 +411,7 @@ void NavegadorWeb::DocumentoEscribir(const QString& texto)
 void NavegadorWeb::DocumentoCerrar()
 {
     TerminarFlujo();
-    Servidor().Guardar(QStringLiteral("/") + QString::number(quintptr(this)), m_documento.toUtf8());
+    Servidor().Guardar(RutaNueva(), m_documento.toUtf8());
     m_documento.clear();
     // La página se lee sin mostrarse: mostrada, cada tramo leído vuelve a distribuir la tabla
     // entera y una tabla grande tarda el cuadrado de sus filas. Se muestra al terminar.

@@ -5,7 +5,6 @@
 // archivos ni a la red desde ellas, y los diálogos y la consola del guion se callan.
 #include <QByteArrayView>
 #include <QString>
-#include <QUrl>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -61,14 +60,14 @@ public:
 private:
     void AlTerminar(bool ok);
     void CargarDocumento(const QString& marca);
+    QString RutaNueva();
     void TerminarFlujo();
     int m_estado = 0;
     bool m_silencioso = false;
     bool m_tieneDocumento = false;
     QString m_documento;
     quint64 m_numeroPagina = 0;
-    // La página cuya carga terminada la deja completa (vacía: cualquiera, como Navigate).
-    QUrl m_paginaEsperada;
+    QString m_ruta;
     std::shared_ptr<FlujoPagina> m_flujo;
     friend class PaginaNavegador;
 };

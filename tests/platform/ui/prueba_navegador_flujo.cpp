@@ -8,6 +8,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 // La página de resultados con la plantilla de la grilla: enteros, textos con caracteres de
@@ -179,6 +182,37 @@ TEST_F(NavegadorFlujo, UnFlujoAbandonadoNoCompletaAlSiguienteNiCuelga)
     QApplication::processEvents();
     nav.reset();
     QApplication::processEvents();
+}
+
+// El fin de la carga reemplazada (una página escrita de una vez o un flujo con todos sus bytes,
+// los dos cargando todavía) no da por completo al documento que la reemplazó.
+TEST_F(NavegadorFlujo, ElFinDeUnaCargaReemplazadaNoCompletaAlDocumentoNuevo)
+{
+    const QByteArray pagina = PaginaGrilla(20000);
+    const std::function<void()> anteriores[] = {
+        [&] {
+            nav->DocumentoAbrir();
+            nav->DocumentoEscribir(QString::fromUtf8(pagina));
+            nav->DocumentoCerrar();
+        },
+        [&] {
+            nav->DocumentoAbrirFlujo();
+            nav->DocumentoEscribirFlujo(pagina);
+        },
+    };
+    for (size_t i = 0; i < std::size(anteriores); ++i) {
+        SCOPED_TRACE(i);
+        anteriores[i]();
+        for (int n = 0; n < 20; ++n)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        nav->DocumentoAbrirFlujo();
+        nav->DocumentoEscribirFlujo("<p>nueva</p>");
+        EXPECT_FALSE(nav->EsperarCompleto(1500));
+        EXPECT_EQ(nav->ReadyState(), 1);
+        nav->DocumentoCerrarFlujo();
+        ASSERT_TRUE(nav->EsperarCompleto(30000));
+        EXPECT_EQ(Guion(QStringLiteral("document.body.innerHTML")), "<p>nueva</p>");
+    }
 }
 
 } // namespace
