@@ -324,30 +324,27 @@ struct Flujo
     double completa = 0;       // del principio del flujo a la página completa y distribuida
 };
 
-// La página en flujo, en tramos de 60.000 bytes que llegan al ritmo con que se arma: el tramo k
-// de n sale cuando pasó la fracción (k+1)/n del tiempo de armado.
-Flujo CargarEnFlujo(NavegadorWeb& nav, const QByteArray& bytes, double armado)
+// La ejecución tal como corre en el programa: las filas se leen y la página se escribe en el
+// navegador mientras se arma (EscribirGrillaEnFlujo), desde antes de abrir el recordset hasta
+// la primera pantalla pintada y hasta la página completa y distribuida.
+Flujo CargarEnFlujo(NavegadorWeb& nav, double armado)
 {
-    constexpr qsizetype kTramo = 60000;
     Flujo f;
     f.armado = armado;
     nav.Navigate(QStringLiteral("about:blank"));
     nav.EsperarCompleto(60000);
-    const qsizetype tramos = (bytes.size() + kTramo - 1) / kTramo;
     const double inicio = double(QDateTime::currentMSecsSinceEpoch());
     QElapsedTimer reloj;
     reloj.start();
-    nav.DocumentoAbrirFlujo();
-    for (qsizetype k = 0; k < tramos; ++k) {
-        const double sale = armado * double(k + 1) / double(tramos);
-        for (double resta; (resta = sale - double(reloj.nsecsElapsed()) / 1e6) > 0;)
-            Atender(int(std::min(5.0, resta)) + 1);
-        nav.DocumentoEscribirFlujo(QByteArrayView(bytes).sliced(k * kTramo, std::min(kTramo, bytes.size() - k * kTramo)));
-        QApplication::processEvents();
-    }
-    nav.DocumentoCerrarFlujo();
-    if (!nav.EsperarCompleto(600000))
+    ado::Recordset rs;
+    rs.CursorLocation(ado::adUseClient);
+    rs.Open(QString::fromLatin1(kConsulta), gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            ado::adCmdUnspecified);
+    try {
+        EscribirGrillaEnFlujo(&nav, rs, kMaxFilasPagina, QStringLiteral("IMPORTE"), QString());
+    } catch (const vb::VbError&) {
         return {armado, -1, -1};
+    }
     Numero(nav, QStringLiteral("document.body.offsetHeight"));
     f.completa = double(reloj.nsecsElapsed()) / 1e6;
     const double pintada = Numero(nav, QStringLiteral("window.__primeraPantalla || -1"));
@@ -393,10 +390,10 @@ std::pair<double, double> MedirFlujo(int repeticiones)
     for (int i = 0; i < repeticiones; ++i) {
         QElapsedTimer reloj;
         reloj.start();
-        const QString html = PaginaDeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
+        const QByteArray armada = PaginaUtf8DeLaEjecucion(QString::fromLatin1(kConsulta), kMaxFilasPagina);
         const double tArmado = double(reloj.nsecsElapsed()) / 1e6;
-        const QByteArray bytes = html.toUtf8();
         if (i == 0) {
+            const QString html = QString::fromUtf8(armada);
             const qsizetype desde = html.indexOf(QLatin1String("<table"));
             const qsizetype hasta = html.indexOf(QLatin1String("</table>")) + 8;
             QFile f(archivo);
@@ -404,7 +401,7 @@ std::pair<double, double> MedirFlujo(int repeticiones)
                 return {-1, -1};
             f.write(QStringLiteral("<!doctype html><meta charset='utf-8'>").toUtf8() + html.mid(desde, hasta - desde).toUtf8());
         }
-        const Flujo fl = CargarEnFlujo(nav, bytes, tArmado);
+        const Flujo fl = CargarEnFlujo(nav, tArmado);
         const double est = CargarTablaEstatica(archivo);
         armado.push_back(fl.armado);
         primera.push_back(fl.primeraPantalla);

@@ -27,15 +27,21 @@ constexpr int kPlazoBlanco = 30000;
 int gPlazoFijo = 0;
 bool gEjecutando = false;
 
+// Espera a que la página termine de cargarse; error 5 si pasa el plazo.
+void EsperarPagina(NavegadorWeb& nav, int plazo)
+{
+    if (!nav.EsperarCompleto(plazo))
+        throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("la página no terminó de cargarse en ")
+                                                        + QString::number((plazo + 999) / 1000) + QStringLiteral(" segundos."));
+}
+
 // Escribe la página en el navegador y espera a que termine de cargarse, con plazo.
 void EscribirPagina(NavegadorWeb& nav, const QString& html, int plazo)
 {
     nav.DocumentoAbrir();
     nav.DocumentoEscribir(html);
     nav.DocumentoCerrar();
-    if (!nav.EsperarCompleto(plazo))
-        throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("la página no terminó de cargarse en ")
-                                                        + QString::number((plazo + 999) / 1000) + QStringLiteral(" segundos."));
+    EsperarPagina(nav, plazo);
 }
 
 // La palabra está en el texto sin letras, dígitos ni "_", "@", "#", "$" pegados (sin mayúsculas).
@@ -192,17 +198,32 @@ void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, 
             ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
             return;
         }
-        const QString html = GenerarGrillaHtml(rs, AsegurarPlantillaGrid(), maxRows, totalCols, groupCols);
-        rs.Close();
         NavegadorWeb* nav = frm.wbGrid();
-        if (!nav)
-            return;
-        if (!EnBlanco(*nav))
+        if (nav && !EnBlanco(*nav))
             throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("el navegador no está listo."));
-        EscribirPagina(*nav, html, PlazoPagina(html.size()));
+        EscribirGrillaEnFlujo(nav, rs, maxRows, totalCols, groupCols);
     } catch (const vb::VbError& e) {
         ui::MsgBox(QStringLiteral("Error mostrando consulta: ") + e.Description(), ui::vbCritical);
     }
+}
+
+void EscribirGrillaEnFlujo(NavegadorWeb* nav, ado::Recordset& rs, long maxRows, const QString& totalCols,
+                           const QString& groupCols)
+{
+    // La página llega al navegador a medida que se arma: las primeras filas se ven enseguida.
+    qsizetype bytes = 0;
+    if (nav)
+        nav->DocumentoAbrirFlujo();
+    GenerarGrillaUtf8(rs, AsegurarPlantillaGrid(), maxRows, totalCols, groupCols, [&](QByteArrayView parte) {
+        bytes += parte.size();
+        if (nav)
+            nav->DocumentoEscribirFlujo(parte);
+    });
+    rs.Close();
+    if (!nav)
+        return;
+    nav->DocumentoCerrarFlujo();
+    EsperarPagina(*nav, PlazoPagina(bytes));
 }
 
 void MostrarCargando(FormularioMotor& frm)

@@ -1,5 +1,6 @@
 #pragma once
 // Ejecución del script (EJECUTAR) y páginas del navegador de resultados (wbGrid).
+#include "platform/ado/Recordset.h"
 #include "workbench/engine/FormularioMotor.h"
 
 #include <QString>
@@ -19,6 +20,10 @@ bool ScriptParaCorrer(FormularioMotor& frm, QString& script);
 // termina los pasos (vb::Pasos::Salir).
 void PonerParametros(FormularioMotor& frm, QString& script);
 void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, QString totalCols, QString groupCols);
+// La página de resultados del recordset abierto, escrita en el navegador mientras se arma (sin
+// navegador sólo se arma), y la espera de su carga; error 5 si no termina en su plazo.
+void EscribirGrillaEnFlujo(NavegadorWeb* nav, ado::Recordset& rs, long maxRows, const QString& totalCols,
+                           const QString& groupCols);
 // Página "Leyendo datos".
 void MostrarCargando(FormularioMotor& frm);
 // Página de espera con el mensaje y el logo (si se puede leer). Sin `esperar` la página queda

@@ -1,16 +1,21 @@
 // EJECUTAR sobre la base de demostración, con el navegador sin ventana (la página se lee
 // con su guion).
+#include "core/ModGlobal.h"
+#include "core/ServiciosKit.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Formato.h"
 #include "tests/database/Entorno.h"
 #include "tests/workbench/engine/FormularioPrueba.h"
+#include "uikit/RegistroKit.h"
 #include "workbench/engine/CacheGlobal.h"
 #include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModEjecutar.h"
 #include "workbench/engine/ModScript.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -208,6 +213,58 @@ TEST_F(Ejecutar, LaPaginaEscritaSeMuestraAlTerminarDeCargarse)
     ASSERT_TRUE(nav->EsperarCompleto(30000));
     EXPECT_FALSE(nav->page()->isVisible());
     EXPECT_EQ(Cuerpo(), "chau");
+}
+
+// Ventana de progreso que, en la línea pedida, cuenta las filas que el navegador ya tiene.
+class CartelQueMira : public CartelProgreso
+{
+public:
+    static inline NavegadorWeb* navegador = nullptr;
+    static inline QString linea;
+    static inline int filasVistas = -1;
+
+    void CartelInicio(const QString&, bool) override {}
+    void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1, const std::optional<vb::Variant>&,
+                       const std::optional<vb::Variant>&) override
+    {
+        Cancelado = false;
+        if (!L1 || L1->toString() != linea)
+            return;
+        // Lo enviado se lee en otro proceso: se le da un momento.
+        QElapsedTimer reloj;
+        reloj.start();
+        do
+            filasVistas = navegador->EvaluarGuion(QStringLiteral("String(document.querySelectorAll('#t tbody tr').length)"))
+                              .toInt();
+        while (filasVistas == 0 && reloj.elapsed() < 10000);
+    }
+    void CartelCerrar() override {}
+    void Siempre_Visible(bool) override {}
+    static std::unique_ptr<CartelProgreso> Crear() { return std::make_unique<CartelQueMira>(); }
+    static void SinEstilo(QWidget*, bool&, short) {}
+};
+
+// La página llega al navegador mientras se arma: a las 4.000 de 5.000 filas ya muestra las
+// primeras; al terminar tiene todas, a la vista.
+TEST_F(Ejecutar, LasPrimerasFilasSeVenMientrasSeArmaLaPagina)
+{
+    CartelQueMira::navegador = nav.get();
+    CartelQueMira::linea = QStringLiteral("Procesando filas: 4000");
+    CartelQueMira::filasVistas = -1;
+    gCartel.LiberarParaPruebas();
+    RegistrarServiciosKit(&CartelQueMira::Crear, &CartelQueMira::SinEstilo);
+    frm.script = QStringLiteral("WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)\r\n"
+                                "SELECT i AS NUMERO, i * 2 AS DOBLE FROM n");
+    CmdEjecutar_Click(frm);
+    gCartel.LiberarParaPruebas();
+    RegistrarKitEnNucleo();
+    ASSERT_EQ(nav->ReadyState(), 4);
+    EXPECT_GT(CartelQueMira::filasVistas, 0);
+    EXPECT_LT(CartelQueMira::filasVistas, 4000);
+    EXPECT_EQ(Guion(QStringLiteral("String(document.querySelectorAll('#t tbody tr').length)")), "5000");
+    EXPECT_EQ(Guion(QStringLiteral("var f = document.querySelectorAll('#t tbody tr'); f[f.length - 1].cells[1].textContent"
+                                   " + '|' + (f[f.length - 1].getBoundingClientRect().height > 0)")),
+              "10000|true");
 }
 
 TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
