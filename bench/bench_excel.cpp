@@ -245,7 +245,6 @@ int main(int argc, char** argv)
     const auto tiempos = bench::CorrerMedianas(std::vector<char*>(argv, argv + argc));
     const double razon = bench::Razon(tiempos, "BM_ExportarExcel", "BM_Sqlite3Xlsx");
     if (razon >= 0) {
-        std::printf("Razon excel / libxlsxwriter: %.2f (objetivo: <= 1.5)\n", razon);
         std::printf("Razon P2: %.2f (objetivo: <= 1.25)\n", razon);
     }
     return 0;

@@ -109,6 +109,6 @@ int main(int argc, char** argv)
 
     const double razon = bench::Razon(tiempos, "BM_RecordsetCliente", "BM_Sqlite3Step");
     if (razon >= 0)
-        std::printf("Razon recordset / sqlite3_step: %.2f (objetivo: <= 1.25)\n", razon);
+        std::printf("Razon P3: %.2f (objetivo: <= 1.1)\n", razon);
     return 0;
 }
