@@ -135,9 +135,12 @@ void FrmDervola::CrearControles(bool adelantarNavegador)
     ui::MarcaArranque("navegador");
     if (adelantarNavegador)
         wbGridControl->Navigate(QStringLiteral("about:blank"));
+    ui::MarcaArranque("blank");
     UtilVex1 = new UtilVex(this);
+    ui::MarcaArranque("utilvex");
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
     LeerJuegoBarra();
+    ui::MarcaArranque("barra");
     UtilVex1->Evento_click = [this](QString& BTag) { UtilVex1_click(BTag); };
     // Alto de la barra: la caja del ícono y su título debajo.
     constexpr double kAltoBarra = 975;
@@ -259,6 +262,7 @@ void FrmDervola::CrearControles(bool adelantarNavegador)
     ConectarDisenador();
     ConectarParametros();
     AplicarTodo();
+    ui::MarcaArranque("controles");
 }
 
 void FrmDervola::CrearSolapaParametros(QWidget* solapa)

@@ -92,7 +92,10 @@ void FrmDervola::Form_Load()
         ~Fin() { enCarga = false; }
     } fin{m_enCarga};
     vb::EjecutarSinErrores({
-        [this] { gUtil->CentrarFormulario(this, false); },
+        [this] {
+            gUtil->CentrarFormulario(this, false);
+            ui::MarcaArranque("centrado");
+        },
         [] {
             QString conexion;
             VerificaConexion(false, QString(), conexion, ado::adUseClient);
@@ -101,6 +104,7 @@ void FrmDervola::Form_Load()
         [this] {
             bool plano = true;
             AplicarEstilo(this, plano, -1);
+            ui::MarcaArranque("estilo");
         },
         [this] {
             UtilVex1->Theme(1);
