@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <initializer_list>
 
 namespace prueba {
 
@@ -175,6 +178,27 @@ inline HojaLeida LeerHoja(const QString& ruta)
     }
     hoja.valida = !x.hasError();
     return hoja;
+}
+
+// Lo que se espera de una celda: valor, tipo ("s", "n", "b" o "" vacía), formato y negrita.
+struct CeldaEsperada {
+    const char* celda;
+    const char* valor;
+    const char* tipo;
+    const char* formato;
+    bool negrita;
+};
+
+inline void EsperarCeldas(const HojaLeida& hoja, std::initializer_list<CeldaEsperada> casos)
+{
+    for (const CeldaEsperada& c : casos) {
+        SCOPED_TRACE(c.celda);
+        const CeldaLeida celda = hoja.Celda(QString::fromLatin1(c.celda));
+        EXPECT_EQ(celda.valor, QString::fromLatin1(c.valor));
+        EXPECT_EQ(celda.tipo, QString::fromLatin1(c.tipo));
+        EXPECT_EQ(celda.formato, QString::fromLatin1(c.formato));
+        EXPECT_EQ(celda.negrita, c.negrita);
+    }
 }
 
 } // namespace prueba

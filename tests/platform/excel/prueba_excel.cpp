@@ -48,23 +48,9 @@ TEST_F(LibroExcel, CeldasBloqueFormatosYAnchosSeLeenDelArchivo)
     EXPECT_EQ(libro.FullName(), ruta);
     const prueba::HojaLeida leida = prueba::LeerHoja(ruta);
     ASSERT_TRUE(leida.valida);
-    struct Caso {
-        const char* celda;
-        const char* valor;
-        const char* tipo;
-        const char* formato;
-        bool negrita;
-    };
-    for (const Caso& c : {Caso{"A1", "Codigo", "s", "General", true}, Caso{"B1", "Importe", "s", "General", true},
-                          Caso{"A2", "7", "n", "0", false}, Caso{"B2", "1234.5", "n", "#,##0.00", false},
-                          Caso{"B3", "2.25", "n", "General", false}, Caso{"B4", "-3", "n", "General", false}}) {
-        SCOPED_TRACE(c.celda);
-        const prueba::CeldaLeida celda = leida.Celda(QString::fromLatin1(c.celda));
-        EXPECT_EQ(celda.valor, QString::fromLatin1(c.valor));
-        EXPECT_EQ(celda.tipo, QString::fromLatin1(c.tipo));
-        EXPECT_EQ(celda.formato, QString::fromLatin1(c.formato));
-        EXPECT_EQ(celda.negrita, c.negrita);
-    }
+    prueba::EsperarCeldas(leida, {{"A1", "Codigo", "s", "General", true}, {"B1", "Importe", "s", "General", true},
+                          {"A2", "7", "n", "0", false}, {"B2", "1234.5", "n", "#,##0.00", false},
+                          {"B3", "2.25", "n", "General", false}, {"B4", "-3", "n", "General", false}});
     EXPECT_FALSE(leida.celdas.contains("A3"));
     EXPECT_FALSE(leida.celdas.contains("A4"));
     // Anchos: "Codigo" en negrita (6 * 1,1 + 0,71) y "1.234,50" (8 + 0,71); el archivo guarda el

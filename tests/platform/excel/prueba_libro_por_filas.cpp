@@ -123,25 +123,11 @@ TEST_F(LibroPorFilasPrueba, TresMilFilasSeLeenComoLaHojaEnMemoria)
     Iguales(ConHojaEnMemoria(valores), filas);
     const prueba::HojaLeida hoja = prueba::LeerHoja(filas);
     // Muestras de lo que se compara: dentro y fuera del rango, la cabecera y una celda vacía con formato.
-    struct Caso {
-        const char* celda;
-        const char* valor;
-        const char* tipo;
-        const char* formato;
-        bool negrita;
-    };
-    for (const Caso& c : {Caso{"A1", "Numero", "s", "General", true}, Caso{"A2", "-963", "n", "0", false},
-                          Caso{"C2", "45001", "n", "dd/mm/yyyy", false}, Caso{"A8", "", "", "0", false},
-                          Caso{"G2", "3000000000", "n", "0", false}, Caso{"C2962", "45161", "n", "dd/mm/yyyy", false},
-                          Caso{"G2963", "8886000000000", "n", "General", false}, Caso{"H49", "0.5", "n", "hh:mm:ss", false},
-                          Caso{"F4", "1", "b", "General", false}, Caso{"G1", "", "", "General", true}}) {
-        SCOPED_TRACE(c.celda);
-        const prueba::CeldaLeida celda = hoja.Celda(QString::fromLatin1(c.celda));
-        EXPECT_EQ(celda.valor, QString::fromLatin1(c.valor));
-        EXPECT_EQ(celda.tipo, QString::fromLatin1(c.tipo));
-        EXPECT_EQ(celda.formato, QString::fromLatin1(c.formato));
-        EXPECT_EQ(celda.negrita, c.negrita);
-    }
+    prueba::EsperarCeldas(hoja, {{"A1", "Numero", "s", "General", true}, {"A2", "-963", "n", "0", false},
+                          {"C2", "45001", "n", "dd/mm/yyyy", false}, {"A8", "", "", "0", false},
+                          {"G2", "3000000000", "n", "0", false}, {"C2962", "45161", "n", "dd/mm/yyyy", false},
+                          {"G2963", "8886000000000", "n", "General", false}, {"H49", "0.5", "n", "hh:mm:ss", false},
+                          {"F4", "1", "b", "General", false}, {"G1", "", "", "General", true}});
     EXPECT_FALSE(hoja.celdas.contains("A2962"));
 }
 
