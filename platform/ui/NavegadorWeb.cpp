@@ -281,6 +281,7 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     setPage(pagina);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) { EscribirPendiente(); });
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus estado, int codigo) {
                 AlCaerProceso(int(estado), codigo);
@@ -434,6 +435,43 @@ bool NavegadorWeb::EsperarCompleto(int milisegundos)
         bucle.exec();
     }
     return true;
+}
+
+bool NavegadorWeb::Quieto() const
+{
+    return m_estado != 1 && !page()->isLoading();
+}
+
+void NavegadorWeb::EsperarQuieto(int milisegundos)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!Quieto() && reloj.elapsed() < milisegundos) {
+        QEventLoop bucle;
+        QTimer::singleShot(10, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+}
+
+void NavegadorWeb::DocumentoAlQuedarQuieto(const QString& texto)
+{
+    m_pendiente = texto;
+    EscribirPendiente();
+}
+
+void NavegadorWeb::AnularDocumentoPendiente()
+{
+    m_pendiente.reset();
+}
+
+void NavegadorWeb::EscribirPendiente()
+{
+    if (!m_pendiente || !Quieto())
+        return;
+    DocumentoAbrir();
+    DocumentoEscribir(*m_pendiente);
+    m_pendiente.reset();
+    DocumentoCerrar();
 }
 
 QString NavegadorWeb::EvaluarGuion(const QString& guion, int milisegundos)

@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Registra el esquema de las páginas y comparte los contextos OpenGL; se llama una vez,
 // antes de crear la QApplication (el programa y las pruebas).
@@ -50,6 +51,16 @@ public:
     // Espera (atendiendo los eventos) a que la página esté completa; false si pasó el plazo.
     bool EsperarCompleto(int milisegundos);
 
+    // Sin ninguna carga en curso (una carga encima de otra sin terminar deja su estado dudoso).
+    bool Quieto() const;
+    // Espera (atendiendo los eventos) a que no haya carga en curso, a lo sumo el plazo.
+    void EsperarQuieto(int milisegundos);
+    // Escribe el documento en cuanto no haya carga en curso (ya, si no la hay); vale el último
+    // pedido. Se escribe en la misma señal que termina la carga anterior: quien espera la página
+    // completa no la ve completa entre una y otra.
+    void DocumentoAlQuedarQuieto(const QString& texto);
+    void AnularDocumentoPendiente();
+
     // El texto del guion de la página, evaluado y esperado (pruebas); "" si no respondió.
     QString EvaluarGuion(const QString& guion, int milisegundos = 10000);
 
@@ -62,6 +73,7 @@ private:
     void CargarDocumento(const QString& marca);
     QString RutaNueva();
     void TerminarFlujo();
+    void EscribirPendiente();
     int m_estado = 0;
     bool m_silencioso = false;
     bool m_tieneDocumento = false;
@@ -69,5 +81,6 @@ private:
     quint64 m_numeroPagina = 0;
     QString m_ruta;
     std::shared_ptr<FlujoPagina> m_flujo;
+    std::optional<QString> m_pendiente;
     friend class PaginaNavegador;
 };

@@ -15,11 +15,7 @@
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <QVariant>
-#include <QWebEnginePage>
+#include <QUrl>
 
 namespace {
 
@@ -59,55 +55,11 @@ bool ContienePalabra(const QString& texto, const QString& palabra)
     return false;
 }
 
-// Página de espera pedida sin esperar, guardada en el navegador hasta que quede quieto.
-constexpr char kEsperaPendiente[] = "dervolaEsperaPendiente";
-constexpr char kEsperaConectada[] = "dervolaEsperaConectada";
-
-// Sin ninguna carga en curso (una carga encima de otra sin terminar deja su estado dudoso).
-bool Quieto(NavegadorWeb& nav)
-{
-    return nav.ReadyState() != 1 && !nav.page()->isLoading();
-}
-
-void EscribirPendiente(NavegadorWeb& nav)
-{
-    const QVariant pagina = nav.property(kEsperaPendiente);
-    if (!pagina.isValid() || !Quieto(nav))
-        return;
-    nav.setProperty(kEsperaPendiente, QVariant());
-    nav.DocumentoAbrir();
-    nav.DocumentoEscribir(pagina.toString());
-    nav.DocumentoCerrar();
-}
-
-void EscribirCuandoQuieto(NavegadorWeb& nav, const QString& pagina)
-{
-    nav.setProperty(kEsperaPendiente, pagina);
-    if (!nav.property(kEsperaConectada).toBool()) {
-        nav.setProperty(kEsperaConectada, true);
-        // En la misma señal que termina la carga: quien espera el navegador completo no lo ve
-        // completo entre "about:blank" y la página.
-        QObject::connect(&nav, &QWebEngineView::loadFinished, &nav, [n = &nav](bool) { EscribirPendiente(*n); });
-    }
-    EscribirPendiente(nav);
-}
-
-void EsperarQuieto(NavegadorWeb& nav, int plazo)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!Quieto(nav) && reloj.elapsed() < plazo) {
-        QEventLoop bucle;
-        QTimer::singleShot(10, &bucle, &QEventLoop::quit);
-        bucle.exec();
-    }
-}
-
 bool EnBlanco(NavegadorWeb& nav)
 {
     // Una página de espera pendiente ya no va; lo que esté cargando termina antes.
-    nav.setProperty(kEsperaPendiente, QVariant());
-    EsperarQuieto(nav, kPlazoBlanco);
+    nav.AnularDocumentoPendiente();
+    nav.EsperarQuieto(kPlazoBlanco);
     nav.Navigate(QStringLiteral("about:blank"));
     ui::DoEvents();
     return nav.EsperarCompleto(kPlazoBlanco) && nav.TieneDocumento();
@@ -248,7 +200,7 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
             nav->Navigate(QStringLiteral("about:blank"));
             ui::DoEvents();
         }
-        EscribirCuandoQuieto(*nav, pagina);
+        nav->DocumentoAlQuedarQuieto(pagina);
         return;
     }
     if (!nav || !EnBlanco(*nav))
@@ -261,7 +213,7 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
 
 bool EnBlancoOCargando(NavegadorWeb& nav)
 {
-    return !Quieto(nav) || (nav.ReadyState() == 4 && nav.url() == QUrl(QStringLiteral("about:blank")));
+    return !nav.Quieto() || (nav.ReadyState() == 4 && nav.url() == QUrl(QStringLiteral("about:blank")));
 }
 
 void wbGrid_BeforeNavigate2(FormularioMotor& frm, const QString& URL, bool& Cancel)
