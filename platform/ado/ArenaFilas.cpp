@@ -1,5 +1,6 @@
 #include "platform/ado/ArenaFilas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -74,9 +75,19 @@ char* ArenaFilas::PedirEnOtroTrozo(size_t bytes, size_t alineacion)
         m_aparte.push_back(std::move(pieza));
         return p;
     }
-    m_trozos.push_back(nullptr); // si esto falla, no se tomó nada
-    m_actual = m_trozos.back() = TomarTrozo();
-    m_capacidad = kTrozo;
+    // Trozo chico mientras lo tomado no llegue a un trozo grande: el doble de lo tomado.
+    const size_t chico = std::max(kPrimerTrozo, m_tomados);
+    if (chico < kTrozo && bytes + alineacion <= chico) {
+        std::unique_ptr<char[]> pieza(new char[chico]); // alineado a 16
+        m_actual = pieza.get();
+        m_aparte.push_back(std::move(pieza));
+        m_capacidad = chico;
+    } else {
+        m_trozos.push_back(nullptr); // si esto falla, no se tomó nada
+        m_actual = m_trozos.back() = TomarTrozo();
+        m_capacidad = kTrozo;
+    }
+    m_tomados += m_capacidad;
     m_usado = bytes;
     return m_actual;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Memoria de las filas de un resultado: se pide por partes a una arena y se suelta toda
-// junta al cerrar el resultado. La arena trabaja con trozos de 2 MiB alineados, que el
-// sistema puede servir con una página grande en lugar de 512 pequeñas; los trozos de las
-// arenas destruidas quedan guardados (hasta un tope) para las siguientes, así abrir y
-// cerrar resultados grandes no vuelve a pedir al sistema páginas nuevas que hay que mapear
-// y poner a cero.
+// junta al cerrar el resultado. Los primeros trozos son chicos y crecen al doble (un
+// resultado de pocas filas no toca más memoria que la que usa); después la arena trabaja
+// con trozos de 2 MiB alineados, que el sistema puede servir con una página grande en lugar
+// de 512 pequeñas. Los trozos grandes de las arenas destruidas quedan guardados (hasta un
+// tope) para las siguientes, así abrir y cerrar resultados grandes no vuelve a pedir al
+// sistema páginas nuevas que hay que mapear y poner a cero.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     static constexpr size_t kTrozo = size_t(2) << 20;     // 2 MiB
     static constexpr size_t kAparte = kTrozo / 8;         // desde aquí, memoria propia
     static constexpr size_t kTopeReserva = 16 * kTrozo;   // trozos guardados entre arenas
+    static constexpr size_t kPrimerTrozo = 16 * 1024;     // el primero de los chicos
 
     ArenaFilas() = default;
     ~ArenaFilas();
@@ -35,12 +37,16 @@ public:
         return PedirEnOtroTrozo(bytes, alineacion);
     }
 
+    // Bytes que la arena tomó para sus trozos (sin las piezas grandes que van aparte).
+    size_t BytesTomados() const { return m_tomados; }
+
 private:
     char* PedirEnOtroTrozo(size_t bytes, size_t alineacion);
 
     char* m_actual = nullptr;
     size_t m_usado = 0;
     size_t m_capacidad = 0;
+    size_t m_tomados = 0;
     std::vector<char*> m_trozos;
     std::vector<std::unique_ptr<char[]>> m_aparte;
 };
