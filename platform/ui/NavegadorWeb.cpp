@@ -280,6 +280,11 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     pagina->scripts().insert(guion);
     setPage(pagina);
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
+    // Otra dirección (también una que la página se dio sola) ya no es el documento escrito.
+    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& direccion) {
+        if (direccion != m_urlActual)
+            m_textoActual.reset();
+    });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) { EscribirPendiente(); });
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
@@ -331,6 +336,7 @@ void NavegadorWeb::Navigate(const QString& direccion)
     if (cancelar)
         return;
     TerminarFlujo();
+    m_textoActual.reset();
     m_estado = 1;
     load(QUrl(direccion));
 }
@@ -345,8 +351,9 @@ void NavegadorWeb::DocumentoAbrir()
 void NavegadorWeb::CargarDocumento(const QString& marca)
 {
     m_estado = 1;
-    load(QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + m_ruta + QStringLiteral("?") + marca
-              + QString::number(m_numeroPagina)));
+    m_urlActual = QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + m_ruta + QStringLiteral("?") + marca
+                       + QString::number(m_numeroPagina));
+    load(m_urlActual);
 }
 
 // Ruta nueva para el documento siguiente: el pedido de una carga reemplazada que llega tarde
@@ -379,6 +386,7 @@ void NavegadorWeb::DocumentoAbrirFlujo()
 {
     TerminarFlujo();
     m_documento.clear();
+    m_textoActual.reset();
     m_flujo = std::make_shared<FlujoPagina>();
     Servidor().GuardarFlujo(RutaNueva(), m_flujo);
     // Se muestra mientras carga: el guion propio fija la tabla para que crezca sin redistribuirse.
@@ -413,6 +421,7 @@ void NavegadorWeb::DocumentoCerrar()
 {
     TerminarFlujo();
     Servidor().Guardar(RutaNueva(), m_documento.toUtf8());
+    m_textoActual = std::move(m_documento);
     m_documento.clear();
     // La página se lee sin mostrarse: mostrada, cada tramo leído vuelve a distribuir la tabla
     // entera y una tabla grande tarda el cuadrado de sus filas. Se muestra al terminar.
@@ -462,6 +471,11 @@ void NavegadorWeb::DocumentoAlQuedarQuieto(const QString& texto)
 void NavegadorWeb::AnularDocumentoPendiente()
 {
     m_pendiente.reset();
+}
+
+bool NavegadorWeb::DocumentoEs(const QString& texto) const
+{
+    return m_textoActual && *m_textoActual == texto;
 }
 
 void NavegadorWeb::EscribirPendiente()

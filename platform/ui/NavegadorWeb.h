@@ -60,6 +60,9 @@ public:
     // completa no la ve completa entre una y otra.
     void DocumentoAlQuedarQuieto(const QString& texto);
     void AnularDocumentoPendiente();
+    // La página cargada, o en carga, es el documento escrito con este texto (sin otra
+    // navegación después).
+    bool DocumentoEs(const QString& texto) const;
 
     // El texto del guion de la página, evaluado y esperado (pruebas); "" si no respondió.
     QString EvaluarGuion(const QString& guion, int milisegundos = 10000);
@@ -82,5 +85,8 @@ private:
     QString m_ruta;
     std::shared_ptr<FlujoPagina> m_flujo;
     std::optional<QString> m_pendiente;
+    // Texto y dirección del último documento escrito, mientras sea la página del navegador.
+    std::optional<QString> m_textoActual;
+    QUrl m_urlActual;
     friend class PaginaNavegador;
 };

@@ -9,6 +9,21 @@ struct SalidaDePasos
 {
 };
 
+std::function<void()> gTurno;
+bool gEnTurno = false;
+
+void DarTurno()
+{
+    if (!gTurno || gEnTurno)
+        return;
+    gEnTurno = true;
+    struct Fin
+    {
+        ~Fin() { gEnTurno = false; }
+    } fin;
+    gTurno();
+}
+
 } // namespace
 
 Pasos& Pasos::Agregar(Paso paso)
@@ -42,6 +57,7 @@ bool Pasos::Ejecutar()
             error = VbError(ErrorNoVb, QString::fromUtf8(e.what()));
         }
         if (!error) {
+            DarTurno();
             ++i;
             continue;
         }
@@ -59,6 +75,16 @@ bool Pasos::Ejecutar()
         return false;
     }
     return true;
+}
+
+TurnoEntrePasos::TurnoEntrePasos(std::function<void()> turno) : m_anterior(std::move(gTurno))
+{
+    gTurno = std::move(turno);
+}
+
+TurnoEntrePasos::~TurnoEntrePasos()
+{
+    gTurno = std::move(m_anterior);
 }
 
 bool EjecutarPasos(std::vector<Pasos::Paso> pasos, Pasos::Manejador manejador)

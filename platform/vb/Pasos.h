@@ -52,6 +52,22 @@ private:
     std::optional<VbError> m_ultimoError;
 };
 
+// Mientras vive, `turno` corre después de cada paso terminado sin error, en cualquier
+// corrida de pasos (no dentro de sí mismo). Hay uno solo a la vez: el nuevo tapa al
+// anterior hasta que se destruye. El arranque lo usa para que el navegador atienda su carga
+// mientras se arma el formulario.
+class TurnoEntrePasos
+{
+public:
+    explicit TurnoEntrePasos(std::function<void()> turno);
+    ~TurnoEntrePasos();
+    TurnoEntrePasos(const TurnoEntrePasos&) = delete;
+    TurnoEntrePasos& operator=(const TurnoEntrePasos&) = delete;
+
+private:
+    std::function<void()> m_anterior;
+};
+
 // Forma corta: corre los pasos con el manejador dado.
 bool EjecutarPasos(std::vector<Pasos::Paso> pasos, Pasos::Manejador manejador);
 

@@ -14,6 +14,7 @@
 #include "uikit/BolsaPropiedades.h"
 #include "uikit/UtilVex.h"
 #include "workbench/designer/EditorSQL.h"
+#include "workbench/engine/modHtmlGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,16 @@ FrmDervola::~FrmDervola()
     qApp->removeEventFilter(this);
 }
 
+QString FrmDervola::TextoEspera()
+{
+    return QString::fromUtf8("Listo para consultar…");
+}
+
+QString FrmDervola::ImagenEspera()
+{
+    return CarpetaPrograma() + QStringLiteral("IMAGENES/logo.jpg");
+}
+
 void FrmDervola::CrearControles(bool adelantarNavegador)
 {
     // El navegador se crea primero (arrancarlo es lo más largo) y entra al formulario más abajo.
@@ -129,13 +140,18 @@ void FrmDervola::CrearControles(bool adelantarNavegador)
     wbGridControl->BeforeNavigate2 = [this](const QString& url, bool& cancelar) {
         if (url.isEmpty() || url.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0) {
             cancelar = true;
-            ShowPlaceholder(QString::fromUtf8("Listo para consultar…"), QString());
+            ShowPlaceholder(TextoEspera(), QString());
         }
     };
     ui::MarcaArranque("navegador");
-    if (adelantarNavegador)
-        wbGridControl->Navigate(QStringLiteral("about:blank"));
-    ui::MarcaArranque("blank");
+    if (adelantarNavegador) {
+        // La página de espera es la primera del navegador: su proceso arranca y la carga mientras
+        // se arma el resto; la carga del formulario la encuentra en camino y no la vuelve a pedir.
+        wbGridControl->DocumentoAbrir();
+        wbGridControl->DocumentoEscribir(PaginaEspera(TextoEspera(), ImagenEspera()));
+        wbGridControl->DocumentoCerrar();
+    }
+    ui::MarcaArranque("espera");
     UtilVex1 = new UtilVex(this);
     ui::MarcaArranque("utilvex");
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));

@@ -81,8 +81,8 @@ class FrmDervola : public QWidget, public FormularioMotor
     Q_OBJECT
 
 public:
-    // Con `adelantarNavegador` el navegador pide "about:blank" apenas se crea: su proceso de
-    // páginas arranca mientras se arma el resto y se hace la carga (el arranque del programa).
+    // Con `adelantarNavegador` el navegador pide la página de espera apenas se crea: su proceso
+    // de páginas arranca mientras se arma el resto y se hace la carga (el arranque del programa).
     explicit FrmDervola(QWidget* parent = nullptr, bool adelantarNavegador = false);
     ~FrmDervola() override;
 
@@ -344,6 +344,9 @@ protected:
     std::array<std::int16_t, 10> m_posiciones{};
 
 private:
+    // Página de espera del navegador: "Listo para consultar…" con el logo del programa.
+    static QString TextoEspera();
+    static QString ImagenEspera();
     void CrearControles(bool adelantarNavegador);
     void CrearSolapaParametros(QWidget* solapa);
     void CrearSolapaConfiguracion(QWidget* solapa);

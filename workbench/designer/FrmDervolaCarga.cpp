@@ -91,6 +91,12 @@ void FrmDervola::Form_Load()
         bool& enCarga;
         ~Fin() { enCarga = false; }
     } fin{m_enCarga};
+    // Mientras el navegador carga (la página pedida al crear el formulario), entre paso y paso
+    // atiende su carga: termina mientras se arma el resto y no después de mostrarse la ventana.
+    vb::TurnoEntrePasos turno([this] {
+        if (!wbGridControl->Quieto())
+            ui::DoEvents();
+    });
     vb::EjecutarSinErrores({
         [this] {
             gUtil->CentrarFormulario(this, false);
@@ -154,14 +160,9 @@ void FrmDervola::Form_Load()
         [this] { Cargar_ListaDefiniciones(); },
         [this] {
             wbGridControl->Silent(true);
-            // Con "about:blank" ya pedida (al crear el formulario) o cargada no se vuelve a pedir: una
-            // navegación encima de otra sin terminar puede perder la segunda.
-            if (!EnBlancoOCargando(*wbGridControl)) {
-                wbGridControl->Navigate(QStringLiteral("about:blank"));
-                ui::DoEvents();
-            }
-            ShowPlaceholder(QString::fromUtf8("Listo para consultar…"),
-                            CarpetaPrograma() + QStringLiteral("IMAGENES/logo.jpg"));
+            // Sin esperar: pasa antes por "about:blank" si hace falta y no vuelve a pedir la página
+            // que ya está o viene en camino (la pedida al crear el formulario).
+            ShowPlaceholder(TextoEspera(), ImagenEspera());
         },
         [this] { CargarOperadores(); },
         [this] {

@@ -194,6 +194,11 @@ void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& im
     const QString pagina = PaginaEspera(Msg, imgPath);
     NavegadorWeb* nav = frm.wbGrid();
     if (nav && !esperar) {
+        // La misma página ya está o viene en camino: queda esa (y no otra pendiente).
+        if (nav->DocumentoEs(pagina)) {
+            nav->AnularDocumentoPendiente();
+            return;
+        }
         // La página se escribe cuando termina la carga en curso; una página del motor pedida
         // antes la anula.
         if (!EnBlancoOCargando(*nav)) {

@@ -216,3 +216,39 @@ TEST_F(NavegadorFlujo, ElFinDeUnaCargaReemplazadaNoCompletaAlDocumentoNuevo)
 }
 
 } // namespace
+
+namespace {
+
+// DocumentoEs: la página escrita sigue siéndolo mientras carga y cargada, hasta que otra
+// navegación (pedida o de la misma página) o un flujo la reemplazan.
+TEST_F(NavegadorFlujo, DocumentoEsLaPaginaEscritaHastaQueOtraLaReemplaza)
+{
+    const QString a = QStringLiteral("<h1>A</h1>");
+    auto escribirA = [&] {
+        nav->DocumentoAbrir();
+        nav->DocumentoEscribir(a);
+        nav->DocumentoCerrar();
+        EXPECT_TRUE(nav->DocumentoEs(a));
+        EXPECT_FALSE(nav->DocumentoEs(QStringLiteral("<h1>B</h1>")));
+        EXPECT_TRUE(nav->EsperarCompleto(20000));
+        EXPECT_TRUE(nav->DocumentoEs(a));
+    };
+
+    escribirA();
+    Guion(QStringLiteral("location.href = 'about:blank'; 1"));
+    EXPECT_TRUE(EsperarQue(QStringLiteral("location.href == 'about:blank'")));
+    EXPECT_FALSE(nav->DocumentoEs(a));
+
+    escribirA();
+    nav->Navigate(QStringLiteral("about:blank"));
+    EXPECT_FALSE(nav->DocumentoEs(a));
+
+    EXPECT_TRUE(nav->EsperarCompleto(20000));
+    escribirA();
+    nav->DocumentoAbrirFlujo();
+    EXPECT_FALSE(nav->DocumentoEs(a));
+    nav->DocumentoCerrarFlujo();
+    EXPECT_TRUE(nav->EsperarCompleto(20000));
+}
+
+} // namespace

@@ -121,3 +121,38 @@ TEST(PasosPrueba, EjecutarSinErroresSigueConElPasoSiguiente)
     });
     EXPECT_EQ(corridos, (std::vector<int>{1, 2, 3}));
 }
+
+// El turno corre después de cada paso terminado sin error, también en corridas anidadas, no
+// dentro de sí mismo, y deja de correr al destruirse (vuelve el anterior).
+TEST(PasosPrueba, TurnoEntrePasos)
+{
+    QStringList corrida;
+    auto correr = [&] {
+        EjecutarSinErrores({
+            [&] { corrida << "a"; },
+            [&] {
+                corrida << "b";
+                throw VbError(5, "falla");
+            },
+            [&] { EjecutarSinErrores({[&] { corrida << "n"; }}); },
+        });
+    };
+    {
+        TurnoEntrePasos anterior([&] { corrida << "T0"; });
+        {
+            TurnoEntrePasos turno([&] {
+                corrida << "T";
+                // Un paso que corre dentro del turno no vuelve a darlo.
+                EjecutarSinErrores({[&] { corrida << "t"; }});
+            });
+            correr();
+            EXPECT_EQ(corrida.join(' '), "a T t b n T t T t");
+        }
+        corrida.clear();
+        EjecutarSinErrores({[&] { corrida << "x"; }});
+        EXPECT_EQ(corrida.join(' '), "x T0");
+    }
+    corrida.clear();
+    correr();
+    EXPECT_EQ(corrida.join(' '), "a b n");
+}

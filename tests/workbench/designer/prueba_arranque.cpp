@@ -1,12 +1,15 @@
-// Arranque del programa: la ventana se muestra sin esperar al navegador y la página de espera
-// llega después; EJECUTAR recién arrancado muestra su resultado.
+// Arranque del programa: la página de espera se pide al crear el formulario, la ventana se
+// muestra sin esperar al navegador; EJECUTAR recién arrancado muestra su resultado.
 #include "tests/workbench/designer/FormularioPrincipal.h"
 
 #include "workbench/designer/EditorSQL.h"
+#include "workbench/engine/modHtmlGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -46,10 +49,37 @@ void Esperar(int milisegundos)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-TEST_F(FormularioPrincipal, ElArranqueMuestraLaVentanaAntesQueLaPaginaDeEspera)
+// La página de espera es la primera del navegador, pedida al crear el formulario; la carga
+// la encuentra en camino y no la vuelve a pedir.
+TEST_F(FormularioPrincipal, LaPaginaDeEsperaSePideAlCrearElFormulario)
 {
     vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
     FrmDervola f(nullptr, true);
+    NavegadorWeb* nav = f.wbGrid();
+    QSignalSpy cargas(nav, &QWebEngineView::loadStarted);
+    const QString espera = PaginaEspera(QString::fromUtf8("Listo para consultar…"), Programa() + "/IMAGENES/logo.jpg");
+    EXPECT_TRUE(nav->DocumentoEs(espera));
+    EXPECT_EQ(nav->ReadyState(), 1);
+
+    f.Arrancar();
+    ASSERT_TRUE(nav->EsperarCompleto(20000));
+    Esperar(300);
+    EXPECT_EQ(cargas.count(), 1);
+    EXPECT_TRUE(nav->DocumentoEs(espera));
+    EXPECT_EQ(Titulo(nav), QString::fromUtf8("Listo para consultar…"));
+    EXPECT_EQ(nav->EvaluarGuion(QStringLiteral("document.querySelector('p').textContent")),
+              QString::fromUtf8("Usá Ejecutar para ver resultados."));
+    EXPECT_TRUE(nav->Silent());
+}
+
+// La ventana se muestra sin esperar al navegador: con una carga que no termina, el arranque
+// igual muestra el formulario, y la página de espera llega cuando esa carga termina.
+TEST_F(FormularioPrincipal, ElArranqueMuestraLaVentanaSinEsperarAlNavegador)
+{
+    vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
+    FrmDervola f(nullptr, true);
+    NavegadorWeb* nav = f.wbGrid();
+    nav->DocumentoAbrirFlujo();
     AlMostrarse mostrar(f);
     f.Arrancar();
 
@@ -58,38 +88,41 @@ TEST_F(FormularioPrincipal, ElArranqueMuestraLaVentanaAntesQueLaPaginaDeEspera)
     EXPECT_TRUE(mostrar.mostrada);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(mostrar.paginaCargadaAlMostrarse);
+    EXPECT_FALSE(nav->Quieto());
 
-    // La página de espera llega después, con el logo si está.
-    NavegadorWeb* nav = f.wbGrid();
+    nav->DocumentoCerrarFlujo();
     ASSERT_TRUE(nav->EsperarCompleto(20000));
-    EXPECT_EQ(nav->url().scheme(), QStringLiteral("dervola"));
     EXPECT_EQ(Titulo(nav), QString::fromUtf8("Listo para consultar…"));
-    EXPECT_EQ(nav->EvaluarGuion(QStringLiteral("document.querySelector('p').textContent")),
-              QString::fromUtf8("Usá Ejecutar para ver resultados."));
-    EXPECT_TRUE(nav->Silent());
 }
 
-// EJECUTAR apenas arrancado, con la página de espera todavía en camino: queda el resultado,
-// y la página de espera no lo tapa después.
+// EJECUTAR apenas arrancado, con la página de espera todavía en camino (cargándose, o
+// esperando a que termine otra carga): queda el resultado, y la página de espera no lo tapa
+// después.
 TEST_F(FormularioPrincipal, EjecutarApenasArrancadoMuestraElResultado)
 {
-    vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
-    FrmDervola f(nullptr, true);
-    f.Arrancar();
-    NavegadorWeb* nav = f.wbGrid();
-    ASSERT_FALSE(nav->ReadyState() == 4 && nav->url().scheme() == QLatin1String("dervola"));
+    for (const bool otraCarga : {false, true}) {
+        SCOPED_TRACE(otraCarga);
+        vb::FijarCommand(Linea(QStringLiteral("ADMIN")));
+        FrmDervola f(nullptr, true);
+        NavegadorWeb* nav = f.wbGrid();
+        if (otraCarga) {
+            nav->DocumentoAbrirFlujo();
+            QTimer::singleShot(300, nav, [nav] { nav->DocumentoCerrarFlujo(); });
+        }
+        f.Arrancar();
 
-    f.TextoScript(QStringLiteral("SELECT CLAVE, GRUPO FROM V_TA_SCRIPT WHERE CLAVE = '0101'"));
-    f.UtilVex1_click(QStringLiteral("EJECUTAR"));
-    EXPECT_TRUE(ui::Guion().Cajas().empty());
-    ASSERT_TRUE(nav->EsperarCompleto(20000));
-    const QString celdas = QStringLiteral("Array.from(document.querySelectorAll('tbody td')).map(c => c.textContent.trim()).join('|')");
-    EXPECT_EQ(nav->EvaluarGuion(celdas), QStringLiteral("0101|Ventas por cliente"));
-    EXPECT_EQ(Titulo(nav), QString());
+        f.TextoScript(QStringLiteral("SELECT CLAVE, GRUPO FROM V_TA_SCRIPT WHERE CLAVE = '0101'"));
+        f.UtilVex1_click(QStringLiteral("EJECUTAR"));
+        EXPECT_TRUE(ui::Guion().Cajas().empty());
+        ASSERT_TRUE(nav->EsperarCompleto(20000));
+        const QString celdas = QStringLiteral("Array.from(document.querySelectorAll('tbody td')).map(c => c.textContent.trim()).join('|')");
+        EXPECT_EQ(nav->EvaluarGuion(celdas), QStringLiteral("0101|Ventas por cliente"));
+        EXPECT_EQ(Titulo(nav), QString());
 
-    Esperar(500);
-    EXPECT_EQ(nav->EvaluarGuion(celdas), QStringLiteral("0101|Ventas por cliente"));
-    EXPECT_EQ(Titulo(nav), QString());
+        Esperar(500);
+        EXPECT_EQ(nav->EvaluarGuion(celdas), QStringLiteral("0101|Ventas por cliente"));
+        EXPECT_EQ(Titulo(nav), QString());
+    }
 }
 
 } // namespace
