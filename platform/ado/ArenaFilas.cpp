@@ -75,9 +75,12 @@ char* ArenaFilas::PedirEnOtroTrozo(size_t bytes, size_t alineacion)
         m_aparte.push_back(std::move(pieza));
         return p;
     }
-    // Trozo chico mientras lo tomado no llegue a un trozo grande: el doble de lo tomado.
-    const size_t chico = std::max(kPrimerTrozo, m_tomados);
-    if (chico < kTrozo && bytes + alineacion <= chico) {
+    // Trozo chico (de malloc, que lo recicla sin volver al sistema) mientras no pase de
+    // kUltimoChico: el doble de lo tomado, o más si la pieza no entra.
+    size_t chico = std::max(kPrimerTrozo, m_tomados);
+    while (chico < bytes + alineacion)
+        chico *= 2;
+    if (chico <= kUltimoChico) {
         std::unique_ptr<char[]> pieza(new char[chico]); // alineado a 16
         m_actual = pieza.get();
         m_aparte.push_back(std::move(pieza));

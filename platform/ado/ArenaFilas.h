@@ -1,7 +1,7 @@
 #pragma once
 // Memoria de las filas de un resultado: se pide por partes a una arena y se suelta toda
-// junta al cerrar el resultado. Los primeros trozos son chicos y crecen al doble (un
-// resultado de pocas filas no toca más memoria que la que usa); después la arena trabaja
+// junta al cerrar el resultado. Los primeros trozos son chicos y crecen al doble hasta
+// 128 KiB (un resultado de pocas filas no toca más memoria que la que usa); después trabaja
 // con trozos de 2 MiB alineados, que el sistema puede servir con una página grande en lugar
 // de 512 pequeñas. Los trozos grandes de las arenas destruidas quedan guardados (hasta un
 // tope) para las siguientes, así abrir y cerrar resultados grandes no vuelve a pedir al
@@ -19,6 +19,7 @@ public:
     static constexpr size_t kAparte = kTrozo / 8;         // desde aquí, memoria propia
     static constexpr size_t kTopeReserva = 16 * kTrozo;   // trozos guardados entre arenas
     static constexpr size_t kPrimerTrozo = 16 * 1024;     // el primero de los chicos
+    static constexpr size_t kUltimoChico = 128 * 1024;    // el más grande de los chicos
 
     ArenaFilas() = default;
     ~ArenaFilas();

@@ -49,19 +49,25 @@ TEST(ArenaFilas, LasPiezasNoSePisanNiAlReciclarTrozos)
     LlenarYRevisar(tercera, '0');
 }
 
-// Un resultado chico toma un trozo chico; los trozos crecen al doble de lo tomado hasta el
-// tamaño de un trozo grande, y desde ahí siguen de a uno grande.
+// Un resultado chico toma un trozo chico; los trozos crecen al doble de lo tomado hasta
+// 128 KiB, y desde ahí siguen de a uno grande.
 TEST(ArenaFilas, LosTrozosEmpiezanChicosYCrecenHastaElGrande)
 {
     ado::ArenaFilas chica;
     for (int k = 0; k < 100; ++k)
         chica.Pedir(50, 8);
     EXPECT_EQ(chica.BytesTomados(), ado::ArenaFilas::kPrimerTrozo);
+    // Una pieza que no entra en el trozo chico siguiente lleva a uno chico que la contenga.
+    ado::ArenaFilas bloque;
+    bloque.Pedir(40000, 8);
+    EXPECT_EQ(bloque.BytesTomados(), 64u * 1024);
+    bloque.Pedir(30000, 8);
+    EXPECT_EQ(bloque.BytesTomados(), 64u * 1024 + 64u * 1024);
 
     ado::ArenaFilas arena;
     std::vector<size_t> crecimientos;
     size_t antes = 0;
-    while (crecimientos.size() < 10) {
+    while (crecimientos.size() < 7) {
         std::memset(arena.Pedir(1000, 8), 'x', 1000);
         if (arena.BytesTomados() != antes) {
             crecimientos.push_back(arena.BytesTomados() - antes);
@@ -69,8 +75,7 @@ TEST(ArenaFilas, LosTrozosEmpiezanChicosYCrecenHastaElGrande)
         }
     }
     const size_t k = 1024;
-    EXPECT_EQ(crecimientos, (std::vector<size_t>{16 * k, 16 * k, 32 * k, 64 * k, 128 * k, 256 * k, 512 * k,
-                                                 1024 * k, 2048 * k, 2048 * k}));
+    EXPECT_EQ(crecimientos, (std::vector<size_t>{16 * k, 16 * k, 32 * k, 64 * k, 128 * k, 2048 * k, 2048 * k}));
 }
 
 } // namespace
