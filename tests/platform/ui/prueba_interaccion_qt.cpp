@@ -25,19 +25,25 @@ using namespace ui;
 namespace {
 
 // Busca la ventana modal de tipo T y le aplica la acción; reintenta hasta que aparezca (hasta un
-// minuto: en una máquina cargada un diálogo de archivos tarda segundos en mostrarse).
+// minuto: en una máquina cargada un diálogo de archivos tarda segundos en mostrarse). Actúa
+// recién dentro del bucle de la ventana: aceptada mientras se muestra, antes de que su exec
+// arranque el bucle, quedaría oculta y el exec esperando para siempre.
 template <typename T>
-void AlAparecer(std::function<void(T*)> accion, int intentos = 6000)
+void AlAparecer(std::function<void(T*)> accion, int intentos = 6000, int nivel = -1)
 {
-    QTimer::singleShot(10, [accion, intentos] {
-        for (QWidget* ventana : QApplication::topLevelWidgets()) {
-            if (auto* buscada = qobject_cast<T*>(ventana); buscada && buscada->isVisible()) {
-                accion(buscada);
-                return;
+    if (nivel < 0)
+        nivel = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(10, [accion, intentos, nivel] {
+        if (QThread::currentThread()->loopLevel() > nivel) {
+            for (QWidget* ventana : QApplication::topLevelWidgets()) {
+                if (auto* buscada = qobject_cast<T*>(ventana); buscada && buscada->isVisible()) {
+                    accion(buscada);
+                    return;
+                }
             }
         }
         if (intentos > 0)
-            AlAparecer<T>(accion, intentos - 1);
+            AlAparecer<T>(accion, intentos - 1, nivel);
     });
 }
 
