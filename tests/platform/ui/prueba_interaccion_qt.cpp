@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -208,6 +209,9 @@ TEST(InteraccionQt, DialogoAbrirConFiltroDeVb)
         filtroElegido = dialogo->selectedNameFilter();
         titulo = dialogo->windowTitle();
         dialogo->selectFile(ruta);
+        // Con el foco ya en el nombre (según cuándo llega), selectFile no lo escribe.
+        if (auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nombre->setText(ruta);
         static_cast<QDialog*>(dialogo)->accept();
     });
     EXPECT_EQ(qt.DialogoAbrir("Buscar Base de Datos", "Access|*.MDB|Todos|*.*", temporal.path(), 2), ruta);
