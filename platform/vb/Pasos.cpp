@@ -9,8 +9,9 @@ struct SalidaDePasos
 {
 };
 
-std::function<void()> gTurno;
-bool gEnTurno = false;
+// Por hilo: el turno del hilo de la ventana no corre en los pasos de otro hilo.
+thread_local std::function<void()> gTurno;
+thread_local bool gEnTurno = false;
 
 void DarTurno()
 {

@@ -53,8 +53,8 @@ private:
 };
 
 // Mientras vive, `turno` corre después de cada paso terminado sin error, en cualquier
-// corrida de pasos (no dentro de sí mismo). Hay uno solo a la vez: el nuevo tapa al
-// anterior hasta que se destruye. El arranque lo usa para que el navegador atienda su carga
+// corrida de pasos del mismo hilo (no dentro de sí mismo). Hay uno solo a la vez por hilo:
+// el nuevo tapa al anterior hasta que se destruye. El arranque lo usa para que el navegador atienda su carga
 // mientras se arma el formulario.
 class TurnoEntrePasos
 {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 using namespace vb;
 
@@ -151,6 +152,10 @@ TEST(PasosPrueba, TurnoEntrePasos)
         corrida.clear();
         EjecutarSinErrores({[&] { corrida << "x"; }});
         EXPECT_EQ(corrida.join(' '), "x T0");
+        // En otro hilo no corre.
+        QStringList otroHilo;
+        std::thread([&] { EjecutarSinErrores({[&] { otroHilo << "y"; }}); }).join();
+        EXPECT_EQ(otroHilo, QStringList{"y"});
     }
     corrida.clear();
     correr();
