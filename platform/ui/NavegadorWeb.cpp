@@ -99,6 +99,12 @@ class ServidorPaginas : public QWebEngineUrlSchemeHandler
 public:
     void Guardar(const QString& ruta, const QByteArray& html) { m_paginas.insert(ruta, html); }
     void GuardarFlujo(const QString& ruta, const std::shared_ptr<FlujoPagina>& flujo) { m_flujos.insert(ruta, flujo); }
+    // La página entera guardada en la ruta; nula si no hay (o es un flujo).
+    const QByteArray* Pagina(const QString& ruta) const
+    {
+        const auto it = m_paginas.constFind(ruta);
+        return it == m_paginas.constEnd() ? nullptr : &*it;
+    }
     void Quitar(const QString& ruta)
     {
         m_paginas.remove(ruta);
@@ -282,8 +288,8 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
     // Otra dirección (también una que la página se dio sola) ya no es el documento escrito.
     connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& direccion) {
-        if (direccion != m_urlActual)
-            m_textoActual.reset();
+        if (direccion.scheme() != QLatin1String(kEsquema) || direccion.path() != m_ruta)
+            m_esDocumento = false;
     });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) { EscribirPendiente(); });
@@ -336,7 +342,7 @@ void NavegadorWeb::Navigate(const QString& direccion)
     if (cancelar)
         return;
     TerminarFlujo();
-    m_textoActual.reset();
+    m_esDocumento = false;
     m_estado = 1;
     load(QUrl(direccion));
 }
@@ -351,9 +357,8 @@ void NavegadorWeb::DocumentoAbrir()
 void NavegadorWeb::CargarDocumento(const QString& marca)
 {
     m_estado = 1;
-    m_urlActual = QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + m_ruta + QStringLiteral("?") + marca
-                       + QString::number(m_numeroPagina));
-    load(m_urlActual);
+    load(QUrl(QString::fromLatin1(kEsquema) + QStringLiteral(":") + m_ruta + QStringLiteral("?") + marca
+              + QString::number(m_numeroPagina)));
 }
 
 // Ruta nueva para el documento siguiente: el pedido de una carga reemplazada que llega tarde
@@ -386,7 +391,7 @@ void NavegadorWeb::DocumentoAbrirFlujo()
 {
     TerminarFlujo();
     m_documento.clear();
-    m_textoActual.reset();
+    m_esDocumento = false;
     m_flujo = std::make_shared<FlujoPagina>();
     Servidor().GuardarFlujo(RutaNueva(), m_flujo);
     // Se muestra mientras carga: el guion propio fija la tabla para que crezca sin redistribuirse.
@@ -421,7 +426,7 @@ void NavegadorWeb::DocumentoCerrar()
 {
     TerminarFlujo();
     Servidor().Guardar(RutaNueva(), m_documento.toUtf8());
-    m_textoActual = std::move(m_documento);
+    m_esDocumento = true;
     m_documento.clear();
     // La página se lee sin mostrarse: mostrada, cada tramo leído vuelve a distribuir la tabla
     // entera y una tabla grande tarda el cuadrado de sus filas. Se muestra al terminar.
@@ -475,7 +480,8 @@ void NavegadorWeb::AnularDocumentoPendiente()
 
 bool NavegadorWeb::DocumentoEs(const QString& texto) const
 {
-    return m_textoActual && *m_textoActual == texto;
+    const QByteArray* pagina = m_esDocumento ? Servidor().Pagina(m_ruta) : nullptr;
+    return pagina && *pagina == texto.toUtf8();
 }
 
 void NavegadorWeb::EscribirPendiente()

@@ -85,8 +85,7 @@ private:
     QString m_ruta;
     std::shared_ptr<FlujoPagina> m_flujo;
     std::optional<QString> m_pendiente;
-    // Texto y dirección del último documento escrito, mientras sea la página del navegador.
-    std::optional<QString> m_textoActual;
-    QUrl m_urlActual;
+    // La página del navegador es el último documento escrito (guardado en m_ruta).
+    bool m_esDocumento = false;
     friend class PaginaNavegador;
 };
