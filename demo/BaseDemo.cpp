@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -173,6 +174,80 @@ bool PrepararCarpetaDemo(const QString& carpeta, QStringList* creadas, QString* 
         if (creadas)
             creadas->append(ruta);
     }
+    return true;
+}
+
+QString PrefijoMaestraDemo(quint16 puerto)
+{
+    return QStringLiteral("http://127.0.0.1:%1/maestra/").arg(puerto);
+}
+
+bool ApuntarServiciosDemo(const QString& carpeta, quint16 puerto, bool* cambiada, QString* error)
+{
+    if (cambiada)
+        *cambiada = false;
+    const QString ruta = ArchivoBase(carpeta, kBasePrincipal);
+    if (!QFileInfo(ruta).isFile()) {
+        PonerError(error, QStringLiteral("No existe la base de datos %1.").arg(QDir::toNativeSeparators(ruta)));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        PonerError(error, QStringLiteral("No se pudo abrir la base de datos %1: %2")
+                              .arg(QDir::toNativeSeparators(ruta), QString::fromUtf8(sqlite3_errmsg(db))));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    auto fallar = [&](const QString& paso) {
+        PonerError(error, QStringLiteral("No se pudo %1 WSArticulos en %2: %3")
+                              .arg(paso, QDir::toNativeSeparators(ruta), QString::fromUtf8(sqlite3_errmsg(db))));
+        sqlite3_close(db);
+        return false;
+    };
+
+    // CLAVE compara sin distinguir mayúsculas.
+    sqlite3_stmt* leer = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'WSArticulos'", -1, &leer, nullptr)
+        != SQLITE_OK)
+        return fallar(QStringLiteral("leer"));
+    bool hayFila = false;
+    QString actual;
+    int rc = sqlite3_step(leer);
+    if (rc == SQLITE_ROW) {
+        hayFila = true;
+        const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(leer, 0));
+        actual = texto ? QString::fromUtf8(texto).trimmed() : QString();
+    }
+    sqlite3_finalize(leer);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return fallar(QStringLiteral("leer"));
+
+    static const QRegularExpression kDeLaDemo(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/maestra/$"));
+    const QString prefijo = PrefijoMaestraDemo(puerto);
+    if (actual == prefijo || (!actual.isEmpty() && !kDeLaDemo.match(actual).hasMatch())) {
+        sqlite3_close(db);
+        return true;
+    }
+    const char* sentencia = hayFila
+                                ? "UPDATE TA_CONFIGURACION SET VALOR = ?1 WHERE CLAVE = 'WSArticulos'"
+                                : "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, PoliticaNegocio) "
+                                  "VALUES ('DATOS', 'WSArticulos', ?1, '', 0)";
+    sqlite3_stmt* escribir = nullptr;
+    if (sqlite3_prepare_v2(db, sentencia, -1, &escribir, nullptr) != SQLITE_OK)
+        return fallar(QStringLiteral("escribir"));
+    const QByteArray valor = prefijo.toUtf8();
+    sqlite3_bind_text(escribir, 1, valor.constData(), int(valor.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(escribir);
+    sqlite3_finalize(escribir);
+    if (rc != SQLITE_DONE)
+        return fallar(QStringLiteral("escribir"));
+    if (sqlite3_close(db) != SQLITE_OK) {
+        PonerError(error, QStringLiteral("No se pudo cerrar la base de datos %1.").arg(QDir::toNativeSeparators(ruta)));
+        return false;
+    }
+    if (cambiada)
+        *cambiada = true;
     return true;
 }
 

@@ -33,6 +33,15 @@ bool ConstruirBaseEstadisticas(const QString& rutaArchivo, QString* error);
 // tocan. En creadas deja las rutas de los archivos nuevos.
 bool PrepararCarpetaDemo(const QString& carpeta, QStringList* creadas, QString* error);
 
+// Prefijo de la base maestra anterior de los servicios de demostración (dervola-servicios) que
+// atienden en el puerto: "http://127.0.0.1:<puerto>/maestra/".
+QString PrefijoMaestraDemo(quint16 puerto);
+
+// Apunta WSArticulos (TA_CONFIGURACION de la base principal de la carpeta) a la base maestra de
+// los servicios de demostración del puerto cuando está vacía, falta o apunta a los de otro
+// puerto; otra dirección queda como está. En cambiada dice si la escribió.
+bool ApuntarServiciosDemo(const QString& carpeta, quint16 puerto, bool* cambiada, QString* error);
+
 // Texto de un guion embebido ("esquema_principal.sql", ...); vacío si no existe.
 QString GuionDemo(const QString& nombreArchivo);
 

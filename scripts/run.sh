@@ -19,10 +19,12 @@ if [ -d "$RAIZ/app/assets" ]; then
 fi
 # El formato de los reportes personalizados, al lado de los reportes.
 cp "$RAIZ/docs/reportes.md" "$DERVOLA_HOME/reportes.md"
-# Base de demostración embebida (solo construye las que falten).
-"$RAIZ/build/demo/dervola-demo" "$DERVOLA_HOME"
+PUERTO_SERVICIOS="${DERVOLA_PUERTO_SERVICIOS:-8765}"
+# Base de demostración embebida (solo construye las que falten; la base maestra anterior de
+# la ventana de artículos apunta a los servicios de abajo).
+"$RAIZ/build/demo/dervola-demo" "$DERVOLA_HOME" "$PUERTO_SERVICIOS"
 # Servicios de afuera de la ventana de artículos, en esta máquina; se detienen al salir.
-"$RAIZ/build/demo/dervola-servicios" "$DERVOLA_HOME" "${DERVOLA_PUERTO_SERVICIOS:-8765}" &
+"$RAIZ/build/demo/dervola-servicios" "$DERVOLA_HOME" "$PUERTO_SERVICIOS" &
 SERVICIOS=$!
 trap 'kill "$SERVICIOS" 2>/dev/null || true' EXIT
 # Como root el navegador de resultados no arranca con su caja de arena: se apaga sólo para esta ejecución.

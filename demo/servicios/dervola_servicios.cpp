@@ -3,17 +3,21 @@
 // información de productos es la de RX500pr.INI, [Articulos] ProductInfoApiKey; si la
 // instalación no tiene una, crea una al azar y la guarda allí, legible sólo por su dueño.
 #include "demo/servicios/ServidorServicios.h"
+#include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <csignal>
 #include <stdexcept>
 
 namespace {
+
+const char* const kUso = "uso: dervola-servicios <carpeta del programa> [puerto]\n";
 
 volatile std::sig_atomic_t gDetener = 0;
 
@@ -40,8 +44,16 @@ int main(int argc, char** argv)
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     const QStringList argumentos = app.arguments();
-    if (argumentos.size() < 2 || argumentos.size() > 3) {
-        errores << "uso: dervola-servicios <carpeta del programa> [puerto]\n";
+    for (const QString& a : argumentos.mid(1))
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            salida << kUso;
+            return 0;
+        }
+    bool opcionDesconocida = false;
+    for (const QString& a : argumentos.mid(1))
+        opcionDesconocida = opcionDesconocida || a.startsWith(QLatin1Char('-'));
+    if (opcionDesconocida || argumentos.size() < 2 || argumentos.size() > 3) {
+        errores << kUso;
         return 2;
     }
     bool numero = true;
@@ -50,7 +62,8 @@ int main(int argc, char** argv)
         errores << "dervola-servicios: puerto no válido\n";
         return 2;
     }
-    const QString ini = QDir(argumentos.at(1)).filePath(QStringLiteral("RX500pr.INI"));
+    // El archivo de la instalación, como lo buscan sus lectores (sin distinguir mayúsculas).
+    const QString ini = vb::BuscarArchivoSinMayusculas(argumentos.at(1), QStringLiteral("RX500pr.INI"));
     const QString seccion = QStringLiteral("Articulos");
     QString clave = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoApiKey")).trimmed();
     if (clave.isEmpty()) {
@@ -60,7 +73,10 @@ int main(int argc, char** argv)
     }
     try {
         demo::ServidorServicios servidor(clave, quint16(puerto));
-        if (vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoUrl")).trimmed().isEmpty())
+        // Vacía o la de estos servicios en otro puerto: la de ahora. Otra dirección queda.
+        static const QRegularExpression kDeLaDemo(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/api/v1$"));
+        const QString url = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoUrl")).trimmed();
+        if (url != servidor.BaseProductos() && (url.isEmpty() || kDeLaDemo.match(url).hasMatch()))
             vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoUrl"), servidor.BaseProductos(), true);
         salida << "dervola-servicios: información de productos en " << servidor.BaseProductos()
                << ", base maestra en " << servidor.PrefijoMaestra() << ", imágenes en " << servidor.BaseImagenes()
