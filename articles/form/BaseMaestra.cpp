@@ -38,6 +38,8 @@ constexpr long kRojo = 255;
 constexpr long kBlanco = 0xFFFFFF;
 
 const QString kNoExiste = QStringLiteral("Actualmente el codigo informado no existe en la base maestra");
+const QString kLlenadoDelServicio =
+    QStringLiteral("Encontrado en el servicio de informacion de productos (no existe en la base maestra)");
 const QString kNoEncontrado = QStringLiteral("No se ha encontrado el CODIGO de BARRAS en nuestro web service");
 
 void Estado(QLabel* etiqueta, const QString& texto, long color)
@@ -318,11 +320,15 @@ QString FrmArtAlta::ObtenerDescMaestra(QString& CodigoBarra, bool& Error, QStrin
     pasos << [&] {
         const QString descripcion = vb::CStr(servicios::Miembro(json, "descripcion"));
         if (descripcion.trimmed().isEmpty()) {
-            ObtenerDescMaestra2025(CodigoBarra, false, QString(), false);
-            resultado.clear();
+            // La descripción que puso el servicio de información de productos es el resultado:
+            // vacío, quien llama borraría lo que ese llenado dejó en la ventana.
+            resultado = ObtenerDescMaestra2025(CodigoBarra, false, QString(), false);
             Error = true;
             Mensaje = kNoExiste;
-            Estado(LblProceso, kNoExiste, kBlanco);
+            if (resultado.isEmpty())
+                Estado(LblProceso, kNoExiste, kBlanco);
+            else
+                Estado(LblProceso, kLlenadoDelServicio, kVerde);
             terminado = true;
             return;
         }

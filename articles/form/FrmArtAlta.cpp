@@ -646,7 +646,12 @@ void FrmArtAlta::CmdMaestro_Click()
         [&] { codigo = Caja(8)->text(); },
         [this] { Inicializa(); },
         [&] { Caja(8)->setText(codigo); },
-        [this] { CampoValida(Caja(8)); },
+        [this] {
+            // Como si se hubiera entrado con Enter: el foco que CampoValida lleva al precio no
+            // vuelve a validar el código (otra consulta a los servicios).
+            ui::EstablecerCausesValidation(Caja(8), false);
+            CampoValida(Caja(8));
+        },
         [&] {
             // La ventana quedó vacía sin otro aviso: se dice que el código no se encontró.
             if (m_codigoDesconocido && vb::CBool(ArticuloNuevo) && vb::Trim(Caja(1)->text()).isEmpty()

@@ -258,8 +258,16 @@ RespuestaServicio ServidorServicios::Responder(const PedidoServicio& pedido) con
 
     if (ruta.startsWith("/maestra/")) {
         const Producto* p = Buscar(tramo.trimmed());
-        if (!p || !p->enMaestra)
+        if (!p)
             return Json(200, QJsonArray());
+        // Un producto que sólo conoce el servicio de información de productos tiene su ficha
+        // sin datos: la ventana lo llena desde ese servicio.
+        if (!p->enMaestra)
+            return Json(200, QJsonArray{QJsonObject{{"descripcion", ""},
+                                                    {"descRubro", ""},
+                                                    {"descMarca", ""},
+                                                    {"descFamilia", ""},
+                                                    {"descUnidad", ""}}});
         return Json(200, QJsonArray{QJsonObject{{"descripcion", QString::fromUtf8(p->descripcion).toUpper()},
                                                 {"descRubro", QString::fromUtf8(p->rubro).toUpper()},
                                                 {"descMarca", QString::fromUtf8(p->marca).toUpper()},
