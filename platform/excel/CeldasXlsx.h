@@ -62,6 +62,12 @@ void EscribirCelda(lxw_worksheet* hoja, FormatosXlsx& formatos, long fila, int c
 bool EscribirConFormato(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const vb::Variant& v,
                         lxw_format* formato, bool formatoPropio, TextoUtf8& texto);
 
+// Nombre de la hoja n (desde 1) de un libro nuevo, como lo pone la planilla en español: "Hoja1".
+inline QByteArray NombreHoja(int n)
+{
+    return "Hoja" + QByteArray::number(n);
+}
+
 // SaveAs: el destino tiene que tener nombre (1004), no existir (58) y estar en una carpeta que existe (76).
 QFileInfo DestinoNuevo(const QString& ruta);
 // Archivo aparte en la carpeta del destino donde se escribe antes de renombrarlo.

@@ -4,6 +4,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/vb/Cadenas.h"
 #include "platform/vb/Formato.h"
 #include "platform/vb/VbError.h"
 
@@ -317,8 +318,10 @@ void Workbook::SaveAs(const QString& ruta)
     if (!libro)
         throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo crear el libro."));
     celdas::FormatosXlsx formatos(libro);
+    // Las hojas llevan los nombres de la planilla en español: Hoja1, Hoja2...
+    int numero = 0;
     for (const auto& hoja : m_hojas)
-        hoja->Escribir(workbook_add_worksheet(libro, nullptr), formatos);
+        hoja->Escribir(workbook_add_worksheet(libro, celdas::NombreHoja(++numero).constData()), formatos);
     const lxw_error error = workbook_close(libro);
     if (error != LXW_NO_ERROR) {
         QFile::remove(parcial);
@@ -367,8 +370,16 @@ void Application::Visible(bool valor)
                 // Un libro sin archivo se guarda en la carpeta temporal para mostrarlo.
                 libro->SaveAs(RutaLibroTemporal());
             }
-            ui::Interaction().AbrirConShell(QStringLiteral("open"), libro->FullName());
-            m_mostrados << libro->FullName();
+            const QString ruta = libro->FullName();
+            if (ui::Interaction().AbrirConShell(QStringLiteral("open"), ruta) > 32) {
+                m_mostrados << ruta;
+                continue;
+            }
+            // Sin programa asociado: dónde quedó el libro.
+            ui::Interaction().MsgBox(QString::fromUtf8("Ningún programa del escritorio abre los archivos de planilla (.xlsx).")
+                                         + vb::vbCrLf + vb::vbCrLf + QString::fromUtf8("La planilla está en:") + vb::vbCrLf
+                                         + QDir::toNativeSeparators(ruta),
+                                     ui::vbInformation, QStringLiteral("Aviso al Usuario"));
         }
     m_visible = valor;
 }

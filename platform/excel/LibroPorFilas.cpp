@@ -50,7 +50,7 @@ LibroPorFilas::LibroPorFilas(const QString& ruta, const QStringList& cabecera, c
     d->libro = workbook_new_opt(QFile::encodeName(d->parcial).constData(), &d->opciones.opciones);
     if (!d->libro)
         throw vb::VbError(kErrorExcel, QStringLiteral("No se pudo crear el libro."));
-    d->hoja = workbook_add_worksheet(d->libro, nullptr);
+    d->hoja = workbook_add_worksheet(d->libro, celdas::NombreHoja(1).constData());
     d->formatos = std::make_unique<celdas::FormatosXlsx>(d->libro);
     d->cabecera = cabecera;
     d->Columnas(int(std::max<size_t>(size_t(cabecera.size()), formatos.size())));

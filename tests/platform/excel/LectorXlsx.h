@@ -84,6 +84,17 @@ struct CeldaLeida {
     bool negrita = false;
 };
 
+// Nombres de las hojas del libro, en orden (xl/workbook.xml).
+inline QStringList NombresDeHojas(const QString& ruta)
+{
+    QStringList nombres;
+    QXmlStreamReader x(LeerZip(ruta).value(QStringLiteral("xl/workbook.xml")));
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("sheet"))
+            nombres << x.attributes().value(QLatin1String("name")).toString();
+    return nombres;
+}
+
 struct HojaLeida {
     bool valida = false;
     QMap<QString, CeldaLeida> celdas;  // por "A1"

@@ -138,6 +138,29 @@ TEST_F(LibroExcel, VisibleAbreLosLibrosGuardadosConElEscritorio)
     EXPECT_EQ(ui::Guion().LlamadasShell()[0].verbo, "open");
     EXPECT_EQ(ui::Guion().LlamadasShell()[0].archivo, ruta);
     EXPECT_EQ(app.Mostrados(), QStringList{ruta});
+    // La hoja lleva el nombre de la planilla en español.
+    EXPECT_EQ(prueba::NombresDeHojas(ruta), QStringList{QStringLiteral("Hoja1")});
+}
+
+TEST_F(LibroExcel, SinProgramaParaLaPlanillaSeDiceDondeQuedo)
+{
+    excel::Application app;
+    const QString ruta = Ruta("sin_programa.xlsx");
+    excel::Workbook& libro = app.WorkbooksAdd();
+    libro.Worksheets(1).Valor(1, 1, vb::Variant("x"));
+    libro.SaveAs(ruta);
+    ui::Guion().EncolarResultadoShell(ui::ShellSinAsociacion);
+    ui::Guion().EsperarMsgBox(ui::vbOK)
+        .Texto(QString::fromUtf8("Ningún programa del escritorio abre los archivos de planilla (.xlsx).\r\n\r\n"
+                                 "La planilla está en:\r\n")
+               + ruta)
+        .Estilo(ui::vbInformation)
+        .Titulo(QStringLiteral("Aviso al Usuario"));
+    app.Visible(true);
+    ASSERT_EQ(ui::Guion().LlamadasShell().size(), 1u);
+    EXPECT_EQ(ui::Guion().LlamadasShell()[0].archivo, ruta);
+    EXPECT_TRUE(app.Mostrados().isEmpty());
+    EXPECT_TRUE(ui::Guion().Pendientes().isEmpty());
 }
 
 } // namespace

@@ -129,6 +129,7 @@ TEST_F(LibroPorFilasPrueba, TresMilFilasSeLeenComoLaHojaEnMemoria)
                           {"G2963", "8886000000000", "n", "General", false}, {"H49", "0.5", "n", "hh:mm:ss", false},
                           {"F4", "1", "b", "General", false}, {"G1", "", "", "General", true}});
     EXPECT_FALSE(hoja.celdas.contains("A2962"));
+    EXPECT_EQ(prueba::NombresDeHojas(filas), QStringList{QStringLiteral("Hoja1")});
 }
 
 TEST_F(LibroPorFilasPrueba, SinValoresEnLaColumnaALosFormatosVanALasFilasUnoYDos)
