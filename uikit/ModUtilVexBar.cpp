@@ -230,7 +230,7 @@ short EstiloSegunContexto(const QString& Usuario, const QString& Base)
         v = LeerIni(kArchivoIni, s, QStringLiteral("Styles"), QString()).trimmed();
     if (v.isEmpty()) {
         try {
-            v = Ini().LeerClaveIni(kArchivoIni, Equipo().UsuarioWindows().toUpper() + QStringLiteral("Styles"),
+            v = Ini().LeerClaveIni(RutaIni(kArchivoIni), Equipo().UsuarioWindows().toUpper() + QStringLiteral("Styles"),
                                    QStringLiteral("Styles"), QStringLiteral("0"));
         } catch (...) {
             v = LeerIni(kArchivoIni, QStringLiteral("UtilVexBar_") + d, QStringLiteral("Estilo"), QString()).trimmed();

@@ -1,5 +1,6 @@
 // Estilo de la barra según el usuario y la base en RX500pr.INI.
 #include "EntornoBarra.h"
+#include "platform/kirovex2/InfoSistema.h"
 #include "platform/vb/ArchivoIni.h"
 #include "uikit/ModUtilVexBar.h"
 
@@ -30,6 +31,17 @@ TEST_F(ModUtilVexBar, SeccionesCandidatasYRespaldos)
             Escribir("RX500pr.INI", c.ini);
         EXPECT_EQ(EstiloSegunContexto("operador1", "empresa1"), c.paleta) << c.nombre;
     }
+}
+
+// La sección del usuario del equipo se lee del mismo RX500pr.INI que leen los demás, también
+// cuando al lado queda otro con el nombre en minúsculas.
+TEST_F(ModUtilVexBar, SeccionDelUsuarioDelEquipoEnRX500prINI)
+{
+    const QByteArray usuario = kirovex2::InfoSistema().UsuarioWindows().toUpper().toUtf8();
+    Escribir("RX500pr.INI", "[ZZStyles]\r\nOtra=3\r\n[" + usuario + "Styles]\r\nStyles=3\r\n");
+    EXPECT_EQ(EstiloSegunContexto("operador1", "empresa1"), 4);
+    Escribir("rx500pr.ini", "[ZZStyles]\r\nOtra=1\r\n[" + usuario + "Styles]\r\nStyles=1\r\n");
+    EXPECT_EQ(EstiloSegunContexto("operador1", "empresa1"), 4);
 }
 
 TEST_F(ModUtilVexBar, PrimeraSeccionYLecturas)
