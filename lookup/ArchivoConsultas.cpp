@@ -108,7 +108,9 @@ long AgregarRegistroConsulta(const QString& ruta, const RegistroConsulta& regist
     const long numero = static_cast<long>((info.exists() ? info.size() : 0) / RegistroConsulta::Largo) + 1;
     try {
         vb::ArchivoTexto::GrabarRegistro(ruta, numero, RegistroConsulta::Largo, registro.Registro());
-    } catch (const vb::VbError&) {
+    } catch (const vb::VbError& error) {
+        if (error.Number() == vb::vbErrAccesoArchivo)
+            throw;
         vb::ErrorArchivo(vb::vbErrAccesoArchivo, ruta);
     }
     return numero;

@@ -163,10 +163,13 @@ void ArchivoSeguro::Descartar()
     }
 }
 
-bool ReemplazarArchivo(const QString& ruta, const QByteArray& bytes, bool soloPropietario)
+bool ReemplazarArchivo(const QString& ruta, const QByteArray& bytes, bool soloPropietario, QString* falla)
 {
     ArchivoSeguro archivo(ruta, soloPropietario);
-    return archivo.Abrir() && archivo.Escribir(bytes) && archivo.Confirmar();
+    const bool hecho = archivo.Abrir() && archivo.Escribir(bytes) && archivo.Confirmar();
+    if (!hecho && falla)
+        *falla = archivo.Falla();
+    return hecho;
 }
 
 } // namespace vb

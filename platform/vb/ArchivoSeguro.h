@@ -45,7 +45,9 @@ private:
     QString m_falla;
 };
 
-// Reemplaza el archivo por los bytes dados; false si algo falló (el anterior queda).
-bool ReemplazarArchivo(const QString& ruta, const QByteArray& bytes, bool soloPropietario = false);
+// Reemplaza el archivo por los bytes dados; false si algo falló (el anterior queda) y, si
+// se pide, el texto del sistema de la falla en "falla".
+bool ReemplazarArchivo(const QString& ruta, const QByteArray& bytes, bool soloPropietario = false,
+                       QString* falla = nullptr);
 
 } // namespace vb

@@ -8,11 +8,17 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vb {
 
-void ErrorArchivo(long numero, const QString& ruta)
+void ErrorArchivo(long numero, const QString& ruta, const QString& motivo)
 {
-    throw VbError(numero, VbError::DescripcionEstandar(numero) + QStringLiteral(": ") + ruta);
+    QString descripcion = VbError::DescripcionEstandar(numero) + QStringLiteral(": ") + ruta;
+    if (!motivo.isEmpty())
+        descripcion += QStringLiteral(" (") + motivo + QLatin1Char(')');
+    throw VbError(numero, descripcion);
 }
 
 namespace {
@@ -35,14 +41,21 @@ const QHash<char16_t, char>& TablaInversa()
 
 constexpr QFileDevice::Permissions kSoloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+QString Motivo(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 QByteArray LeerBytes(const QString& ruta)
 {
     const QString real = ResolverRutaSinMayusculas(ruta);
     QFile f(real);
     if (!f.exists())
         ErrorArchivo(53, ruta);
+    if (QFileInfo(real).isDir())
+        ErrorArchivo(75, ruta, Motivo(EISDIR));
     if (!f.open(QIODevice::ReadOnly))
-        ErrorArchivo(75, ruta);
+        ErrorArchivo(75, ruta, f.errorString());
     return f.readAll();
 }
 
@@ -56,7 +69,7 @@ void Abrir(QFile& f, QIODevice::OpenMode modo, bool soloPropietario)
     else
         ok = f.open(modo);
     if (!ok)
-        ErrorArchivo(75, f.fileName());
+        ErrorArchivo(75, f.fileName(), QFileInfo(f.fileName()).isDir() ? Motivo(EISDIR) : f.errorString());
     if (existia && soloPropietario)
         f.setPermissions(kSoloDueno);
 }
@@ -64,8 +77,9 @@ void Abrir(QFile& f, QIODevice::OpenMode modo, bool soloPropietario)
 void GrabarBytes(const QString& ruta, const QByteArray& bytes, bool soloPropietario)
 {
     // Nunca se escribe sobre el archivo: una falla (disco lleno, carpeta sin permiso) lo deja como estaba.
-    if (!ReemplazarArchivo(ResolverRutaSinMayusculas(ruta), bytes, soloPropietario))
-        ErrorArchivo(75, ruta);
+    QString falla;
+    if (!ReemplazarArchivo(ResolverRutaSinMayusculas(ruta), bytes, soloPropietario, &falla))
+        ErrorArchivo(75, ruta, falla);
 }
 
 } // namespace
@@ -123,7 +137,7 @@ void ArchivoTexto::AgregarLinea(const QString& ruta, const QString& linea, bool 
     const QByteArray bytes = ACp1252(linea) + "\r\n";
     // flush: un error al vaciar el búfer (disco lleno) también es un fallo de escritura.
     if (f.write(bytes) != bytes.size() || !f.flush())
-        ErrorArchivo(75, ruta);
+        ErrorArchivo(75, ruta, f.errorString());
 }
 
 QStringList ArchivoTexto::LeerLineas(const QString& ruta)
@@ -187,10 +201,10 @@ void ArchivoTexto::GrabarRegistro(const QString& ruta, long numero, int largo, c
         f.seek(f.size());
         const QByteArray hueco(desde - f.size(), ' ');
         if (f.write(hueco) != hueco.size())
-            ErrorArchivo(75, ruta);
+            ErrorArchivo(75, ruta, f.errorString());
     }
     if (!f.seek(desde) || f.write(bytes) != bytes.size() || !f.flush())
-        ErrorArchivo(75, ruta);
+        ErrorArchivo(75, ruta, f.errorString());
 }
 
 long ArchivoTexto::CantidadRegistros(const QString& ruta, int largo)

@@ -14,8 +14,9 @@ QString DesdeCp1252(const QByteArray& bytes);
 // El archivo se puede abrir para leer (una carpeta o una ruta vacía: no).
 bool ArchivoLegible(const QString& Ruta);
 
-// Error de archivo con la descripción estándar del número seguida de ": " y la ruta.
-[[noreturn]] void ErrorArchivo(long numero, const QString& ruta);
+// Error de archivo con la descripción estándar del número seguida de ": " y la ruta, y
+// del motivo entre paréntesis cuando se da.
+[[noreturn]] void ErrorArchivo(long numero, const QString& ruta, const QString& motivo = {});
 
 // Las rutas que se leen o modifican se buscan sin distinguir mayúsculas; un archivo nuevo
 // se crea con la grafía dada. soloPropietario: el archivo queda legible sólo por su dueño (0600).
