@@ -43,6 +43,19 @@ struct Bandera
     bool& m_b;
 };
 
+// "Mantener valores al grabar" del puesto en RX500pr.INI. Un archivo que no se puede
+// escribir (disco lleno, carpeta de sólo lectura) queda como estaba: se avisa y la ventana
+// sigue.
+void GrabarLimpiarPantalla(int valor, const QString& rutina)
+{
+    try {
+        gIni->GrabarClaveIni(kIni, gSeccionIni + kSufijoIni, QStringLiteral("Valor"),
+                             vb::Variant(QString::number(valor)));
+    } catch (const vb::VbError& error) {
+        gUtil->DialogoError(error, ui::vbOKOnly | ui::vbCritical, rutina);
+    }
+}
+
 bool EsSi(const QString& valor)
 {
     return valor.compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
@@ -404,12 +417,17 @@ void FrmArtAlta::Form_Load()
     cargarbotones();
     CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
     ui::EstablecerValorCasilla(ChkBaseMaestra, Cfg(QStringLiteral("WSArticulos")).trimmed().isEmpty() ? 0 : 1);
-    // Un valor fuera de 0..2 en el archivo cuenta como 0.
-    int limpiar = static_cast<int>(vb::Val(gIni->LeerClaveIni(kIni, gSeccionIni + kSufijoIni, QStringLiteral("Valor"),
-                                                               vb::Variant(0))));
-    if (limpiar < 0 || limpiar > 2)
-        limpiar = 0;
-    ui::EstablecerValorCasilla(ChkLimpiar, limpiar);
+    // Un valor fuera de 0..2 en el archivo cuenta como 0. Un archivo que no se puede leer
+    // se avisa y la casilla queda como está.
+    try {
+        int limpiar = static_cast<int>(vb::Val(
+            gIni->LeerClaveIni(kIni, gSeccionIni + kSufijoIni, QStringLiteral("Valor"), vb::Variant(0))));
+        if (limpiar < 0 || limpiar > 2)
+            limpiar = 0;
+        ui::EstablecerValorCasilla(ChkLimpiar, limpiar);
+    } catch (const vb::VbError& error) {
+        gUtil->DialogoError(error, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Form_Load"));
+    }
     LargoCodigoPesable = 0;
     for (QChar c : Cfg(QStringLiteral("TIPOEAN")).trimmed())
         if (c == QLatin1Char('C') || c == QLatin1Char('c'))
@@ -568,8 +586,7 @@ void FrmArtAlta::ChkControlPrecios_Click()
 
 void FrmArtAlta::ChkLimpiar_Click()
 {
-    gIni->GrabarClaveIni(kIni, gSeccionIni + kSufijoIni, QStringLiteral("Valor"),
-                         vb::Variant(QString::number(ui::ValorCasilla(ChkLimpiar))));
+    GrabarLimpiarPantalla(ui::ValorCasilla(ChkLimpiar), QStringLiteral("ChkLimpiar_Click"));
 }
 
 // ---- Comandos ----
@@ -672,8 +689,7 @@ void FrmArtAlta::PonerCodigo()
 void FrmArtAlta::Form_Unload()
 {
     GrabaUltimosValoresDB(this, QString(), QString(), false);
-    gIni->GrabarClaveIni(kIni, gSeccionIni + kSufijoIni, QStringLiteral("Valor"),
-                         vb::Variant(QString::number(ui::ValorCasilla(ChkLimpiar))));
+    GrabarLimpiarPantalla(ui::ValorCasilla(ChkLimpiar), QStringLiteral("Form_Unload"));
 }
 
 void FrmArtAlta::Unload()

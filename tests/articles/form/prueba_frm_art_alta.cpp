@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 using ui::Guion;
 
 namespace {
@@ -122,6 +125,51 @@ TEST_F(AltaArticulo, MantenerValoresSeGuardaEnElIniYDecideLaPuestaACero)
     // La ventana siguiente lee el valor guardado.
     Abrir();
     EXPECT_EQ(ui::ValorCasilla(form->ChkLimpiar), 1);
+}
+
+// RX500pr.INI que no se puede escribir (disco lleno al cargar, una carpeta en su lugar al
+// descargar): una caja por escritura, la ventana sigue y el archivo queda como estaba.
+TEST_F(AltaArticulo, IniQueNoSePuedeEscribirSeAvisaYLaVentanaSigue)
+{
+    const QString ini = kirovex2::ArchivoIni::RutaArchivo(QStringLiteral("RX500pr.INI"));
+    const QByteArray bytes("[Articulos]\r\nProgramaCompras=rx500co\r\n");
+    prueba::Escribir(ini, bytes);
+    const QString texto = QStringLiteral("Se produjo el error 75 en %1.\r\n\r\nError de acceso a la ruta o el archivo: ")
+        + ini + QStringLiteral(" (%2)");
+    const auto motivo = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+
+    {
+        // Sin clave en el archivo la carga desmarca la casilla y su clic escribe.
+        prueba::DiscoLleno lleno(bytes.size());
+        Guion()
+            .EsperarMsgBox(ui::vbOK)
+            .Texto(texto.arg(QStringLiteral("ChkLimpiar_Click"), motivo(EFBIG)))
+            .Estilo(ui::vbOKOnly | ui::vbCritical)
+            .Titulo(QStringLiteral("Error"));
+        Abrir();
+    }
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+    EXPECT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ui::ValorCasilla(form->ChkLimpiar), 0);
+    EXPECT_EQ(prueba::Bytes(ini), bytes);
+
+    ASSERT_TRUE(QFile::rename(ini, ini + QStringLiteral(".bak")));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    Guion()
+        .EsperarMsgBox(ui::vbOK)
+        .Texto(texto.arg(QStringLiteral("Form_Unload"), motivo(EISDIR)))
+        .Estilo(ui::vbOKOnly | ui::vbCritical);
+    form->cmdCancelar_Click();
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+    EXPECT_EQ(Guion().Cajas().size(), 2u);
+    EXPECT_TRUE(form->Descargada());
+    EXPECT_FALSE(form->pAceptar);
+    // Lo demás de la descarga se hizo: los valores de la ventana quedaron para el usuario.
+    ado::Recordset rs = gDBPrincipal->gCnn->Execute(
+        QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM WHERE RTRIM(FORMULARIO) = 'FrmArtAlta' AND RTRIM(USUARIO) = 'ADMIN'"));
+    EXPECT_GT(rs.Fields[0].Value().toInt(), 4);
+    EXPECT_EQ(prueba::Bytes(ini + QStringLiteral(".bak")), bytes);
 }
 
 TEST_F(AltaArticulo, F2SinDescripcionDiceQueNoGrabaYLaVentanaQueda)
