@@ -46,6 +46,14 @@ QString Motivo(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Motivo de una escritura de QFile que falló: el texto del sistema cuando errno lo dice (Qt
+// informa "error desconocido" cuando falla al vaciar su búfer). Quien escribe pone errno en 0 antes.
+QString MotivoEscritura(const QFile& f)
+{
+    const int error = errno;
+    return error ? Motivo(error) : f.errorString();
+}
+
 QByteArray LeerBytes(const QString& ruta)
 {
     const QString real = ResolverRutaSinMayusculas(ruta);
@@ -136,8 +144,9 @@ void ArchivoTexto::AgregarLinea(const QString& ruta, const QString& linea, bool 
     Abrir(f, QIODevice::WriteOnly | QIODevice::Append, soloPropietario);
     const QByteArray bytes = ACp1252(linea) + "\r\n";
     // flush: un error al vaciar el búfer (disco lleno) también es un fallo de escritura.
+    errno = 0;
     if (f.write(bytes) != bytes.size() || !f.flush())
-        ErrorArchivo(75, ruta, f.errorString());
+        ErrorArchivo(75, ruta, MotivoEscritura(f));
 }
 
 QStringList ArchivoTexto::LeerLineas(const QString& ruta)
@@ -197,14 +206,15 @@ void ArchivoTexto::GrabarRegistro(const QString& ruta, long numero, int largo, c
     QFile f(ResolverRutaSinMayusculas(ruta));
     Abrir(f, QIODevice::ReadWrite, soloPropietario);
     const qint64 desde = static_cast<qint64>(numero - 1) * largo;
+    errno = 0;
     if (desde > f.size()) { // el hueco se rellena con blancos
         f.seek(f.size());
         const QByteArray hueco(desde - f.size(), ' ');
         if (f.write(hueco) != hueco.size())
-            ErrorArchivo(75, ruta, f.errorString());
+            ErrorArchivo(75, ruta, MotivoEscritura(f));
     }
     if (!f.seek(desde) || f.write(bytes) != bytes.size() || !f.flush())
-        ErrorArchivo(75, ruta, f.errorString());
+        ErrorArchivo(75, ruta, MotivoEscritura(f));
 }
 
 long ArchivoTexto::CantidadRegistros(const QString& ruta, int largo)
