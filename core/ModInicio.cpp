@@ -12,6 +12,7 @@
 #include "database/DB_Dll.h"
 #include "database/LoginSQL.h"
 #include "platform/ado/Constantes.h"
+#include "platform/ado/sqlite/ProveedorSQLite.h"
 #include "platform/kirovex2/ArchivoIni.h"
 #include "platform/kirovex2/Funciones.h"
 #include "platform/kirovex2/InfoSistema.h"
@@ -25,6 +26,7 @@
 #include "core/ServiciosConsultas.h"
 #include "core/ServiciosKit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QtGlobal>
@@ -49,11 +51,27 @@ void CerrarCartel()
     }
 }
 
-// Un error que no es de argumento termina el programa sin caja; queda su rastro en la
-// salida de errores (sin datos de la conexión).
+// Errores de archivo de VB (52 a 76): el archivo, su ruta y el motivo van en la descripción.
+bool EsErrorDeArchivo(long numero)
+{
+    return numero >= 52 && numero <= 76;
+}
+
+// Un error que no es de argumento termina el programa; queda su rastro en la salida de
+// errores (sin datos de la conexión). Un archivo que no se pudo abrir o escribir se dice
+// antes en una caja: el usuario del escritorio no ve la salida de errores.
 [[noreturn]] void TerminarPorError(const vb::VbError& error)
 {
     qWarning("DERVOLA: el arranque terminó por el error %ld (%s)", error.Number(), qPrintable(error.Description()));
+    if (EsErrorDeArchivo(error.Number())) {
+        CerrarCartel();
+        try {
+            ui::MsgBox(kirovex2::Funciones::TextoError(error, QStringLiteral("VerificaConexion"))
+                           + QStringLiteral("\r\n\r\nEl programa se cerrará."),
+                       ui::vbOKOnly | ui::vbCritical, kirovex2::Funciones::TituloError());
+        } catch (const std::exception&) {
+        }
+    }
     ui::Terminar(1);
 }
 
@@ -79,6 +97,58 @@ QString ClavePorOmision()
     if (almacenada.isEmpty())
         return kClavePorOmisionEntregada;
     return gUtil->DecodificarClave(almacenada);
+}
+
+// Tablas que el arranque lee enseguida: una base sin ellas no es una base del sistema.
+const QStringList kTablasDelArranque{QStringLiteral("TA_CONFIGURACION"), QStringLiteral("TA_USUARIOS")};
+
+// Oracle: ORA-00942, la tabla o vista no existe.
+constexpr long kNativoOracleSinTabla = 942;
+
+// La tabla (o vista, o sinónimo) se puede leer en la base abierta. Sólo un objeto
+// desconocido cuenta como que falta; cualquier otra falla la atienden los pasos que siguen.
+bool TieneTabla(ado::Connection& cn, const QString& tabla)
+{
+    try {
+        cn.Execute(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
+        return true;
+    } catch (const vb::VbError&) {
+        for (long i = 0; i < cn.Errors.Count(); ++i) {
+            const long nativo = cn.Errors.Item(i).NativeError();
+            if (nativo == ado::nativoObjetoInvalido || nativo == kNativoOracleSinTabla)
+                return false;
+        }
+        return true;
+    }
+}
+
+// Nombre de la base para un mensaje: la embebida con su archivo, la de un servidor con él.
+QString NombreDeLaBase(DB_Dll& db)
+{
+    if (db.gCnn->EsSQLite()) {
+        const QString archivo = ado::sqlite::ResolverArchivoBase(db.gDBName);
+        return archivo.isEmpty() ? db.gDBName
+                                 : db.gDBName + QStringLiteral(" (") + QDir::toNativeSeparators(archivo)
+                + QLatin1Char(')');
+    }
+    return db.gDBName + QStringLiteral(" del servidor ") + db.gServidor;
+}
+
+// La base recién abierta tiene las tablas del sistema. Si le falta una (un archivo vacío,
+// la base de otro programa) se dice una vez y el arranque termina como con una conexión
+// que no se abrió, en lugar de fallar en cada lectura de configuración.
+void ComprobarTablasDelSistema()
+{
+    for (const QString& tabla : kTablasDelArranque) {
+        if (TieneTabla(*gDBPrincipal->gCnn, tabla))
+            continue;
+        CerrarCartel();
+        ui::MsgBox(QStringLiteral("La base de datos ") + NombreDeLaBase(gDBPrincipal())
+                       + QStringLiteral(" no es una base del sistema: no tiene la tabla ") + tabla
+                       + QStringLiteral("."),
+                   ui::vbOKOnly | ui::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+        ui::Terminar(1);
+    }
 }
 
 bool PrincipalAbierta()
@@ -211,6 +281,7 @@ private:
                 if (!PrincipalAbierta())
                     ui::Terminar(1);
             },
+            [] { ComprobarTablasDelSistema(); },
             [] { VerificaConexionCV(); },
             [] { gDBPrincipal->gCnn->CommandTimeout(gTimeOut); },
             [] { gDBPrincipal->gCnn->IsolationLevel(ado::adXactReadUncommitted); },

@@ -17,6 +17,10 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -370,6 +374,109 @@ TEST_F(Inicio, UnaConexionQueNoAbreTerminaElPrograma)
 
     EXPECT_TRUE(Arrancar(QStringLiteral("@Server=sqlite; @DbName=DERVOLA; @Usuario=ADMIN; @Password=demo;")));
     EXPECT_FALSE(gDBPrincipal->gOpenFlag);
+}
+
+// Una base que no es del sistema (vacía, o sin las tablas que el arranque lee) se dice en una
+// sola caja que la nombra y el arranque termina; el archivo queda como estaba.
+TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
+{
+    const QString base = QDir(Programa()).filePath(QStringLiteral("DERVOLA.db"));
+    const QString copia = base + QStringLiteral(".original");
+    ASSERT_TRUE(QFile::copy(base, copia));
+    struct Caso
+    {
+        const char* nombre;
+        QString sentencia; // vacía: un archivo de 0 bytes
+        QString tabla;
+    };
+    const std::vector<Caso> casos = {
+        {"vacía", QString(), QStringLiteral("TA_CONFIGURACION")},
+        {"sin TA_CONFIGURACION", QStringLiteral("DROP TABLE TA_CONFIGURACION"), QStringLiteral("TA_CONFIGURACION")},
+        {"sin TA_USUARIOS", QStringLiteral("DROP TABLE TA_USUARIOS"), QStringLiteral("TA_USUARIOS")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ReiniciarGlobalesParaPruebas();
+        Guion().Limpiar();
+        QFile::remove(base);
+        if (caso.sentencia.isEmpty()) {
+            prueba::Escribir(base, QByteArray());
+        } else {
+            ASSERT_TRUE(QFile::copy(copia, base));
+            ado::Connection cn;
+            cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") + base);
+            cn.Execute(caso.sentencia);
+            cn.Close();
+        }
+        const QByteArray antes = prueba::Bytes(base);
+        Guion()
+            .EsperarMsgBox(ui::vbOK)
+            .Texto(QStringLiteral("La base de datos DERVOLA (") + QDir::toNativeSeparators(base)
+                   + QStringLiteral(") no es una base del sistema: no tiene la tabla ") + caso.tabla + QStringLiteral("."))
+            .Estilo(ui::vbOKOnly | ui::vbCritical)
+            .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
+
+        EXPECT_TRUE(Arrancar(QStringLiteral("@Server=sqlite; @DbName=DERVOLA; @Usuario=ADMIN; @Password=demo;")));
+
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+        EXPECT_EQ(Guion().Cajas().size(), 1u);
+        EXPECT_FALSE(CartelVisible());
+        gDBPrincipal->gCnn->Close();
+        EXPECT_EQ(prueba::Bytes(base), antes);
+    }
+}
+
+// Un archivo del programa que no se puede abrir o crear se dice en una caja, con su ruta y el
+// motivo, antes de terminar; el programa no desaparece sin aviso.
+TEST_F(Inicio, UnArchivoQueNoSePuedeAbrirSeDiceAntesDeTerminar)
+{
+    const QString ini = QDir(Programa()).filePath(QStringLiteral("RX500pr.INI"));
+    const QString consultas = QDir(Programa()).filePath(QStringLiteral("CONSULTAS.CVX"));
+    const auto motivo = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    struct Caso
+    {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString ruta;
+        int error;
+        rlim_t limite; // 0: sin límite de tamaño
+    };
+    const std::vector<Caso> casos = {
+        {"RX500pr.INI es una carpeta", [&] { QDir().mkdir(ini); }, ini, EISDIR, 0},
+        {"CONSULTAS.CVX es una carpeta", [&] { QDir().mkdir(consultas); }, consultas, EISDIR, 0},
+        {"CONSULTAS.CVX en un disco lleno", [] {}, consultas, EFBIG, 100},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ReiniciarGlobalesParaPruebas();
+        Guion().Limpiar();
+        QDir(ini).removeRecursively();
+        QDir(consultas).removeRecursively();
+        QFile::remove(consultas);
+        caso.preparar();
+        Guion()
+            .EsperarMsgBox(ui::vbOK)
+            .Texto(QStringLiteral("Se produjo el error 75 en VerificaConexion.\r\n\r\n"
+                                  "Error de acceso a la ruta o el archivo: ")
+                   + caso.ruta + QStringLiteral(" (") + motivo(caso.error)
+                   + QStringLiteral(")\r\n\r\nEl programa se cerrará."))
+            .Estilo(ui::vbOKOnly | ui::vbCritical)
+            .Titulo(QStringLiteral("Error"));
+
+        bool termino = false;
+        {
+            std::optional<prueba::DiscoLleno> lleno;
+            if (caso.limite)
+                lleno.emplace(caso.limite);
+            termino = Arrancar(QStringLiteral("@Server=sqlite; @DbName=DERVOLA; @Usuario=ADMIN; @Password=demo;"));
+        }
+        EXPECT_TRUE(termino);
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+        EXPECT_EQ(Guion().Cajas().size(), 1u);
+        EXPECT_FALSE(CartelVisible());
+        // Un archivo de consultas a medio escribir no queda.
+        EXPECT_FALSE(QFileInfo(consultas).isFile());
+    }
 }
 
 TEST_F(Inicio, UnServidorOracleArmaLaCadenaConLosValoresDeLaLinea)
