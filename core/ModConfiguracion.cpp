@@ -94,19 +94,31 @@ void AsignarFila(ado::Recordset& rs, const QString& Clave, const vb::Variant& Va
     pasos << [&rs] { rs.Update(); };
 }
 
+// Una lectura de la base principal (o de la de estadísticas) ya falló en esta sesión: las
+// siguientes dan "" sin volver a preguntar (una base sin la tabla llenaría el arranque de cajas).
+bool gCfgFallida = false;
+bool gCfgCVFallida = false;
+
 // Lectura de una configuración con la sentencia dada en la base indicada.
 // Respuestas: 5 sigue con el paso siguiente; 4 repite el paso sólo con "reintenta";
-// cualquier otra sale con "".
+// cualquier otra sale con "". Después de una lectura que falló, "fallida" queda en verdadero
+// y las lecturas siguientes devuelven "" sin consultar ni mostrar nada.
 QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux, QString sentencia,
-                          const QString& rutina, bool reintenta, const std::function<void(QString&)>& alFinal)
+                          const QString& rutina, bool reintenta, bool& fallida,
+                          const std::function<void(QString&)>& alFinal)
 {
+    if (fallida)
+        return QString();
     QString resultado;
     ado::Recordset rs;
     bool salir = false;
 
     vb::Pasos pasos([&](const vb::VbError& error, int) -> int {
         const int respuesta = TratamientoErroresGlobal(error, std::nullopt, rutina);
-        if (respuesta == vb::Pasos::Ignorar || (reintenta && respuesta == vb::Pasos::Reintentar))
+        if (reintenta && respuesta == vb::Pasos::Reintentar)
+            return respuesta;
+        fallida = true;
+        if (respuesta == vb::Pasos::Ignorar)
             return respuesta;
         salir = true;
         return 0;
@@ -296,7 +308,7 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo)
     if (!EsGrupoDatos(Grupo))
         sentencia += QStringLiteral(" AND GRUPO =") + Literal(Grupo);
 
-    return LeerConfiguracion(gDBPrincipal(), Clave, ValorAux, sentencia, QStringLiteral("Cfg"), false,
+    return LeerConfiguracion(gDBPrincipal(), Clave, ValorAux, sentencia, QStringLiteral("Cfg"), false, gCfgFallida,
                              [&](QString& resultado) {
                                  if (EsProgramaVentas())
                                      CfgCacheGuardar(Clave, resultado, ValorAux, Grupo);
@@ -361,7 +373,7 @@ QString CfgCV(const QString& Clave, QString& ValorAux)
 {
     const QString sentencia = QStringLiteral("SELECT VALOR, valoraux FROM ") + kTablaCV
         + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + Literal(vb::Trim(Clave));
-    return LeerConfiguracion(gDBEstadistica(), Clave, ValorAux, sentencia, QStringLiteral("CfgCV"), true, {});
+    return LeerConfiguracion(gDBEstadistica(), Clave, ValorAux, sentencia, QStringLiteral("CfgCV"), true, gCfgCVFallida, {});
 }
 
 bool GrabaCfgCV(const QString& Clave, const vb::Variant& Valor, const QString& ValorAux, bool PoliticaNegocio,
@@ -398,4 +410,6 @@ void ReiniciarConfiguracionParaPruebas()
     gTablaConfiguracion.clear();
     gCacheConfiguracion.reset();
     gCacheConfiguracionCargada = false;
+    gCfgFallida = false;
+    gCfgCVFallida = false;
 }

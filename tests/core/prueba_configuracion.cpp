@@ -148,6 +148,7 @@ TEST_F(Configuracion, FallasDeLaLecturaVanALaCajaCentral)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(std::to_string(caso.estadisticas) + " " + std::to_string(caso.respuestas.front()));
+        ReiniciarConfiguracionParaPruebas(); // cada caso, la primera falla de una sesión
         Guion().Limpiar();
         ado::FallasGlobales().Limpiar();
         ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 208);
@@ -166,6 +167,39 @@ TEST_F(Configuracion, FallasDeLaLecturaVanALaCajaCentral)
             EXPECT_TRUE(Guion().Cajas()[i].tituloMostrado.contains(QStringLiteral("- ") + rutina + " Aviso al operador"))
                 << Guion().Cajas()[i].tituloMostrado.toStdString();
     }
+}
+
+// Después de una lectura que falló, las demás de la sesión en esa base dan "" sin consultar
+// ni preguntar; la otra base sigue preguntando su primera vez.
+TEST_F(Configuracion, TrasUnaLecturaFallidaNoSePreguntaMas)
+{
+    AbrirEnGrabador(gDBEstadistica(), CadenaEstadisticas());
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 208);
+    Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
+    Guion().EsperarMsgBox(ui::vbAbort);
+    QString aux = QStringLiteral("previo");
+    EXPECT_EQ(Cfg(QStringLiteral("PRUEBA_FALLA"), aux), "");
+    ASSERT_EQ(Guion().Cajas().size(), 2u);
+
+    Grabador().textos.clear();
+    for (const char* clave : {"PRUEBA_FALLA", "NOMBRE", "THEME"}) {
+        SCOPED_TRACE(clave);
+        EXPECT_EQ(Cfg(QString::fromLatin1(clave), aux), "");
+        EXPECT_EQ(aux, "previo");
+    }
+    EXPECT_TRUE(Grabador().textos.isEmpty());
+    EXPECT_EQ(Guion().Cajas().size(), 2u);
+
+    // Estadísticas: su primera falla pregunta, las lecturas siguientes tampoco.
+    ado::FallasGlobales().Limpiar();
+    EXPECT_EQ(CfgCV(QStringLiteral("TimeOut"), aux), "30");
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 208);
+    Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
+    Guion().EsperarMsgBox(ui::vbAbort);
+    EXPECT_EQ(CfgCV(QStringLiteral("PRUEBA_FALLA"), aux), "");
+    EXPECT_EQ(Guion().Cajas().size(), 4u);
+    EXPECT_EQ(CfgCV(QStringLiteral("TimeOut"), aux), "");
+    EXPECT_EQ(Guion().Cajas().size(), 4u);
 }
 
 TEST_F(Configuracion, GrabaCfgAgregaCambiaYBorra)
