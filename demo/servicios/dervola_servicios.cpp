@@ -5,6 +5,7 @@
 #include "demo/servicios/ServidorServicios.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ArchivoIni.h"
+#include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,19 +66,36 @@ int main(int argc, char** argv)
     // El archivo de la instalación, como lo buscan sus lectores (sin distinguir mayúsculas).
     const QString ini = vb::BuscarArchivoSinMayusculas(argumentos.at(1), QStringLiteral("RX500pr.INI"));
     const QString seccion = QStringLiteral("Articulos");
-    QString clave = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoApiKey")).trimmed();
-    if (clave.isEmpty()) {
-        clave = ClaveNueva();
-        vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoApiKey"), clave, true);
-        salida << "dervola-servicios: clave nueva guardada en " << QDir::toNativeSeparators(ini) << "\n";
+    // Sin la clave guardada la ventana de artículos no puede llamar al servicio: no se atiende.
+    QString clave;
+    const char* accion = "leer";
+    try {
+        clave = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoApiKey")).trimmed();
+        if (clave.isEmpty()) {
+            clave = ClaveNueva();
+            accion = "guardar";
+            vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoApiKey"), clave, true);
+            salida << "dervola-servicios: clave nueva guardada en " << QDir::toNativeSeparators(ini) << "\n";
+        }
+    } catch (const vb::VbError& e) {
+        errores << "dervola-servicios: no se pudo " << accion << " la clave del servicio en "
+                << QDir::toNativeSeparators(ini) << " (" << e.Description() << "); no se atiende\n";
+        return 1;
     }
     try {
         demo::ServidorServicios servidor(clave, quint16(puerto));
-        // Vacía o la de estos servicios en otro puerto: la de ahora. Otra dirección queda.
-        static const QRegularExpression kDeLaDemo(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/api/v1$"));
-        const QString url = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoUrl")).trimmed();
-        if (url != servidor.BaseProductos() && (url.isEmpty() || kDeLaDemo.match(url).hasMatch()))
-            vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoUrl"), servidor.BaseProductos(), true);
+        try {
+            // Vacía o la de estos servicios en otro puerto: la de ahora. Otra dirección queda.
+            static const QRegularExpression kDeLaDemo(QStringLiteral("^http://127\\.0\\.0\\.1:[0-9]+/api/v1$"));
+            const QString url = vb::LeerIni(ini, seccion, QStringLiteral("ProductInfoUrl")).trimmed();
+            if (url != servidor.BaseProductos() && (url.isEmpty() || kDeLaDemo.match(url).hasMatch()))
+                vb::GrabarIni(ini, seccion, QStringLiteral("ProductInfoUrl"), servidor.BaseProductos(), true);
+        } catch (const vb::VbError& e) {
+            // La ventana de artículos sigue con la dirección guardada o con la suya por omisión.
+            errores << "dervola-servicios: no se pudo guardar la dirección del servicio en "
+                    << QDir::toNativeSeparators(ini) << " (" << e.Description() << ")\n";
+            errores.flush();
+        }
         salida << "dervola-servicios: información de productos en " << servidor.BaseProductos()
                << ", base maestra en " << servidor.PrefijoMaestra() << ", imágenes en " << servidor.BaseImagenes()
                << "\n";
