@@ -207,6 +207,8 @@ enum NativoSqlServer : long {
     nativoDatosTruncados = 8152,
     nativoDivisionPorCero = 8134,
     nativoConversionTexto = 245,
+    nativoFechaInvalida = 241,
+    nativoFinDeComentario = 113,
     nativoProcedimientoInexistente = 2812,
     nativoTransaccionTerminada = 3930,
     nativoGeneral = 50000

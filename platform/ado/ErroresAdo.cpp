@@ -52,6 +52,7 @@ long NumeroAdoDeNativo(long nativo)
         return hrTablaInexistente;
     case nativoColumnaInvalida:
     case nativoSintaxis:
+    case nativoFinDeComentario:
     case nativoProcedimientoInexistente:
     case nativoCommitSinBegin:
     case nativoRollbackSinBegin:
@@ -69,6 +70,7 @@ long NumeroAdoDeNativo(long nativo)
         return hrDatosDesbordados;
     case nativoConversion:
     case nativoConversionTexto:
+    case nativoFechaInvalida:
         return hrConversion;
     default:
         return hrErrorNoEspecificado;
@@ -98,8 +100,11 @@ QString EstadoDeNativo(long nativo)
     case nativoConversion:
     case nativoConversionTexto:
         return QStringLiteral("22018");
+    case nativoFechaInvalida:
+        return QStringLiteral("22007");
     case nativoBaseNoDisponible:
     case nativoSintaxis:
+    case nativoFinDeComentario:
     case nativoProcedimientoInexistente:
     case 195:
     case 2705:
@@ -141,6 +146,10 @@ QString DescripcionDeNativo(long nativo)
         return QStringLiteral("Error converting data type.");
     case nativoSintaxis:
         return QStringLiteral("Incorrect syntax.");
+    case nativoFechaInvalida:
+        return QStringLiteral("Conversion failed when converting date and/or time from character string.");
+    case nativoFinDeComentario:
+        return QStringLiteral("Missing end comment mark '*/'.");
     case nativoTransaccionTerminada:
         return QStringLiteral("The current transaction cannot be committed and cannot support operations that write "
                               "to the log file. Roll back the transaction.");

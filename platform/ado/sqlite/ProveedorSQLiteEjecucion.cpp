@@ -120,17 +120,37 @@ bool ProveedorSQLite::EjecutarComando(const QString& texto, CommandTypeEnum tipo
 // Traducción con los tipos declarados de las columnas a mano.
 QList<SentenciaTraducida> ProveedorSQLite::Traducir(const QString& texto)
 {
+    // Las columnas de una vista no las da sqlite3_table_column_metadata: salen de su
+    // table_info (el tipo de la columna de la tabla que nombra), una vez por vista y lote.
+    QHash<QString, QHash<QString, QString>> vistas;
     OpcionesTraduccion opciones;
-    opciones.tipoColumna = [this](const QString& tabla, const QString& columna) -> QString {
+    opciones.tipoColumna = [this, &vistas](const QString& tabla, const QString& columna) -> QString {
         const char* declarado = nullptr;
         const QByteArray t = tabla.toUtf8();
         const QByteArray c = columna.toUtf8();
         if (sqlite3_table_column_metadata(m_db, "main", t.constData(), c.constData(), &declarado, nullptr, nullptr,
                                           nullptr, nullptr)
-                != SQLITE_OK
-            || !declarado)
-            return {};
-        return QString::fromUtf8(declarado);
+            == SQLITE_OK)
+            return declarado ? QString::fromUtf8(declarado) : QString();
+        const QString clave = tabla.toLower();
+        auto v = vistas.find(clave);
+        if (v == vistas.end()) {
+            QHash<QString, QString> tipos;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(m_db,
+                                   "SELECT p.name, p.type FROM main.sqlite_master m, pragma_table_info(m.name) p "
+                                   "WHERE m.type = 'view' AND m.name = ?1 COLLATE NOCASE",
+                                   -1, &st, nullptr)
+                == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    tipos.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower(),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            }
+            sqlite3_finalize(st);
+            v = vistas.insert(clave, tipos);
+        }
+        return v->value(columna.toLower());
     };
     return TraducirLote(texto, opciones);
 }
@@ -216,7 +236,7 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
             continue;
         }
         if (!s.error.isEmpty()) {
-            errores.append(Diagnostico(nativoSintaxis, s.error));
+            errores.append(Diagnostico(s.nativo ? s.nativo : nativoSintaxis, s.error));
             continue;
         }
         switch (s.clase) {

@@ -23,11 +23,13 @@
 //  - a / b y a % b: el divisor va en TSQL_DIVISOR, que falla como el servidor (8134) si vale
 //    cero, donde SQLite daría Null; un número literal distinto de cero queda igual. La
 //    división sigue siendo la de SQLite (entera entre enteros, como en el servidor).
-//  - Comparaciones (=, <>, <, >, <=, >=, BETWEEN) de una columna de fecha o de tipo no
-//    conocido, o de una expresión de fecha, con un literal de fecha: TSQL_FECHA(columna) y
-//    el literal en ISO, leído según SET DATEFORMAT (dmy mientras el lote no diga otra cosa).
-//    La forma compacta 'yyyymmdd' solo cuenta frente a una fecha conocida. Fecha con fecha
-//    (salvo columna con columna): TSQL_FECHA a los dos lados. Un texto que no es columna
+//  - Comparaciones (=, <>, <, >, <=, >=, BETWEEN, IN) de una columna o una expresión de
+//    fecha conocida con un literal de texto, a cualquier lado: TSQL_FECHA(columna) y el
+//    literal en ISO, leído como el servidor (vacío, 'yyyymmdd', 'yymmdd', 'yyyy', con hora o
+//    sin ella, ISO, o numérica según SET DATEFORMAT: dmy mientras el lote no diga otra cosa);
+//    un literal que no es fecha falla con el error 241 del servidor. Frente a una columna de
+//    tipo no conocido, solo un literal de fecha con separadores. Fecha con fecha (salvo
+//    columna con columna): TSQL_FECHA a los dos lados. Un texto que no es columna
 //    comparado con un literal numérico se convierte a número, como en el servidor.
 //  - Textos sin distinguir mayúsculas, como la intercalación del servidor: SQLite compara
 //    con BINARY lo que no es una columna (LTRIM(x), ISNULL(x, ''), a || b, subconsultas,
@@ -115,6 +117,25 @@ bool ContieneCollate(const Tokens& t)
         if (EsPalabra(k, "COLLATE"))
             return true;
     return false;
+}
+
+// Un paréntesis con una subconsulta.
+bool EsConsulta(const Tokens& dentro)
+{
+    const int s = Sig(dentro, 0);
+    return s < dentro.size() && (EsPalabra(dentro[s], "SELECT") || EsPalabra(dentro[s], "WITH"));
+}
+
+// El operando de un IN [NOT IN] que acaba de leerse (-1 si lo último no es un IN).
+int OperandoDeIn(const QList<Nodo>& nodos)
+{
+    const int k = AntNodo(nodos, int(nodos.size()));
+    if (k < 0 || nodos[k].clase != ClaseNodo::Clave || nodos[k].clave != u"IN")
+        return -1;
+    int a = AntNodo(nodos, k);
+    if (a >= 0 && nodos[a].clase == ClaseNodo::Clave && nodos[a].clave == u"NOT")
+        a = AntNodo(nodos, a);
+    return a >= 0 && nodos[a].clase == ClaseNodo::Operando ? a : -1;
 }
 
 void SinMayusculas(Nodo& n)
@@ -217,6 +238,36 @@ std::optional<QString> Traductor::LiteralFecha(const QString& valor, bool compac
     return soloFecha ? f.toString(QStringLiteral("yyyy-MM-dd")) : TextoFechaSQL(f);
 }
 
+// Un literal frente a una fecha conocida, en ISO, como lo convierte el servidor: vacío es
+// 1900-01-01; sin separadores, yyyymmdd, yymmdd o yyyy (con la hora tras un blanco); si no,
+// lo que lee LeerFechaSQL según SET DATEFORMAT. Lo que no es fecha da el error 241.
+QString Traductor::LiteralComoFecha(const QString& valor) const
+{
+    const QString t = valor.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("1900-01-01 00:00:00");
+    int cifras = 0;
+    while (cifras < t.size() && t[cifras] >= u'0' && t[cifras] <= u'9')
+        ++cifras;
+    QDateTime f;
+    if (cifras > 0 && (cifras == t.size() || t[cifras].isSpace())) {
+        QString dia = t.left(cifras);
+        if (cifras == 6) {
+            const int anio = dia.left(2).toInt();
+            dia = QString::number(anio < 50 ? 2000 + anio : 1900 + anio) + dia.mid(2);
+        } else if (cifras == 4) {
+            dia += QStringLiteral("0101");
+        }
+        if (dia.size() == 8)
+            f = LeerFechaSQL(dia + t.mid(cifras), e.orden, true);
+    } else {
+        f = LeerFechaSQL(t, e.orden, false);
+    }
+    if (!f.isValid())
+        FallarConversionFecha();
+    return TextoFechaSQL(f);
+}
+
 QString Traductor::Conversion(const QString& funcion, const QString& tipo, const QString& expr, QString estilo) const
 {
     const FamiliaTipoSQL familia = FamiliaDeTipoSQL(tipo);
@@ -304,6 +355,13 @@ Resultado Traductor::Region(const Tokens& t, const Ambito* amb)
                     nodos.removeLast();
                     QuitarBlancosFinales(nodos);
                 }
+            } else if (const int a = OperandoDeIn(nodos); a >= 0 && nodos[a].tipo == Tipo::Fecha && !EsConsulta(dentro)) {
+                // fecha IN ('...', ...): cada literal se lee como fecha.
+                nodos << ListaDeFechas(dentro, amb);
+                if (!nodos[a].fechaEnvuelta) {
+                    nodos[a].texto = QStringLiteral("TSQL_FECHA(") + nodos[a].texto + u')';
+                    nodos[a].fechaEnvuelta = true;
+                }
             } else {
                 nodos << Grupo(dentro, amb);
             }
@@ -355,10 +413,32 @@ Resultado Traductor::Region(const Tokens& t, const Ambito* amb)
     return r;
 }
 
+// La lista de un IN frente a una fecha: los literales en ISO (o el error 241) y las
+// expresiones de fecha normalizadas, como en una comparación.
+Nodo Traductor::ListaDeFechas(const Tokens& dentro, const Ambito* amb)
+{
+    QStringList miembros;
+    for (const Tokens& m : PartirEnComas(dentro)) {
+        const Resultado r = Region(m, amb);
+        if (!r.unico || (!r.nodo.literalTexto && r.nodo.tipo != Tipo::Fecha)) {
+            miembros << r.texto;
+            continue;
+        }
+        const int a = Sig(m, 0);
+        int b = int(m.size()) - 1;
+        while (b > a && !EsSignificativo(m[b]))
+            --b;
+        const QString valor = r.nodo.literalTexto ? LiteralSQL(LiteralComoFecha(r.nodo.valor))
+            : r.nodo.fechaEnvuelta                ? r.nodo.texto
+                                                  : QStringLiteral("TSQL_FECHA(") + r.nodo.texto + u')';
+        miembros << Texto(m, 0, a) + valor + Texto(m, b + 1, m.size());
+    }
+    return Operando(u'(' + miembros.join(u',') + u')', Tipo::Desconocido);
+}
+
 Nodo Traductor::Grupo(const Tokens& dentro, const Ambito* amb)
 {
-    const int s = Sig(dentro, 0);
-    if (s < dentro.size() && (EsPalabra(dentro[s], "SELECT") || EsPalabra(dentro[s], "WITH")))
+    if (EsConsulta(dentro))
         return Operando(u'(' + Consulta(dentro, amb) + u')', Tipo::Desconocido);
     const Resultado r = Region(dentro, amb);
     Nodo n = Operando(u'(' + r.texto + u')', r.unico ? r.nodo.tipo : Tipo::Desconocido);
@@ -711,13 +791,19 @@ bool Traductor::AplicarFecha(Nodo& otro, Nodo& literal)
 {
     if (!literal.literalTexto || otro.clase != ClaseNodo::Operando || otro.literalTexto)
         return false;
-    const bool fecha = otro.tipo == Tipo::Fecha;
-    if (!fecha && !(otro.columna && otro.tipo == Tipo::Desconocido))
-        return false;
-    const auto iso = LiteralFecha(literal.valor, fecha);
-    if (!iso)
-        return false;
-    literal.texto = LiteralSQL(*iso);
+    QString iso;
+    if (otro.tipo == Tipo::Fecha) {
+        iso = LiteralComoFecha(literal.valor);
+    } else {
+        // De tipo no conocido: solo un literal con forma de fecha, que puede ser un texto.
+        if (!otro.columna || otro.tipo != Tipo::Desconocido)
+            return false;
+        const auto leida = LiteralFecha(literal.valor, false);
+        if (!leida)
+            return false;
+        iso = *leida;
+    }
+    literal.texto = LiteralSQL(iso);
     literal.literalTexto = false;
     if (!otro.fechaEnvuelta) {
         otro.texto = QStringLiteral("TSQL_FECHA(") + otro.texto + u')';
@@ -769,6 +855,15 @@ void Traductor::Comparaciones(QList<Nodo>& v)
                 continue;
             AplicarFecha(v[a], v[b]);
             AplicarFecha(v[a], v[c]);
+            // Un literal entre dos fechas se lee como fecha frente a ellas.
+            if (v[a].literalTexto && (v[b].tipo == Tipo::Fecha || v[c].tipo == Tipo::Fecha)) {
+                AplicarFecha(v[b].tipo == Tipo::Fecha ? v[b] : v[c], v[a]);
+                for (Nodo* x : {&v[b], &v[c]})
+                    if (x->tipo == Tipo::Fecha && !x->fechaEnvuelta) {
+                        x->texto = QStringLiteral("TSQL_FECHA(") + x->texto + u')';
+                        x->fechaEnvuelta = true;
+                    }
+            }
         }
     }
 }

@@ -19,6 +19,12 @@ namespace ado::sqlite::traduccion {
     throw ErrorTraduccion{mensaje};
 }
 
+[[noreturn]] void FallarConversionFecha()
+{
+    throw ErrorTraduccion{QStringLiteral("Conversion failed when converting date and/or time from character string."),
+                          nativoFechaInvalida};
+}
+
 [[noreturn]] void NoAdmite(const QString& construccion)
 {
     Fallar(QStringLiteral("La base embebida no admite %1.").arg(construccion));

@@ -7,6 +7,7 @@
 //   TraductorDatos.cpp        SELECT, INSERT, UPDATE, DELETE, DECLARE, SET
 //   TraductorDefiniciones.cpp CREATE, definiciones de columna, DROP, ALTER
 //   TraductorSQL.cpp          corte del lote, IF/BEGIN ... END y entrada pública
+#include "platform/ado/Constantes.h"
 #include "platform/ado/sqlite/FuncionesSQL.h"
 #include "platform/ado/sqlite/TraductorSQL.h"
 #include "platform/ado/sqlite/TokenizadorSQL.h"
@@ -28,9 +29,12 @@ using Tokens = QList<Token>;
 struct ErrorTraduccion
 {
     QString mensaje;
+    long nativo = 0; // número de SQL Server del error (0: de sintaxis)
 };
 
 [[noreturn]] void Fallar(const QString& mensaje);
+// Un texto que no se puede leer como fecha frente a una fecha: el error 241 del servidor.
+[[noreturn]] void FallarConversionFecha();
 [[noreturn]] void NoAdmite(const QString& construccion);
 [[noreturn]] void SintaxisCerca(const QString& texto);
 [[noreturn]] void SintaxisFinal();
@@ -249,6 +253,7 @@ public:
     QString TipoColumnaDeclarado(const QString& tabla, const QString& columna) const;
     Tipo TipoColumna(const Ambito* amb, const QStringList& partes) const;
     std::optional<QString> LiteralFecha(const QString& valor, bool compacta, bool soloFecha = false) const;
+    QString LiteralComoFecha(const QString& valor) const;
 
 private:
     Estado& e;
@@ -262,6 +267,7 @@ private:
     void Comparaciones(QList<Nodo>& v);
     void Intercalar(QList<Nodo>& v);
     bool AplicarFecha(Nodo& otro, Nodo& literal);
+    Nodo ListaDeFechas(const Tokens& dentro, const Ambito* amb);
     QString Top(const Tokens& t, int k, const Ambito* padre, int* fin);
     QString Miembro(const Tokens& t, const Ambito* padre, bool enUnion, bool ultimo, OpcionesConsulta* oc);
 };

@@ -1,6 +1,7 @@
 // Corte del lote y sentencias compuestas (IF, BEGIN ... END, transacciones); cada
 // sentencia simple pasa a TraductorSentencias::Traducir, que la da a su familia.
 //
+// Un comentario /* sin su */ (se anidan) rechaza el lote entero con el error 113 del servidor.
 // Corte: ";", GO solo en su línea, o una palabra que empieza sentencia fuera de
 // paréntesis y de CASE ... END (los saltos de línea, también CR solo, no cortan
 // por sí mismos). Siguen en la misma sentencia: INSERT ... SELECT/EXEC, UNION
@@ -110,6 +111,12 @@ public:
 
     QList<SentenciaTraducida> Traducir()
     {
+        // Un comentario sin cierre deja sin compilar todo el lote, como en el servidor: no corre nada.
+        if (!t.isEmpty() && t.last().tipo == TipoToken::Comentario && t.last().sinCerrar) {
+            Error(0, n, QStringLiteral("Missing end comment mark '*/'."), nativoFinDeComentario);
+            salida.last().original = Texto(t, 0, n).trimmed();
+            return salida;
+        }
         int i = 0;
         for (;;) {
             i = Separadores(i);
@@ -124,7 +131,7 @@ public:
             } catch (const ErrorTraduccion& err) {
                 salida.resize(antes);
                 inicioOriginal = -1;
-                Error(inicio, n, err.mensaje);
+                Error(inicio, n, err.mensaje, err.nativo);
                 i = n;
             }
         }
@@ -160,11 +167,12 @@ private:
         return Texto(t, desde, b + 1).trimmed();
     }
 
-    void Error(int desde, int hasta, const QString& mensaje)
+    void Error(int desde, int hasta, const QString& mensaje, long nativo = 0)
     {
         SentenciaTraducida s;
         s.original = Original(desde, hasta);
         s.error = mensaje;
+        s.nativo = nativo;
         s.cuentaFilas = false;
         salida << s;
     }
@@ -392,6 +400,7 @@ private:
             s.cuentaFilas = r.cuentaFilas;
         } catch (const ErrorTraduccion& err) {
             s.error = err.mensaje;
+            s.nativo = err.nativo;
             s.cuentaFilas = false;
         }
         salida << s;
@@ -498,7 +507,7 @@ private:
                     SintaxisCerca(t[k].texto);
             condicion = ts.Condicion(Rango(t, c0, c1));
         } catch (const ErrorTraduccion& err) {
-            Error(inicio, fin, err.mensaje);
+            Error(inicio, fin, err.mensaje, err.nativo);
             i = fin;
             return;
         }

@@ -25,6 +25,7 @@ struct SentenciaTraducida
     enum class Clase { Normal, IniciarTransaccion, ConfirmarTransaccion, DeshacerTransaccion, Omitida } clase =
         Clase::Normal;
     QString error; // no vacío: la sentencia no se puede traducir
+    long nativo = 0; // número de SQL Server de ese error (0: de sintaxis, 102)
     // false: lo que cambia no son filas del usuario (variables del lote, marca de un IF,
     // ALTER TABLE); no cuenta para las filas afectadas.
     bool cuentaFilas = true;
@@ -35,7 +36,8 @@ struct OpcionesTraduccion
 {
     // Tipo declarado de una columna ("" si no se conoce). Con él, un literal de fecha
     // escrito en una columna de fecha por INSERT ... VALUES o UPDATE ... SET se guarda en ISO,
-    // y el tipo de las columnas decide entre ||, + y TSQL_SUMA y las comparaciones con fechas.
+    // y el tipo de las columnas decide entre ||, + y TSQL_SUMA y las comparaciones con fechas
+    // (frente a una fecha conocida, un literal que no es fecha falla con el error 241).
     std::function<QString(const QString& tabla, const QString& columna)> tipoColumna;
 };
 

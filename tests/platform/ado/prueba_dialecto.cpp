@@ -188,6 +188,103 @@ TEST_F(DialectoAdo, LasFilasAfectadasSonSoloLasDelUsuario)
               QStringList({"DeshabilitaBusquedaCodigo|si|NULL|NULL", "Otro|b|NULL|NULL", "Tercero|NULL|NULL|NULL"}));
 }
 
+// Fechas de una tabla y de una vista sobre ella comparadas con literales: los que el
+// servidor lee como fecha dan las filas de la misma comparación de fechas en SQLite; los
+// que no, su error 241.
+class FechasAdo : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        Crear("CREATE TABLE VENTAS (ID INT, FECHA DATETIME, CLIENTE VARCHAR(20) COLLATE NOCASE);"
+              "INSERT INTO VENTAS VALUES (1, '2026-11-15', 'a'), (2, '2026-11-30 18:00:00', 'b'),"
+              " (3, '2026-12-01 00:00:00', 'c'), (4, '2026-12-01 10:30:00', 'd'), (5, '2026-12-20', 'e'), (6, NULL, 'f');"
+              "CREATE VIEW VT_VENTAS AS SELECT v.FECHA AS Fecha, v.ID AS Id, v.CLIENTE AS Cliente FROM VENTAS v;");
+    }
+
+    QStringList Ids(const std::shared_ptr<ado::Connection>& cn, const QString& sql)
+    {
+        ado::Recordset rs;
+        rs.Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+        QStringList ids;
+        for (; !rs.EOF(); rs.MoveNext())
+            ids << rs.Fields[0].Value().toString();
+        return ids;
+    }
+};
+
+TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
+{
+    struct Forma
+    {
+        const char* literal;
+        const char* fecha; // la misma fecha para datetime() de SQLite
+    };
+    const Forma aceptadas[] = {
+        {"20261201", "2026-12-01"},
+        {"20261201 10:30", "2026-12-01 10:30"},
+        {"2026-12-01T10:30:00", "2026-12-01 10:30"},
+        {"2026-12-01T10:30:00.000", "2026-12-01 10:30"},
+        {"2026-11-30", "2026-11-30"},
+        {"01/12/2026", "2026-12-01"},
+        {"  30/11/2026 18:00 ", "2026-11-30 18:00"},
+        {"261201", "2026-12-01"},
+        {"2026", "2026-01-01"},
+        {"", "1900-01-01"},
+    };
+    auto cn = Abrir();
+    for (const Forma& f : aceptadas) {
+        SCOPED_TRACE(f.literal);
+        const QString literal = QString::fromUtf8(f.literal);
+        const QStringList esperadas =
+            Leer(QString("SELECT ID FROM VENTAS WHERE datetime(FECHA) >= datetime('%1') ORDER BY ID").arg(f.fecha).toUtf8());
+        ASSERT_FALSE(esperadas.isEmpty());
+        EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS with(nolock) WHERE Fecha >= '" + literal + "' ORDER BY Id"), esperadas);
+        EXPECT_EQ(Ids(cn, "SELECT ID FROM VENTAS WHERE '" + literal + "' <= FECHA ORDER BY ID"), esperadas);
+        const QStringList iguales =
+            Leer(QString("SELECT ID FROM VENTAS WHERE datetime(FECHA) = datetime('%1') ORDER BY ID").arg(f.fecha).toUtf8());
+        EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS WHERE Fecha IN ('" + literal + "') ORDER BY Id"), iguales);
+    }
+    EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS WHERE Fecha BETWEEN '20261101' AND '30/11/2026 23:59' ORDER BY Id"),
+              QStringList({"1", "2"}));
+
+    for (const char* literal : {"026", "a", "2026-13-01", "31/11/2026", "2026120"}) {
+        SCOPED_TRACE(literal);
+        for (const QString& sql : {QString("SELECT Id FROM VT_VENTAS WHERE Fecha >= '%1'"),
+                                   QString("SELECT ID FROM VENTAS WHERE CLIENTE = 'a' AND '%1' < FECHA")}) {
+            EXPECT_EQ(ErrorDe([&] { Ids(cn, sql.arg(literal)); }), ado::hrConversion);
+            ASSERT_EQ(cn->Errors.Count(), 1);
+            EXPECT_EQ(cn->Errors[0].NativeError(), 241);
+            EXPECT_EQ(cn->Errors[0].Description(), "Conversion failed when converting date and/or time from character string.");
+            EXPECT_EQ(cn->Errors[0].SQLState(), "22007");
+            EXPECT_EQ(cn->Errors[0].Source(), "Microsoft OLE DB Provider for SQL Server");
+        }
+    }
+}
+
+// Un comentario sin cierre deja todo el lote sin correr: ni lo que viene antes.
+TEST_F(FechasAdo, ComentarioSinCierreNoCorreNadaDelLote)
+{
+    auto cn = Abrir();
+    for (const char* lote : {"INSERT INTO VENTAS (ID) VALUES (7)\r\nSELECT 1\r\n/*",
+                             "INSERT INTO VENTAS (ID) VALUES (7) /* /* */ y sigue",
+                             "BEGIN TRAN\r\nDELETE FROM VENTAS\r\nCOMMIT\r\n/* fin"}) {
+        SCOPED_TRACE(lote);
+        long afectados = -99;
+        EXPECT_EQ(ErrorDe([&] { cn->Execute(lote, afectados); }), ado::hrErrorTextoComando);
+        ASSERT_EQ(cn->Errors.Count(), 1);
+        EXPECT_EQ(cn->Errors[0].NativeError(), 113);
+        EXPECT_EQ(cn->Errors[0].Description(), "Missing end comment mark '*/'.");
+        EXPECT_EQ(cn->Errors[0].SQLState(), "42000");
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
+    }
+    // Comentarios anidados y cerrados, y /* dentro de un literal o de corchetes, corren.
+    cn->Execute("INSERT INTO VENTAS (ID, CLIENTE) VALUES (7, '/*') /* /* */ */\r\n"
+                "INSERT INTO VENTAS (ID, [CLIENTE]) SELECT 8 AS [x/*y], 'z' -- /*");
+    EXPECT_EQ(Leer("SELECT ID, CLIENTE FROM VENTAS WHERE ID > 6 ORDER BY ID"), QStringList({"7|/*", "8|z"}));
+}
+
 TEST_F(DialectoAdo, ComandoDeTextoConParametrosPosicionales)
 {
     auto cn = Abrir();

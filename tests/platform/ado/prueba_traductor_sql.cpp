@@ -250,8 +250,8 @@ TEST(TraductorSQL, FechasLiteralesComparadasConColumnasDeFecha)
             {"SELECT * FROM T WHERE FECHA BETWEEN '01/03/2024' AND '31/03/2024'",
              "SELECT * FROM T WHERE TSQL_FECHA(FECHA) BETWEEN '2024-03-01 00:00:00' AND '2024-03-31 00:00:00'"},
             // Columnas que no son de fecha y literales que no son fechas no cambian.
-            {"SELECT * FROM T WHERE NOMBRE = '15/03/2024' AND FECHA = 'hoy' AND NUMERO = '20240315'",
-             "SELECT * FROM T WHERE NOMBRE = '15/03/2024' AND FECHA = 'hoy' AND NUMERO = '20240315'"},
+            {"SELECT * FROM T WHERE NOMBRE = '15/03/2024' AND NUMERO = '20240315'",
+             "SELECT * FROM T WHERE NOMBRE = '15/03/2024' AND NUMERO = '20240315'"},
             {"SELECT * FROM T WHERE FECHA > GETDATE()", "SELECT * FROM T WHERE TSQL_FECHA(FECHA) > TSQL_FECHA(GETDATE())"},
             {"INSERT INTO T (FECHA, DIA, NOMBRE) VALUES ('15/03/2024 10:30', '15/03/2024', '15/03/2024')",
              "INSERT INTO T (FECHA, DIA, NOMBRE) VALUES ('2024-03-15 10:30:00', '2024-03-15', '15/03/2024')"},
@@ -275,6 +275,118 @@ TEST(TraductorSQL, FechasLiteralesComparadasConColumnasDeFecha)
     const auto malo = TraducirLote("INSERT INTO T (FECHA) VALUES ('31/02/2024')", ConTipos());
     ASSERT_EQ(malo.size(), 1);
     EXPECT_TXT(malo[0].error, "Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.");
+}
+
+// Frente a una fecha conocida, un literal se lee como la lee el servidor, en todas sus
+// formas; el que no es fecha da el error 241 en vez de compararse como texto.
+TEST(TraductorSQL, LiteralFrenteAUnaFechaSeConvierteOFallaComoEnElServidor)
+{
+    struct Forma
+    {
+        const char* literal;
+        const char* iso; // nullptr: el servidor no lo convierte
+    };
+    const Forma formas[] = {
+        {"20261201", "2026-12-01 00:00:00"},
+        {"20261201 10:30", "2026-12-01 10:30:00"},
+        {"20261201 10:30:15", "2026-12-01 10:30:15"},
+        {"20261201 10:30:15.250", "2026-12-01 10:30:15"},
+        {"261201", "2026-12-01 00:00:00"},
+        {"2026", "2026-01-01 00:00:00"},
+        {"2026-12-01", "2026-12-01 00:00:00"},
+        {"2026-12-01T10:30:15", "2026-12-01 10:30:15"},
+        {"2026-12-01T10:30:15.123", "2026-12-01 10:30:15"},
+        {"2026-12-01 10:30", "2026-12-01 10:30:00"},
+        {"01/12/2026", "2026-12-01 00:00:00"},
+        {"1/12/26 10:30", "2026-12-01 10:30:00"},
+        {"01-12-2026", "2026-12-01 00:00:00"},
+        {"01.12.2026", "2026-12-01 00:00:00"},
+        {" 01/12/2026 ", "2026-12-01 00:00:00"},
+        {"10:30", "1900-01-01 10:30:00"},
+        {"", "1900-01-01 00:00:00"},
+        {"026", nullptr},
+        {"a", nullptr},
+        {"hoy", nullptr},
+        {"2026120", nullptr},
+        {"202612011", nullptr},
+        {"20261301", nullptr},
+        {"2026-13-01", nullptr},
+        {"31/02/2026", nullptr},
+        {"01/12/2026 25:00", nullptr},
+        {"12/2026", nullptr},
+        {"1752-12-31", nullptr},
+    };
+    const QString conversion = "Conversion failed when converting date and/or time from character string.";
+    for (const Forma& f : formas) {
+        const QString literal = QString::fromUtf8(f.literal);
+        SCOPED_TRACE(f.literal);
+        // Los dos lados, y por cada comparación.
+        const QStringList entradas = {
+            "SELECT * FROM T WHERE FECHA >= '" + literal + "'",
+            "SELECT * FROM T WHERE N'" + literal + "' <> T.FECHA",
+        };
+        const QStringList salidas = {
+            QString("SELECT * FROM T WHERE TSQL_FECHA(FECHA) >= '%1'").arg(f.iso),
+            QString("SELECT * FROM T WHERE '%1' <> TSQL_FECHA(T.FECHA)").arg(f.iso),
+        };
+        for (int k = 0; k < entradas.size(); ++k) {
+            const auto l = TraducirLote(entradas[k], ConTipos());
+            ASSERT_EQ(l.size(), 1);
+            if (f.iso) {
+                EXPECT_TXT(l[0].error, "");
+                EXPECT_TXT(l[0].sql, salidas[k]);
+            } else {
+                EXPECT_TXT(l[0].error, conversion);
+                EXPECT_EQ(l[0].nativo, 241);
+            }
+        }
+    }
+    // BETWEEN, IN y NOT IN; un literal entre dos columnas de fecha; SET DATEFORMAT.
+    ComprobarTabla(
+        {
+            {"SELECT * FROM T WHERE FECHA BETWEEN '20261101' AND '30/11/2026 23:59'",
+             "SELECT * FROM T WHERE TSQL_FECHA(FECHA) BETWEEN '2026-11-01 00:00:00' AND '2026-11-30 23:59:00'"},
+            {"SELECT * FROM T WHERE FECHA IN ('20261201', '02/12/2026') OR FECHA NOT IN (GETDATE(), '2026-12-03', NUMERO)",
+             "SELECT * FROM T WHERE TSQL_FECHA(FECHA) IN ('2026-12-01 00:00:00', '2026-12-02 00:00:00') OR "
+             "TSQL_FECHA(FECHA) NOT IN (TSQL_FECHA(GETDATE()), '2026-12-03 00:00:00', NUMERO)"},
+            {"SELECT * FROM T, U WHERE '20261201' BETWEEN T.FECHA AND U.FECHA",
+             "SELECT * FROM T, U WHERE '2026-12-01 00:00:00' BETWEEN TSQL_FECHA(T.FECHA) AND TSQL_FECHA(U.FECHA)"},
+            {"SELECT * FROM T WHERE FECHA IN (SELECT FECHA FROM U WHERE NOMBRE = 'a')",
+             "SELECT * FROM T WHERE FECHA IN (SELECT FECHA FROM U WHERE NOMBRE = 'a')"},
+        },
+        ConTipos());
+    for (const char* sql : {"SELECT * FROM T WHERE FECHA BETWEEN '20261101' AND '026'",
+                            "SELECT * FROM T WHERE FECHA IN ('20261201', 'a')",
+                            "SELECT * FROM T WHERE NOMBRE = 'x' AND ISNULL(FECHA, GETDATE()) < 'ayer'",
+                            "SELECT * FROM T, U WHERE 'a' BETWEEN T.FECHA AND U.FECHA"}) {
+        const auto l = TraducirLote(sql, ConTipos());
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_TXT(l[0].error, conversion) << sql;
+        EXPECT_EQ(l[0].nativo, 241) << sql;
+    }
+    const auto mdy = TraducirLote("SET DATEFORMAT mdy\r\nSELECT * FROM T WHERE FECHA = '12/01/2026' OR FECHA = '13/01/2026'",
+                                  ConTipos());
+    ASSERT_EQ(mdy.size(), 2);
+    EXPECT_TXT(mdy[1].error, conversion);
+    // En el lote, solo la sentencia con el literal falla.
+    EXPECT_TXT(Sqls(TraducirLote("SELECT 1\r\nSELECT * FROM T WHERE FECHA >= 'a'\r\nSELECT 2", ConTipos())),
+               QStringList({"SELECT 1", "<error: " + conversion + ">", "SELECT 2"}));
+}
+
+// Un comentario sin cierre: el lote entero falla (113) y no se traduce nada de él; los
+// comentarios se anidan, y /* en un literal o entre corchetes no es un comentario.
+TEST(TraductorSQL, ComentarioSinCierreRechazaTodoElLote)
+{
+    for (const char* lote : {"SELECT 1\r\n/*", "INSERT INTO T (ID) VALUES (1)\r\nSELECT 1 /* /* */ sin cierre",
+                             "/* sin cierre", "SELECT '*/' /* ']' */ + '/*' /* '"}) {
+        const auto l = TraducirLote(lote);
+        ASSERT_EQ(l.size(), 1) << lote;
+        EXPECT_TXT(l[0].error, "Missing end comment mark '*/'.") << lote;
+        EXPECT_EQ(l[0].nativo, 113) << lote;
+        EXPECT_TXT(l[0].original, QString::fromUtf8(lote).trimmed()) << lote;
+    }
+    EXPECT_TXT(Sqls(TraducirLote("SELECT 1 /* /* */ */ AS [a/*b]\r\nSELECT '/*' -- /*\r\nSELECT 2")),
+               QStringList({"SELECT 1 /* /* */ */ AS [a/*b]", "SELECT '/*'", "SELECT 2"}));
 }
 
 TEST(TraductorSQL, CrearModificarYBorrarObjetos)
