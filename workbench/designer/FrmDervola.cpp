@@ -110,6 +110,7 @@ FrmDervola::FrmDervola(QWidget* parent, bool adelantarNavegador) : QWidget(paren
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     CrearControles(adelantarNavegador);
+    MarcarSinCambios();
     Twips(this) = {0, 0, 14415, 8685};
     AplicarTwips(this);
     setWindowState(Qt::WindowMaximized);

@@ -302,6 +302,10 @@ public:
     bool ValidacionFallida() const { return m_validacionFallida; }
     bool ArbolVisible() const { return m_arbolVisible; }
     bool ArrastrandoNivel() const { return m_arrastrandoNivel; }
+    // La pantalla tiene cambios sin grabar: en una consulta nueva, algo escrito en la cabecera,
+    // el script, los campos, los filtros o las tablas de consulta de sus parámetros; en una
+    // guardada, algo de eso distinto de lo que se cargó o se grabó.
+    bool HayCambiosSinGrabar() const;
     // Controles de las grillas de parámetros y del rango de fechas para el motor.
     ControlesParametros m_parametros;
     int& FilaFechaDesde = m_parametros.FilaFechaDesde;
@@ -340,6 +344,19 @@ protected:
     bool m_cargandoListas = false;
     QListWidget* m_listaEnFoco = nullptr;
     bool m_cargandoCampos = false;
+    // Lo que se graba de la consulta en pantalla, tal como se cargó, se grabó o se limpió.
+    struct EstadoConsulta
+    {
+        QStringList cabecera;
+        bool anclada = false;
+        QString script;
+        QStringList campos;
+        QStringList filtros;
+        QStringList tablasConsulta;
+        friend bool operator==(const EstadoConsulta&, const EstadoConsulta&) = default;
+    };
+    EstadoConsulta m_estadoSinCambios;
+    QString m_claveNodoSinCambios; // nodo de la consulta guardada en pantalla; "" si es nueva
     std::array<std::int16_t, 10> m_digitos{};
     std::array<std::int16_t, 10> m_posiciones{};
 
@@ -377,6 +394,14 @@ private:
     void AnularTecla(std::int16_t& Valor);
     // Pregunta por el script sin generar y lo genera con un Sí.
     void PreguntarScriptPendiente();
+    // Lo que se graba de la consulta, como está en pantalla.
+    EstadoConsulta EstadoEnPantalla() const;
+    // Lo que está en pantalla pasa a ser lo cargado o lo grabado: no hay cambios.
+    void MarcarSinCambios();
+    // Con cambios sin grabar, pregunta si se abandonan; true si se puede seguir.
+    bool AbandonarCambios();
+    // "¿Esta seguro de abandonar la carga de datos?"; true con Sí.
+    bool PreguntarAbandonar();
     // Cursor al final del texto recortado de la caja del código y foco en ella.
     void FocoEnCodigo();
 

@@ -522,12 +522,8 @@ bool FrmDervola::event(QEvent* evento)
 
 void FrmDervola::closeEvent(QCloseEvent* evento)
 {
-    // Mientras se edita una consulta CERRAR está apagado: la caja de cierre pregunta antes de
-    // dejar lo cargado, como CANCELAR.
-    if (!m_descargado && !UtilVex1->ItemEnabled(QStringLiteral("CERRAR"))
-        && ui::MsgBox(QString::fromUtf8("¿Esta seguro de abandonar la carga de datos?"),
-                      ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Atención!!!"))
-               != ui::vbYes) {
+    // Con cambios sin grabar la caja de cierre pregunta antes de dejarlos.
+    if (!m_descargado && !AbandonarCambios()) {
         evento->ignore();
         return;
     }

@@ -9,6 +9,8 @@
 #include "platform/kirovex2/VistaPlanilla.h"
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/TeclasVb.h"
 #include "platform/ui/TreeView.h"
 #include "platform/vb/Cadenas.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +38,7 @@ constexpr int kTeclaF12 = 123;
 
 const QString kPreguntaScript =
     QStringLiteral("Falta generar el script de la consulta, desea generarlo antes de grabar? ");
+const char* const kPreguntaAbandonar = "¿Esta seguro de abandonar la carga de datos?";
 
 void CursorAlFinal(QWidget* caja, qsizetype posicion)
 {
@@ -57,6 +61,66 @@ void FrmDervola::PreguntarScriptPendiente()
         return;
     if (ui::MsgBox(kPreguntaScript, ui::vbYesNo | ui::vbDefaultButton1, QStringLiteral("Atencion")) == ui::vbYes)
         CmdSQL_Click();
+}
+
+bool FrmDervola::PreguntarAbandonar()
+{
+    return ui::MsgBox(QString::fromUtf8(kPreguntaAbandonar), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+                      QStringLiteral("Atención!!!"))
+           == ui::vbYes;
+}
+
+bool FrmDervola::AbandonarCambios()
+{
+    return !HayCambiosSinGrabar() || PreguntarAbandonar();
+}
+
+// ---- Cambios sin grabar ----
+
+FrmDervola::EstadoConsulta FrmDervola::EstadoEnPantalla() const
+{
+    EstadoConsulta e;
+    for (int i = 0; i < txtFields.size(); ++i)
+        e.cabecera.append(TextoCaja(i));
+    e.anclada = chkAlMenu->isChecked();
+    e.script = txtscript->text();
+    for (int i = 0; i < lstSeleccionado->count(); ++i)
+        e.campos.append(lstSeleccionado->item(i)->text());
+    for (const FilaFiltro& fila : Filtros())
+        e.filtros.append(QStringList{fila.campo, fila.operador, fila.valor, fila.conector}.join(u'\t'));
+    // Las filas de las tablas de consulta; la fila en blanco de la grilla vacía no cuenta.
+    for (int fila = GridTConsultas->FixedRows(); fila < GridTConsultas->Rows(); ++fila) {
+        QStringList celdas;
+        for (int col = 0; col < GridTConsultas->Cols(); ++col)
+            celdas.append(GridTConsultas->TextMatrix(fila, col));
+        if (!celdas.join(QString()).trimmed().isEmpty())
+            e.tablasConsulta.append(celdas.join(u'\t'));
+    }
+    return e;
+}
+
+void FrmDervola::MarcarSinCambios()
+{
+    m_estadoSinCambios = EstadoEnPantalla();
+    m_claveNodoSinCambios.clear();
+    const int clave = IndiceCaja(QStringLiteral("CLAVE"));
+    if (m_modoEdicion && clave >= 0 && !TextoCaja(clave).trimmed().isEmpty())
+        m_claveNodoSinCambios = QStringLiteral("A") + TextoCaja(clave).trimmed();
+}
+
+bool FrmDervola::HayCambiosSinGrabar() const
+{
+    EstadoConsulta ahora = EstadoEnPantalla();
+    EstadoConsulta antes = m_estadoSinCambios;
+    // El código de una consulta nueva lo pone NUEVO o se teclea para empezarla: no es un cambio.
+    const int clave = IndiceCaja(QStringLiteral("CLAVE"));
+    if (!m_modoEdicion && clave >= 0) {
+        if (clave < ahora.cabecera.size())
+            ahora.cabecera[clave].clear();
+        if (clave < antes.cabecera.size())
+            antes.cabecera[clave].clear();
+    }
+    return !(ahora == antes);
 }
 
 void FrmDervola::FocoEnCodigo()
@@ -131,10 +195,7 @@ void FrmDervola::UtilVex1_click(QString BTag)
         pasos << [this] { CmdExcel_Click(); };
     } else if (es("CANCELAR")) {
         pasos << [this] {
-            if (m_datosCargados
-                && ui::MsgBox(QString::fromUtf8("¿Esta seguro de abandonar la carga de datos?"),
-                              ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Atención!!!"))
-                       == ui::vbNo)
+            if (m_datosCargados && !PreguntarAbandonar())
                 vb::Pasos::Salir();
         } << [this] { m_datosCargados = false; }
               << [this] { LimpiarPantalla(); }
@@ -320,11 +381,26 @@ void FrmDervola::LimpiarPantalla()
             SSTab1->setCurrentIndex(0);
         },
         [this] {
+            // Una consulta nueva empieza como al arrancar: sin tabla y sin filtros.
+            m_tablaActual.clear();
+            m_textoTablaActual.clear();
+            CmbDefinicion->setCurrentIndex(-1);
+            CmbDefinicion->setEditText(QString());
+            LimpiarFiltros();
+            m_listasCargadas = false;
+            cboField->clear();
+            cboValue->setEditText(QString());
+            lstAgrupar->clear();
+            lstTotalizar->clear();
+            lstOrdenar->clear();
+        },
+        [this] {
             if (!gParametroAdicional.isEmpty()) {
                 HabilitarEdicion(false);
                 SeleccionarNodoParametro(true);
             }
         },
+        [this] { MarcarSinCambios(); },
     });
 }
 

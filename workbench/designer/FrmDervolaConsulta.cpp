@@ -38,6 +38,16 @@ QString TextoDe(ado::Recordset& rs, const char* campo)
 
 void FrmDervola::TreeV_NodeClick(ui::Node* Node)
 {
+    // Con cambios sin grabar se pregunta; con No queda todo como estaba, también la selección.
+    if (!AbandonarCambios()) {
+        vb::EjecutarSinErrores({[this] {
+            ui::Node* editado = !m_claveNodoSinCambios.isEmpty() && TreeV->ExisteClave(m_claveNodoSinCambios)
+                                    ? TreeV->NodoPorClave(m_claveNodoSinCambios)
+                                    : nullptr;
+            TreeV->EstablecerSelectedItem(editado);
+        }});
+        return;
+    }
     QString codigo;
     bool encontrado = false;
     vb::Pasos pasos([](const vb::VbError& error, int) { return TratamientoErroresGlobal(error); });
@@ -70,6 +80,7 @@ void FrmDervola::TreeV_NodeClick(ui::Node* Node)
                  bool grilla = true;
                  bool parametros = true;
                  InicializarGrillas(grilla, parametros);
+                 MarcarSinCambios();
                  vb::Pasos::Salir();
              }
           << [this] {
@@ -91,7 +102,8 @@ void FrmDervola::TreeV_NodeClick(ui::Node* Node)
                  }
                  GridParametros->setFocus();
                  update();
-             };
+             }
+          << [this] { MarcarSinCambios(); };
     pasos.Ejecutar();
 }
 
@@ -121,6 +133,8 @@ void FrmDervola::AsignarDatos()
                  const QString tabla = TextoDe(RsActual, "Tabla");
                  CmbDefinicion->setEditText(tabla);
                  m_tablaActual = tabla;
+                 // Elegida sólo si la lista la tiene: si no, ninguna entrada es la última elegida.
+                 m_textoTablaActual.clear();
                  CmbDefinicion_KeyDown(13, 0);
              }
           << [this] { m_modoEdicion = true; }
@@ -186,7 +200,8 @@ void FrmDervola::AsignarDatos()
                  m_cargandoCampos = false;
                  gDBPrincipal->CierraRecordset(campos);
              }
-          << [this] { CargarFiltrosDesdeSQL(*this); };
+          << [this] { CargarFiltrosDesdeSQL(*this); }
+          << [this] { MarcarSinCambios(); };
     pasos.Ejecutar();
     m_cargandoCampos = false;
 }

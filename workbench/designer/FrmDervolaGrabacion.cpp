@@ -76,6 +76,8 @@ void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
                      VaciarFormulario();
                      HabilitarEdicion(false);
                  }
+                 if (!m_grabando)
+                     MarcarSinCambios();
                  m_validacionFallida = true;
                  ui::MsgBox(QStringLiteral("La cuenta Ingresada no es correcta verifique la cantidad de Digitos"),
                             ui::vbInformation, QStringLiteral("Aviso al operador..."));
@@ -115,6 +117,11 @@ void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
                      bool parametros = false;
                      InicializarGrillas(grilla, parametros);
                  }
+             }
+          << [&] {
+                 // Una consulta nueva empieza sin cambios (la cargada ya quedó así al cargarse).
+                 if (!m_grabando && !encontrado)
+                     MarcarSinCambios();
              };
     pasos.Ejecutar();
 }
@@ -352,6 +359,10 @@ void FrmDervola::GrabarConfiguracion(std::int32_t& IdScript)
             agregar(QString(), true, tabla, retorno);
         }
         cnn->CommitTrans();
+        // Los campos y las tablas de consulta quedaron grabados tal como están.
+        const EstadoConsulta grabado = EstadoEnPantalla();
+        m_estadoSinCambios.campos = grabado.campos;
+        m_estadoSinCambios.tablasConsulta = grabado.tablasConsulta;
     } catch (...) {
         vb::EjecutarSinErrores({[&cnn] { cnn->RollbackTrans(); }});
         throw;

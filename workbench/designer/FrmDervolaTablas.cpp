@@ -170,6 +170,16 @@ void FrmDervola::Cargar_ListaDefiniciones()
     }
     CmbDefinicion->clear();
     CmbDefinicion->addItems(vistasVTP + vistas + tablas);
+    // La caja muestra la tabla de la consulta (ninguna en una consulta nueva), no la primera entrada.
+    int actual = -1;
+    for (int i = 0; i < CmbDefinicion->count() && !m_tablaActual.trimmed().isEmpty(); ++i)
+        if (TablaDeEntrada(CmbDefinicion->itemText(i)).compare(m_tablaActual.trimmed(), Qt::CaseInsensitive) == 0) {
+            actual = i;
+            break;
+        }
+    CmbDefinicion->setCurrentIndex(actual);
+    if (actual < 0)
+        CmbDefinicion->setEditText(m_tablaActual);
 }
 
 bool FrmDervola::ExisteEnCombo(std::int16_t& Indice) const

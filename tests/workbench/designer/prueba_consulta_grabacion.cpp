@@ -16,6 +16,7 @@ namespace {
 using ui::Guion;
 
 const QString kCodigoIncorrecto = QStringLiteral("La cuenta Ingresada no es correcta verifique la cantidad de Digitos");
+const QString kAbandonar = QString::fromUtf8("¿Esta seguro de abandonar la carga de datos?");
 
 class ConsultaGrabacion : public DisenadorConsultas
 {
@@ -145,8 +146,13 @@ TEST_F(ConsultaGrabacion, UnCodigoConOtrosCaracteresODeOtroLargoNoSeGrabaYLaPant
     f.txtfields_KeyDown(0, enter, 0);
     EXPECT_TRUE(f.ValidacionFallida());
 
+    bool cambiada = false;
     for (const char* codigo : {"01;@Caj", "010", "01-0"}) {
+        // Lo cambiado y no grabado se abandona con Sí.
+        if (cambiada)
+            Guion().EsperarMsgBox(ui::vbYes).Texto(kAbandonar);
         ClicNodo(QStringLiteral("01"));
+        cambiada = true;
         f.FijarTextoCaja(0, QString::fromLatin1(codigo));
         f.FijarTextoCaja(1, QStringLiteral("Otro nombre"));
         Guion().EsperarMsgBox(ui::vbOK).Texto(kCodigoIncorrecto);
@@ -183,6 +189,7 @@ TEST_F(ConsultaGrabacion, UnCambioQueLaBaseRechazaLoDiceYConservaPantallaYCampos
     // Un campo rechazado a mitad de camino: los campos quedan como estaban, todos.
     ado::FallasGlobales().Limpiar();
     ado::FallasGlobales().FallarSentencia(QStringLiteral("INSERT INTO \"V_TA_SCRIPT_CFG\""), 547, {}, -1);
+    Guion().EsperarMsgBox(ui::vbYes).Texto(kAbandonar);
     ClicNodo(QStringLiteral("0101"));
     f.cmdAgregarTodos_Click();
     f.m_scriptPendiente = false;
