@@ -14,8 +14,10 @@
 #include "uikit/BolsaPropiedades.h"
 #include "uikit/UtilVex.h"
 #include "workbench/designer/EditorSQL.h"
+#include "workbench/designer/EntradasDisenador.h"
 #include "workbench/engine/modHtmlGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
@@ -47,6 +50,17 @@ public:
         if (hint == QStyle::SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(hint, opcion, widget, devuelto);
+    }
+};
+
+// La lista de tablas muestra de cada entrada su texto, sin el relleno ni el nombre que le siguen.
+class DelegadoEntradaTabla : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale&) const override
+    {
+        return disenador::TextoDeEntrada(valor.toString());
     }
 };
 
@@ -323,6 +337,8 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     CmbDefinicion->setObjectName(QStringLiteral("CmbDefinicion"));
     CmbDefinicion->setEditable(true);
     CmbDefinicion->setInsertPolicy(QComboBox::NoInsert);
+    CmbDefinicion->setItemDelegate(new DelegadoEntradaTabla(CmbDefinicion));
+    CmbDefinicion->view()->setTextElideMode(Qt::ElideRight);
     Twips(CmbDefinicion) = {1740, 330, 3960, 315};
     CmdSQL = new QPushButton(QStringLiteral("&Generar script de consulta"), solapa);
     CmdSQL->setObjectName(QStringLiteral("CmdSQL"));
@@ -382,7 +398,8 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     // Solapa "Filtro".
     lblLabels[3] = etiqueta(filtro, QStringLiteral("Nombre del campo:"), "lblLabels_3", {120, 360, 2000, 255});
     lblLabels[5] = etiqueta(filtro, QStringLiteral("Operador:"), "lblLabels_5", {2880, 360, 1500, 255});
-    lblLabels[4] = etiqueta(filtro, QStringLiteral("Valor:"), "lblLabels_4", {4440, 360, 1500, 255});
+    // El operador más largo ("Es mayor o igual a") entra entero: la caja del valor va a su derecha.
+    lblLabels[4] = etiqueta(filtro, QStringLiteral("Valor:"), "lblLabels_4", {5040, 360, 1500, 255});
     for (auto it = lblLabels.begin(); it != lblLabels.end(); ++it)
         it.value()->setProperty(kirovex2::kPropiedadIndice, it.key());
     cboField = new QComboBox(filtro);
@@ -391,12 +408,12 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     cboOperator = new QComboBox(filtro);
     cboOperator->setObjectName(QStringLiteral("cboOperator"));
     ListaDebajo(cboOperator);
-    Twips(cboOperator) = {2880, 600, 1575, 315};
+    Twips(cboOperator) = {2880, 600, 2100, 315};
     cboValue = new QComboBox(filtro);
     cboValue->setObjectName(QStringLiteral("cboValue"));
     cboValue->setEditable(true);
     cboValue->setInsertPolicy(QComboBox::InsertAlphabetically);
-    Twips(cboValue) = {4440, 600, 3015, 315};
+    Twips(cboValue) = {5040, 600, 2520, 315};
     cmdGetValues = boton(filtro, QStringLiteral("&Lista de posibles valores"), "cmdGetValues", {4560, 960, 2655, 220});
     cmdGetValues->setVisible(false);
     optyo[0] = new QRadioButton(QStringLiteral("&Y"), filtro);
@@ -521,10 +538,20 @@ void FrmDervola::AplicarTwips(QWidget* control)
     }
     QRect r = ui::RectTwips(g.Left, g.Top, g.Width, g.Height);
     // Dentro de una solapa las posiciones cuentan desde el borde del control de solapas,
-    // encima de la fila de pestañas.
+    // encima de la fila de pestañas. Las pestañas de aquí son más altas que las del original:
+    // lo que quedaría debajo de ellas empieza en el borde de la página; un control alto (el
+    // editor, una grilla) se acorta por arriba y uno bajo (una caja, una etiqueta) baja entero.
     if (QWidget* pagina = control->parentWidget(); pagina && pagina->parentWidget())
-        if (auto* solapas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget()))
-            r.translate(0, -solapas->tabBar()->sizeHint().height());
+        if (auto* solapas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget())) {
+            const int pestanas = solapas->tabBar()->sizeHint().height();
+            r.translate(0, -pestanas);
+            if (r.top() < 0) {
+                if (r.height() > 2 * pestanas)
+                    r.setTop(0);
+                else
+                    r.moveTop(0);
+            }
+        }
     control->setGeometry(r);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/vb/Pasos.h"
 #include "workbench/designer/EntradasDisenador.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -180,6 +181,15 @@ void FrmDervola::Cargar_ListaDefiniciones()
     CmbDefinicion->setCurrentIndex(actual);
     if (actual < 0)
         CmbDefinicion->setEditText(m_tablaActual);
+    // La lista se abre tan ancha como su texto más largo.
+    QAbstractItemView* vista = CmbDefinicion->view();
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista);
+    int ancho = 0;
+    for (int i = 0; i < CmbDefinicion->count(); ++i)
+        ancho = qMax(ancho, vista->itemDelegate()->sizeHint(opcion, CmbDefinicion->model()->index(i, 0)).width());
+    vista->setMinimumWidth(ancho + 2 * vista->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, vista)
+                           + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + 4);
 }
 
 bool FrmDervola::ExisteEnCombo(std::int16_t& Indice) const

@@ -9,8 +9,17 @@
 #include "uikit/UtilVexColores.h"
 #include "uikit/UtilVexPintor.h"
 
+#include "platform/ui/MSHFlexGrid.h"
+#include "workbench/designer/EditorSQL.h"
+#include "workbench/designer/EntradasDisenador.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 
 namespace {
@@ -114,6 +123,87 @@ TEST_F(TextosEnteros, BarraConIconosYTitulosEnteros)
     EXPECT_EQ(vistos, QStringList({"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR",
                                    "EJECUTAR", "EXCEL"}));
     EXPECT_EQ(prueba::TextosCortados(&f), QStringList());
+}
+
+// La lista de tablas muestra el nombre entero de cada entrada, sin cortarlo en el medio ni al
+// final, y sin el relleno del texto guardado en la entrada.
+TEST_F(TextosEnteros, LaListaDeTablasMuestraCadaNombreEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.Cargar_ListaDefiniciones();
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    ASSERT_GT(f.CmbDefinicion->count(), 5);
+    f.CmbDefinicion->showPopup();
+    QAbstractItemView* vista = f.CmbDefinicion->view();
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(vista->itemDelegate());
+    ASSERT_NE(delegado, nullptr);
+    const QFontMetrics fm(vista->font());
+    QStringList cortados;
+    for (int i = 0; i < f.CmbDefinicion->count(); ++i) {
+        const QString entrada = f.CmbDefinicion->itemText(i);
+        const QString mostrado = delegado->displayText(entrada, QLocale());
+        const QString nombre = disenador::TextoDeEntrada(entrada);
+        QStyleOptionViewItem opcion;
+        opcion.initFrom(vista);
+        const int ancho = delegado->sizeHint(opcion, f.CmbDefinicion->model()->index(i, 0)).width();
+        if (mostrado != nombre || ancho > vista->viewport()->width()
+            || fm.horizontalAdvance(nombre) + 6 > vista->viewport()->width())
+            cortados << QStringLiteral("%1 \"%2\" %3 > %4").arg(nombre, mostrado).arg(ancho).arg(vista->viewport()->width());
+    }
+    f.CmbDefinicion->hidePopup();
+    EXPECT_EQ(cortados, QStringList());
+    EXPECT_NE(vista->textElideMode(), Qt::ElideMiddle);
+}
+
+// La caja de operadores muestra el nombre entero del operador elegido, sea cual sea.
+TEST_F(TextosEnteros, LaCajaDeOperadoresMuestraElNombreEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.CargarOperadores();
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    f.SSTab2->setCurrentIndex(1);
+    QStringList cortados;
+    for (int i = 0; i < f.cboOperator->count(); ++i) {
+        f.cboOperator->setCurrentIndex(i);
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(f.cboOperator);
+        opcion.editable = false;
+        opcion.currentText = f.cboOperator->currentText();
+        const QRect campo =
+            f.cboOperator->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, f.cboOperator);
+        const QString nombre = opcion.currentText.section(u'|', 0, 0).trimmed();
+        const QString visto = f.cboOperator->fontMetrics().elidedText(opcion.currentText, Qt::ElideRight, campo.width());
+        if (!visto.startsWith(nombre))
+            cortados << QStringLiteral("\"%1\" se ve \"%2\"").arg(nombre, visto);
+    }
+    EXPECT_EQ(cortados, QStringList());
+    // La caja del valor sigue a la derecha del operador, sin taparse.
+    EXPECT_LE(f.cboOperator->geometry().right(), f.cboValue->geometry().left());
+    EXPECT_EQ(f.lblLabels[4]->geometry().left(), f.cboValue->geometry().left());
+    EXPECT_LT(f.cboValue->geometry().right(), f.optyo[0]->geometry().left());
+}
+
+// La primera línea del script se ve dentro de su solapa, no debajo de las pestañas; lo mismo
+// el marco de fechas y las grillas que empiezan arriba de su solapa.
+TEST_F(TextosEnteros, LaPrimeraLineaDelScriptSeVeDentroDeSuSolapa)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(1);
+    f.txtscript->setText(QStringLiteral("SELECT *\r\nFROM VT_VENTAS"));
+    QWidget* pagina = f.SSTab1->currentWidget();
+    const QRect editor = f.txtscript->geometry();
+    EXPECT_GE(editor.top(), 0);
+    EXPECT_LE(editor.bottom(), pagina->height());
+    // La primera línea entera dentro del área visible del editor.
+    EXPECT_EQ(f.txtscript->firstVisibleLine(), 0);
+    const int alto = int(f.txtscript->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0));
+    EXPECT_LE(editor.top() + f.txtscript->viewport()->y() + alto, pagina->height());
+    for (QWidget* w : {static_cast<QWidget*>(f.FrameFechaRango), static_cast<QWidget*>(f.GridTConsultas),
+                       static_cast<QWidget*>(f.CmbDefinicion), static_cast<QWidget*>(f.Label1)})
+        EXPECT_GE(w->geometry().top(), 0) << w->objectName().toStdString();
 }
 
 // Sin gestor de ventanas nadie agranda la ventana maximizada: toma el área libre de la pantalla.
