@@ -501,6 +501,23 @@ void EscribirCelda(Bytes& d, const Columna& c, double& sumaTotal, double& sumaGr
     AgregarUtf8(d, texto, true);
 }
 
+// "Se muestran las primeras 50.000 filas; ..." con el límite dado.
+QString TextoAvisoFilas(long maxRows)
+{
+    return QStringLiteral("Se muestran las primeras ") + vb::Format(vb::Variant(double(maxRows)), "#,##0")
+           + QStringLiteral(" filas; la consulta devolvió más. Los totales suman sólo las filas mostradas.");
+}
+
+// Pone el aviso justo antes de la tabla de la página (la primera "<table"); sin tabla, no lo pone.
+void AvisoAntesDeLaTabla(QString& pagina, const QString& aviso)
+{
+    if (aviso.isEmpty())
+        return;
+    const qsizetype tabla = pagina.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive);
+    if (tabla >= 0)
+        pagina.insert(tabla, aviso);
+}
+
 } // namespace
 
 void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows, const QString& totalCols,
@@ -545,12 +562,23 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
         if (tramos[i].marca == 2 && marcasFilas == 0)
             pieAntes = true;
     }
+    // Con más filas que las que entran, el aviso va también arriba de la tabla, a la vista
+    // al abrir la página (el recordset del cliente sabe cuántas filas le quedan).
+    bool sobran = false;
+    SinErrores([&] {
+        if (!rs.EOF() && rs.RecordCount() >= 0 && rs.AbsolutePosition() >= 1)
+            sobran = rs.RecordCount() - rs.AbsolutePosition() + 1 > maxRows;
+    });
+    const QString avisoArriba = sobran ? QStringLiteral("<div class='aviso'>") + TextoAvisoFilas(maxRows)
+                                             + QStringLiteral("</div>\r\n")
+                                       : QString();
     const QString sinTexto;
     QString cabeza;
     if (marcasFilas == 1 && !pieAntes) {
         const QString* const antes[3] = {&encabezados, &sinTexto, &sinTexto};
         AgregarTramos(cabeza, tramos, 0, tramoFilas, antes);
         cabeza += tramos[tramoFilas].texto;
+        AvisoAntesDeLaTabla(cabeza, avisoArriba);
     }
     // Partida en UTF-8 por separado, la cabeza tiene que terminar donde termina un carácter.
     const bool directo = marcasFilas == 1 && !pieAntes && (cabeza.isEmpty() || !cabeza.back().isHighSurrogate());
@@ -639,9 +667,8 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
     }
     // Quedaron filas sin mostrar: el pie lo dice, y que los totales son sólo de lo mostrado.
     if (!cancelado && tomadas >= maxRows && !alFinal())
-        pie += QStringLiteral("<tr class='aviso'><td colspan='") + QString::number(qMax(n, 1))
-               + QStringLiteral("'>Se muestran las primeras ") + vb::Format(vb::Variant(double(maxRows)), "#,##0")
-               + QStringLiteral(" filas; la consulta devolvió más. Los totales suman sólo las filas mostradas.</td></tr>");
+        pie += QStringLiteral("<tr class='aviso'><td colspan='") + QString::number(qMax(n, 1)) + QStringLiteral("'>")
+               + TextoAvisoFilas(maxRows) + QStringLiteral("</td></tr>");
 
     QString pagina;
     if (directo) {
@@ -658,8 +685,9 @@ void ArmarGrillaUtf8(ado::Recordset& rs, const QString& plantilla, long maxRows,
     const QString filas = QString::fromUtf8(filasAparte.data(), qsizetype(filasAparte.size()));
     Bytes().swap(filasAparte);
     const QString* const textos[3] = {&encabezados, &filas, &pie};
-    pagina.reserve(plantilla.size() + encabezados.size() + filas.size() + pie.size());
+    pagina.reserve(plantilla.size() + encabezados.size() + filas.size() + pie.size() + avisoArriba.size());
     AgregarTramos(pagina, tramos, 0, tramos.size(), textos);
+    AvisoAntesDeLaTabla(pagina, avisoArriba);
     const QByteArray bytes = pagina.toUtf8();
     if (!bytes.isEmpty())
         salida(bytes);

@@ -187,6 +187,38 @@ TEST_F(Grilla, PasadoElLimiteElPieLoAvisa)
             "<tr class='aviso'><td colspan='1'>Se muestran las primeras 50.000 filas; la consulta devolvió más. "
             "Los totales suman sólo las filas mostradas.</td></tr>");
         EXPECT_EQ(pagina.contains(aviso), filas > 50000) << filas;
+        EXPECT_EQ(pagina.contains(QLatin1String("<div class='aviso'>Se muestran las primeras 50.000 filas;")),
+                  filas > 50000)
+            << filas;
+    }
+}
+
+// Con más filas que las que entran, el aviso del límite está también arriba, antes de la
+// tabla, y se ve al abrir la página; cuentan las filas desde la fila actual del recordset.
+TEST_F(Grilla, ConFilasDeMasElAvisoVaTambienArribaDeLaTabla)
+{
+    const QString aviso = QStringLiteral(
+        "Se muestran las primeras 2 filas; la consulta devolvió más. Los totales suman sólo las filas mostradas.");
+    struct Caso
+    {
+        int filas;
+        int salteadas;
+        bool aviso;
+    };
+    for (const Caso& c : {Caso{3, 0, true}, Caso{2, 0, false}, Caso{3, 1, false}, Caso{4, 1, true}}) {
+        std::vector<vb::Variant> valores;
+        for (int i = 0; i < c.filas; ++i)
+            valores.push_back(vb::Variant(i));
+        ado::Recordset rs = Filas({{"N", ado::adInteger}}, std::move(valores));
+        for (int i = 0; i < c.salteadas; ++i)
+            rs.MoveNext();
+        const QString pagina = ArmarGrillaHtml(rs, PlantillaGrid(), 2, {}, {});
+        SCOPED_TRACE(QStringLiteral("%1 filas, %2 salteadas").arg(c.filas).arg(c.salteadas).toStdString());
+        EXPECT_EQ(pagina.contains(QStringLiteral("</style>\r\n<div class='aviso'>") + aviso
+                                  + QStringLiteral("</div>\r\n<table id='t'><thead>")),
+                  c.aviso);
+        EXPECT_EQ(pagina.count(aviso), c.aviso ? 2 : 0);
+        EXPECT_LT(pagina.indexOf(aviso), c.aviso ? pagina.indexOf(QLatin1String("<th>N</th>")) : 0);
     }
 }
 
@@ -333,7 +365,14 @@ TEST_F(Grilla, LasPartesUnidasSonLaPaginaEnUtf8)
         const QString pagina = ArmarGrillaHtml(otro, plantilla, c.maxRows, "IMPORTE", c.grupos, avance);
 
         ASSERT_GE(partes.size(), 4u) << c.nombre;
-        EXPECT_EQ(partes.front(), cabeza.toUtf8()) << c.nombre;
+        // Con filas de más, el aviso va arriba de la tabla desde la primera parte.
+        QString cabezaCaso = cabeza;
+        if (c.aviso)
+            cabezaCaso.replace(QLatin1String("<table id='t'>"),
+                               QStringLiteral("<div class='aviso'>Se muestran las primeras 1.500 filas; la consulta "
+                                              "devolvió más. Los totales suman sólo las filas mostradas.</div>\r\n"
+                                              "<table id='t'>"));
+        EXPECT_EQ(partes.front(), cabezaCaso.toUtf8()) << c.nombre;
         EXPECT_TRUE(partes[1].startsWith(*c.grupos ? "<tr class='grp'><td colspan='3'><b>RUBRO: Rubro ñ 0</b>"
                                                    : "<tr><td>Rubro ñ 0</td>"))
             << c.nombre;
