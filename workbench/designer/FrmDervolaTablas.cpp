@@ -181,6 +181,8 @@ void FrmDervola::Cargar_ListaDefiniciones()
     CmbDefinicion->setCurrentIndex(actual);
     if (actual < 0)
         CmbDefinicion->setEditText(m_tablaActual);
+    if (QLineEdit* edicion = CmbDefinicion->lineEdit())
+        edicion->setCursorPosition(0);
     // La lista se abre tan ancha como su texto más largo.
     QAbstractItemView* vista = CmbDefinicion->view();
     QStyleOptionViewItem opcion;
@@ -271,7 +273,8 @@ void FrmDervola::Obtener_Campos(const QString& Definicion)
             lstTodos->addItem(rs.Fields["COLUMN_NAME"].Value().toString());
     } << [this] {
         if (QLineEdit* edicion = CmbDefinicion->lineEdit())
-            edicion->setSelection(edicion->cursorPosition(), 0);
+            // Sin selección y desde el principio: se ve el texto de la entrada, no el nombre del final.
+            edicion->setSelection(0, 0);
     };
     pasos.Ejecutar();
 }

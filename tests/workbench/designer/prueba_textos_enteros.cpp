@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -154,6 +155,14 @@ TEST_F(TextosEnteros, LaListaDeTablasMuestraCadaNombreEntero)
     f.CmbDefinicion->hidePopup();
     EXPECT_EQ(cortados, QStringList());
     EXPECT_NE(vista->textElideMode(), Qt::ElideMiddle);
+
+    // La caja, con una tabla elegida, muestra su texto desde el principio (no el nombre del final).
+    f.CmbDefinicion->setEditText(QStringLiteral("VT_VENTAS"));
+    f.CmbDefinicion_KeyDown(13, 0);
+    QLineEdit* edicion = f.CmbDefinicion->lineEdit();
+    EXPECT_EQ(f.TablaActual(), "VT_VENTAS");
+    EXPECT_EQ(edicion->cursorPosition(), 0);
+    EXPECT_EQ(edicion->selectedText(), QString());
 }
 
 // La caja de operadores muestra el nombre entero del operador elegido, sea cual sea.
