@@ -1,6 +1,7 @@
 #include "uikit/Lbf_CtrlDisplay.h"
 
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/vb/Pasos.h"
 #include "uikit/AplicarEstilo.h"
 
@@ -64,6 +65,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
 {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));
+    // El botón de cancelar atiende mientras el proceso cede el turno.
+    setProperty(ui::kAtiendeEntradaEnTurnos, true);
     setFixedSize(ui::TwipsAPixeles(7845), ui::TwipsAPixeles(2790));
     FondoBlanco(this);
 

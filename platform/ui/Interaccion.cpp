@@ -1,5 +1,6 @@
 #include "platform/ui/Interaccion.h"
 
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/InteraccionQt.h"
 #include "platform/vb/App.h"
 
@@ -172,7 +173,7 @@ long Interaccion::Shell(const QString& comando, int estiloVentana)
 
 void Interaccion::DoEvents()
 {
-    QCoreApplication::processEvents();
+    AtenderEventosPendientes();
 }
 
 Interaccion& Interaction()

@@ -124,7 +124,8 @@ public:
     // Shell de VB: una línea de comando completa (ver SepararComando).
     long Shell(const QString& comando, int estiloVentana = 1);
 
-    // DoEvents: atiende los eventos pendientes.
+    // DoEvents: atiende los eventos pendientes; la entrada del usuario que llegue
+    // entretanto se retiene y se entrega después (ver EntradaRetenida.h).
     virtual void DoEvents();
     // Sleep.
     virtual void Esperar(int milisegundos) = 0;

@@ -1,4 +1,5 @@
 #include "platform/ui/InteraccionGuionada.h"
+#include "platform/ui/EntradaRetenida.h"
 
 #include "platform/vb/VbError.h"
 
@@ -368,7 +369,7 @@ long InteraccionGuionada::IniciarPrograma(const QString& ruta, const QString& li
 void InteraccionGuionada::DoEvents()
 {
     ++m_doEvents;
-    QCoreApplication::processEvents();
+    AtenderEventosPendientes();
 }
 
 void InteraccionGuionada::Esperar(int milisegundos)

@@ -1,6 +1,7 @@
 #include "platform/ui/NavegadorWeb.h"
 
 #include "platform/ui/Aplicacion.h"
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/Interaccion.h"
 
 #include <algorithm>
@@ -446,6 +447,7 @@ bool NavegadorWeb::EsperarCompleto(int milisegundos)
         QEventLoop bucle;
         QTimer::singleShot(int(std::min<qint64>(50, resta)), &bucle, &QEventLoop::quit);
         connect(this, &QWebEngineView::loadFinished, &bucle, &QEventLoop::quit);
+        ui::TurnoSinEntrada turno(true);
         bucle.exec();
     }
     return true;
@@ -463,6 +465,7 @@ void NavegadorWeb::EsperarQuieto(int milisegundos)
     while (!Quieto() && reloj.elapsed() < milisegundos) {
         QEventLoop bucle;
         QTimer::singleShot(10, &bucle, &QEventLoop::quit);
+        ui::TurnoSinEntrada turno(true);
         bucle.exec();
     }
 }
@@ -505,7 +508,9 @@ QString NavegadorWeb::EvaluarGuion(const QString& guion, int milisegundos)
         bucle.quit();
     });
     QTimer::singleShot(milisegundos, &bucle, &QEventLoop::quit);
-    if (!listo)
+    if (!listo) {
+        ui::TurnoSinEntrada turno(true);
         bucle.exec();
+    }
     return resultado;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Entrada del usuario retenida mientras el programa cede el turno.
+//
+// Un turno (DoEvents, una espera con su propio bucle) atiende repintados, temporizadores,
+// respuestas de red y el navegador, pero no deja que las teclas y los clics vuelvan a entrar
+// en lo que está corriendo: la entrada que llega al bucle del turno se guarda, en orden, y se
+// entrega cuando el trabajo que cedió el turno terminó y el bucle de eventos vuelve a estar
+// libre. Una tecla que llegó a la ventana va al control que tenga el foco al entregarse (el
+// editor que se abrió entretanto, la fila siguiente).
+//
+// Pasan siempre: la entrada de un bucle más interno que el del turno (una caja de mensaje o
+// un formulario modal abiertos durante el turno) y la de las ventanas marcadas con
+// kAtiendeEntradaEnTurnos (la ventana de progreso y su botón de cancelar).
+
+namespace ui {
+
+// Propiedad dinámica (bool) de una ventana cuya entrada pasa aunque se esté cediendo el turno.
+inline constexpr char kAtiendeEntradaEnTurnos[] = "AtiendeEntradaEnTurnos";
+
+// Mientras vive, la entrada que llegue al bucle de eventos que atiende el turno se retiene.
+// bucleAnidado: el turno corre un QEventLoop propio (exec), un nivel más adentro que el actual;
+// sin él, el turno atiende los eventos en el bucle actual (processEvents).
+class TurnoSinEntrada
+{
+public:
+    explicit TurnoSinEntrada(bool bucleAnidado = false);
+    ~TurnoSinEntrada();
+    TurnoSinEntrada(const TurnoSinEntrada&) = delete;
+    TurnoSinEntrada& operator=(const TurnoSinEntrada&) = delete;
+
+private:
+    bool m_activo = false;
+};
+
+// Atiende una vez los eventos pendientes reteniendo la entrada del usuario (DoEvents).
+void AtenderEventosPendientes();
+
+// Eventos de entrada retenidos que esperan entregarse.
+int EntradaRetenida();
+
+} // namespace ui

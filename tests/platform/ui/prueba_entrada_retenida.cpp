@@ -1,0 +1,140 @@
+// Entrada del usuario durante un DoEvents: se retiene y se entrega en orden cuando el trabajo que
+// cedió el turno volvió; la de una caja modal abierta en el turno y la de una ventana marcada pasa.
+#include "tests/Soporte.h"
+#include "tests/TecleoRapido.h"
+#include "platform/ui/EntradaRetenida.h"
+#include "platform/ui/Interaccion.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Ventana con una caja de texto que tiene el foco.
+struct Ventana
+{
+    std::unique_ptr<QWidget> ventana = std::make_unique<QWidget>();
+    QLineEdit* caja = new QLineEdit(ventana.get());
+    QPushButton* boton = new QPushButton(QStringLiteral("Cancelar"), ventana.get());
+    int clics = 0;
+
+    Ventana()
+    {
+        auto* capa = new QVBoxLayout(ventana.get());
+        capa->addWidget(caja);
+        capa->addWidget(boton);
+        QObject::connect(boton, &QPushButton::clicked, [this] { ++clics; });
+        ventana->show();
+        caja->setFocus();
+    }
+    QWindow* Handle() const { return ventana->windowHandle(); }
+};
+
+// Lo que hace la caja con cada tecla, antes de escribirla.
+class AlTeclear : public QObject
+{
+public:
+    AlTeclear(QObject* control, std::function<void(const QString&)> accion) : m_accion(std::move(accion))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress)
+            m_accion(static_cast<QKeyEvent*>(evento)->text());
+        return false;
+    }
+
+private:
+    std::function<void(const QString&)> m_accion;
+};
+
+} // namespace
+
+TEST(EntradaRetenida, LasTeclasDeUnTurnoLleganEnOrdenDespuesDelTrabajo)
+{
+    Ventana v;
+    QStringList traza;
+    AlTeclear alTeclear(v.caja, [&](const QString& t) {
+        traza << t + u'<';
+        if (t == u"a") {
+            ui::DoEvents();
+            // El trabajo sigue después del turno: nada de lo retenido entró todavía.
+            traza << v.caja->text();
+            ui::DoEvents();
+        } else if (t == u"b") {
+            // Una tecla que llega mientras se entrega lo retenido va detrás de lo que esperaba.
+            PostearTecleo(v.Handle(), QStringLiteral("d"));
+            ui::DoEvents();
+        }
+        traza << t + u'>';
+    });
+    PostearTecleo(v.Handle(), QStringLiteral("abc"));
+    HastaQuieto();
+    EXPECT_EQ(traza, QStringList({"a<", "", "a>", "b<", "b>", "c<", "c>", "d<", "d>"}));
+    EXPECT_EQ(v.caja->text(), QStringLiteral("abcd"));
+    EXPECT_EQ(ui::EntradaRetenida(), 0);
+}
+
+TEST(EntradaRetenida, UnaCajaModalAbiertaEnElTurnoRecibeSuEntrada)
+{
+    Ventana v;
+    int resultado = -1;
+    PostearTecleo(v.Handle(), QStringLiteral("x"));
+    QTimer::singleShot(0, [&] {
+        QDialog caja(v.ventana.get());
+        auto* texto = new QLineEdit(&caja);
+        QTimer::singleShot(0, &caja, [&] {
+            texto->setFocus();
+            PostearTecleo(caja.windowHandle(), QStringLiteral("ok"));
+            QCoreApplication::postEvent(caja.windowHandle(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        // Sin respuesta en 5 s la caja se cierra sola y la prueba falla.
+        QTimer::singleShot(5000, &caja, [&] { caja.done(99); });
+        resultado = caja.exec();
+        EXPECT_EQ(texto->text(), QStringLiteral("ok"));
+    });
+    ui::DoEvents();
+    EXPECT_EQ(resultado, int(QDialog::Rejected));
+    // La tecla de la ventana principal esperó al trabajo.
+    EXPECT_EQ(v.caja->text(), QString());
+    EXPECT_EQ(ui::EntradaRetenida(), 2);
+    HastaQuieto();
+    EXPECT_EQ(v.caja->text(), QStringLiteral("x"));
+}
+
+TEST(EntradaRetenida, LaVentanaMarcadaAtiendeYUnaVentanaCerradaPierdeSoloLoSuyo)
+{
+    Ventana progreso, principal, otra;
+    progreso.ventana->setProperty(ui::kAtiendeEntradaEnTurnos, true);
+    PostearTecleo(progreso.Handle(), QStringLiteral("p"));
+    PostearClic(progreso.boton, progreso.boton->rect().center());
+    PostearTecleo(principal.Handle(), QStringLiteral("q"));
+    PostearClic(principal.boton, principal.boton->rect().center());
+    PostearTecleo(otra.Handle(), QStringLiteral("r"));
+    ui::DoEvents();
+    EXPECT_EQ(progreso.clics, 1);
+    EXPECT_EQ(progreso.caja->text(), QStringLiteral("p"));
+    EXPECT_EQ(principal.clics, 0);
+    EXPECT_EQ(principal.caja->text(), QString());
+    EXPECT_EQ(ui::EntradaRetenida(), 6);
+    otra.ventana.reset();
+    HastaQuieto();
+    EXPECT_EQ(principal.clics, 1);
+    EXPECT_EQ(principal.caja->text(), QStringLiteral("q"));
+    EXPECT_EQ(ui::EntradaRetenida(), 0);
+}
