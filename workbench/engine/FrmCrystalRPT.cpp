@@ -341,6 +341,18 @@ bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
             EditKeyCode(codigo, 0);
             return true;
         }
+        if (objeto == txtEdit && ui::CaracterVb(tecla) >= 32) {
+            const int original = ui::CaracterVb(tecla);
+            int ascii = original;
+            txtEdit_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+            // El filtro cambió el carácter: entra el cambiado.
+            if (ascii != original) {
+                txtEdit->insert(QString(QChar(ascii)));
+                return true;
+            }
+        }
         if (objeto == GridParametros && !tecla->text().isEmpty() && tecla->text()[0].isPrint()) {
             MsflexGridEdt(tecla->text()[0].unicode());
             return true;
@@ -605,6 +617,13 @@ void FrmCrystalRPT::GridParametros_EnterCell()
     ControlActivo = txtEdit;
     TextPropiedades(txtEdit, GridParametros->Col());
     cmdConsultar->setEnabled(!vb::Trim(txtEdit->property("Tag").toString()).isEmpty());
+}
+
+void FrmCrystalRPT::txtEdit_KeyPress(int& KeyAscii)
+{
+    ControlActivo = txtEdit;
+    TextPropiedades(txtEdit, GridParametros->Col());
+    gControles->FiltrarTecla(txtEdit, KeyAscii);
 }
 
 void FrmCrystalRPT::EditKeyCode(int KeyCode, int Shift)

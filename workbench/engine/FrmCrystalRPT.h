@@ -91,6 +91,8 @@ public:
     void MsflexKey(int KeyCode);
     void GridParametros_EnterCell();
     void GridParametros_GotFocus();
+    // Carácter escrito en el editor: sus atributos y el filtro de teclas (0 lo descarta).
+    void txtEdit_KeyPress(int& KeyAscii);
 
     // Textos de las cajas por su campo de datos.
     QString Campo(const QString& campoDatos) const;

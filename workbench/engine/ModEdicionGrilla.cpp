@@ -225,6 +225,8 @@ VarianteEdicion VariantePrincipal(FormularioMotor& frm)
 
 void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const VarianteEdicion& variante)
 {
+    const bool estabaVisible = EditorVisible(editor);
+    const QString textoAnterior = TextoEditor(editor);
     vb::Pasos pasos(Manejador(variante, QStringLiteral("MSFLEXGRIDEDT")));
     pasos << [&] {
         const int columna = grid->Col();
@@ -263,7 +265,20 @@ void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const V
             if (auto* caja = qobject_cast<QLineEdit*>(editor))
                 caja->setCursorPosition(std::min<int>(1000, int(caja->text().size())));
         } else {
-            FijarTextoEditor(editor, QString(QChar(KeyAscii)));
+            int caracter = KeyAscii;
+            if (auto* caja = qobject_cast<QLineEdit*>(editor)) {
+                // El carácter que abre el editor pasa el mismo filtro que los que siguen;
+                // uno descartado no lo abre.
+                caja->clear();
+                gControles->FiltrarTecla(caja, caracter);
+                if (caracter == 0) {
+                    caja->setText(textoAnterior);
+                    if (!estabaVisible)
+                        caja->hide();
+                    vb::Pasos::Salir();
+                }
+            }
+            FijarTextoEditor(editor, QString(QChar(caracter)));
             if (auto* caja = qobject_cast<QLineEdit*>(editor))
                 caja->setCursorPosition(1);
         }

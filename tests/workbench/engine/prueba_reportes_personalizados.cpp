@@ -4,6 +4,7 @@
 #include "platform/reportes/EjecutorReportes.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/App.h"
+#include "tests/TecleoRapido.h"
 #include "tests/database/Entorno.h"
 #include "workbench/engine/FrmCrystalRPT.h"
 
@@ -339,6 +340,34 @@ TEST_F(ReportesPersonalizados, TeclasDelEditorDeCelda)
     f.GridParametros->Col(2);
     f.MsflexGridEdt('x');
     EXPECT_TRUE(f.txtEdit->isHidden());
+}
+
+// Lo escrito más rápido de lo que el diálogo atiende (cada apertura del editor lee la base):
+// cada tecla llega, en orden, a la celda para la que se escribió; una letra no abre la fecha.
+TEST_F(ReportesPersonalizados, LoEscritoDeCorridoQuedaEnSusCeldas)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.show();
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    f.GridParametros->setFocus();
+    HastaQuieto();
+    ASSERT_EQ(f.GridParametros->Rows(), 3);
+    ASSERT_EQ(f.focusWidget(), f.GridParametros);
+
+    PostearTecleo(f.windowHandle(), QStringLiteral("x01/11/2026\r00012\r"));
+    HastaQuieto();
+    EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), QStringLiteral("01/11/2026"));
+    EXPECT_EQ(f.GridParametros->TextMatrix(2, 2), QStringLiteral("00012"));
+    EXPECT_TRUE(f.txtEdit->isHidden());
+
+    // En el editor de la fecha el filtro deja fuera las letras y cambia "-" por "/".
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    PostearTecleo(f.windowHandle(), QStringLiteral("5-a3"));
+    HastaQuieto();
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("5/3"));
+    EXPECT_EQ(f.txtEdit->maxLength(), 10);
 }
 
 TEST_F(ReportesPersonalizados, F5EnUnaFilaDeFechaPoneLaFechaElegida)
