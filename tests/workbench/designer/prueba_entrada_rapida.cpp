@@ -5,6 +5,7 @@
 #include "tests/workbench/designer/DisenadorConsultas.h"
 
 #include "platform/ui/MSHFlexGrid.h"
+#include "tests/database/ProveedorGrabador.h"
 
 #include <QLineEdit>
 
@@ -49,13 +50,32 @@ TEST_F(EntradaRapida, LoEscritoDeCorridoEnLaGrillaDeParametrosQuedaEnSusCeldas)
 TEST_F(EntradaRapida, UnSegundoClicEnElArbolMientrasCargaLaConsultaLlegaDespues)
 {
     FrmDervolaPrueba& f = Mostrada();
+    gDBPrincipal->gCnn->Close();
+    PrepararGrabador();
+    AbrirEnGrabador(gDBPrincipal());
     ui::Node* nodo = f.TreeV->NodoPorClave(QStringLiteral("A0101"));
     f.TreeV->scrollToItem(nodo);
     HastaQuieto();
     const QPoint centro = f.TreeV->visualItemRect(nodo).center();
-    PostearClic(f.TreeV->viewport(), centro);
+    // El segundo clic llega mientras la carga lee las filas de los parámetros para la grilla
+    // (la segunda lectura de esas filas).
+    const QString filasParametros = QStringLiteral("FROM V_TA_SCRIPT_CFG WHERE IDSCRIPT = 2 AND ESPARAMETRO = 1");
+    int lecturas = 0;
+    bool segundo = false;
+    Grabador().antesDeEjecutar = [&](const QString& texto) {
+        if (!segundo && texto.contains(filasParametros) && ++lecturas == 2) {
+            segundo = true;
+            PostearClic(f.TreeV->viewport(), centro);
+        }
+    };
     PostearClic(f.TreeV->viewport(), centro);
     HastaQuieto();
+    Grabador().antesDeEjecutar = nullptr;
+    ASSERT_TRUE(segundo);
+    // Dos cargas enteras, una después de la otra: las mismas lecturas, dos veces seguidas.
+    const QStringList& textos = Grabador().textos;
+    ASSERT_EQ(textos.size() % 2, 0);
+    EXPECT_EQ(textos.mid(0, textos.size() / 2), textos.mid(textos.size() / 2));
     EXPECT_EQ(f.TreeV->SelectedItem()->Key(), "A0101");
     EXPECT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|"}));
 }
