@@ -3,6 +3,7 @@
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Regional.h"
+#include "tests/TecleoRapido.h"
 #include "uikit/Dll_Display.h"
 #include "uikit/Lbf_CtrlDisplay.h"
 
@@ -230,6 +231,24 @@ TEST(Dll_Display, ElAbortoSeInformaEnLaLlamadaSiguienteYDuraHastaCerrar)
     EXPECT_EQ(v->Image1->pixmap().cacheKey(), v->ImageList1[0].cacheKey());
     cartel.CartelMostrar(cancelado);
     EXPECT_FALSE(cancelado);
+}
+
+// El proceso retiene la entrada del usuario mientras cede el turno, salvo la de esta ventana:
+// el clic en Cancelar llega en la pasada de mensajes de la llamada.
+TEST(Dll_Display, ElClicEnCancelarLlegaMientrasElProcesoCedeElTurno)
+{
+    Dll_Display cartel;
+    cartel.CartelInicio("procesando vista", true);
+    Lbf_CtrlDisplay* v = Ventana();
+    ASSERT_NE(v, nullptr);
+    Correr(50);
+    bool cancelado = false;
+    PostearClic(v->CmdDisplayCancelar, v->CmdDisplayCancelar->rect().center());
+    cartel.CartelMostrar(cancelado, "fila 1");
+    EXPECT_EQ(v->CmdDisplayCancelar->text(), "Abortado");
+    cartel.CartelMostrar(cancelado, "fila 2");
+    EXPECT_TRUE(cancelado);
+    cartel.CartelCerrar();
 }
 
 TEST(Dll_Display, SinBotonDeCancelarElIndicadorQuedaSiempreEnFalso)
