@@ -95,6 +95,7 @@ protected:
         Retenido r;
         r.receptor = receptor;
         r.nivel = nivel;
+        // La copia conserva si vino del sistema de ventanas: un clic así da el foco al entregarse.
         r.evento.reset(evento->clone());
         if (receptor->isWidgetType() && VaAlFoco(evento->type())) {
             auto* control = static_cast<QWidget*>(receptor);

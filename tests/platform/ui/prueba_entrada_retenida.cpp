@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -137,4 +138,28 @@ TEST(EntradaRetenida, LaVentanaMarcadaAtiendeYUnaVentanaCerradaPierdeSoloLoSuyo)
     EXPECT_EQ(principal.clics, 1);
     EXPECT_EQ(principal.caja->text(), QStringLiteral("q"));
     EXPECT_EQ(ui::EntradaRetenida(), 0);
+}
+
+// Un clic del sistema de ventanas en otra caja durante el turno le da el foco al entregarse: lo
+// que se escribió después va a esa caja.
+TEST(EntradaRetenida, ElClicRetenidoDaElFocoALaCajaDondeSeEscribeDespues)
+{
+    Ventana v;
+    auto* otra = new QLineEdit(v.ventana.get());
+    v.ventana->layout()->addWidget(otra);
+    HastaQuieto();
+    ASSERT_EQ(v.ventana->focusWidget(), v.caja);
+    const QPointF punto = otra->mapTo(v.ventana.get(), otra->rect().center());
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        auto* clic = new QMouseEvent(tipo, punto, punto, otra->mapToGlobal(otra->rect().center()), Qt::LeftButton,
+                                     tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(clic);
+        QCoreApplication::postEvent(v.Handle(), clic);
+    }
+    PostearTecleo(v.Handle(), QStringLiteral("z"));
+    ui::DoEvents();
+    EXPECT_EQ(ui::EntradaRetenida(), 4);
+    HastaQuieto();
+    EXPECT_EQ(v.caja->text(), QString());
+    EXPECT_EQ(otra->text(), QStringLiteral("z"));
 }
