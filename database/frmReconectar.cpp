@@ -1,6 +1,7 @@
 #include "database/frmReconectar.h"
 
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/EntradaRetenida.h"
 #include "core/ServiciosKit.h"
 
 #include <QGuiApplication>
@@ -53,6 +54,8 @@ frmReconectar::frmReconectar(QWidget* parent)
     setObjectName(QStringLiteral("frmReconectar"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(kTitulo);
+    // Cancelar y Reintentar atienden mientras los intentos ceden el turno.
+    setProperty(ui::kAtiendeEntradaEnTurnos, true);
     setFixedSize(ui::RectTwips(0, 0, 4560, 1905).size());
 
     lblMensaje = new QLabel(kTitulo, this);

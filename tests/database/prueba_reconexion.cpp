@@ -8,6 +8,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/Terminar.h"
 #include "platform/vb/Conversiones.h"
+#include "tests/TecleoRapido.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -323,6 +324,24 @@ TEST_F(Reconexion, CerrarSistemaTerminaElPrograma)
     EsperarPreguntaPerdida(ui::vbYes);
     EXPECT_THROW(db().AsegurarConexion(), ui::ProgramaTerminado);
     // Apertura de AsegurarConexion, la callada y dos de la ventana.
+    EXPECT_EQ(AperturasIntentadas(), 4);
+    EXPECT_EQ(m_vistas.size(), 2u);
+    EXPECT_FALSE(frmReconectar::Cargada());
+}
+
+// El clic del usuario en Cancelar llega mientras los intentos ceden el turno.
+TEST_F(Reconexion, UnClicEnCancelarDuranteLosIntentosLosCorta)
+{
+    db().gCnn->Close();
+    Fallas().FallarAperturas(kMuchas);
+    VigilarVentana([](int espera) {
+        if (espera == 2) {
+            QPushButton* cancelar = frmReconectar::Instancia()->cmdCancelar;
+            PostearClic(cancelar, cancelar->rect().center());
+        }
+    });
+    EsperarPreguntaPerdida(ui::vbYes);
+    EXPECT_THROW(db().AsegurarConexion(), ui::ProgramaTerminado);
     EXPECT_EQ(AperturasIntentadas(), 4);
     EXPECT_EQ(m_vistas.size(), 2u);
     EXPECT_FALSE(frmReconectar::Cargada());
