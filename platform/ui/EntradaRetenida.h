@@ -10,7 +10,7 @@
 //
 // Pasan siempre: la entrada de un bucle más interno que el del turno (una caja de mensaje o
 // un formulario modal abiertos durante el turno) y la de las ventanas marcadas con
-// kAtiendeEntradaEnTurnos (la ventana de progreso y su botón de cancelar).
+// kAtiendeEntradaEnTurnos (la ventana de progreso y la de reconexión, con sus botones).
 
 namespace ui {
 
