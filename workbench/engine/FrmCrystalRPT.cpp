@@ -20,6 +20,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
+#include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModReportes.h"
 
@@ -525,15 +526,10 @@ void FrmCrystalRPT::EmitirReporte(bool imprimir)
                      return ParametroEmision{GridParametros->TextMatrix(n, 0), GridParametros->TextMatrix(n, 2),
                                              txtEdit->property("Tag").toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0};
                  };
+                 // Sólo los códigos de ancho fijo se guardan alineados a la derecha: un valor para
+                 // una columna de largo variable va como se escribe (alineado no encontraría nada).
                  auto tamano = [](const QString& tabla, const QString& campo) -> long {
-                     ado::Recordset rs;
-                     long tam = 0;
-                     gDBPrincipal->AbrirRecordset(QStringLiteral("Select top 1 *  from ") + tabla, rs, nullptr,
-                                                  ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
-                     if (rs.State() == ado::adStateOpen && !rs.EOF() && gDBPrincipal->ADOText(rs.Fields[campo].Type()))
-                         tam = rs.Fields[campo].DefinedSize();
-                     gDBPrincipal->CierraRecordset(rs);
-                     return tam;
+                     return AnchoDeCodigo(tabla, campo);
                  };
                  formula = ArmarFormulaEmision(Campo(QStringLiteral("Formula")), fila, tamano);
              }

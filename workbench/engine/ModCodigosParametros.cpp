@@ -63,6 +63,11 @@ AjusteValor AjusteCodigos(const AnchoColumna& ancho)
     };
 }
 
+int AnchoDeCodigo(const QString& tabla, const QString& columna)
+{
+    return ColumnasDeCodigo(tabla).value(columna.toUpper(), 0);
+}
+
 QStringList TablasDelScript(const QString& script)
 {
     static const QRegularExpression tras(QStringLiteral(R"((?:^|[\s(])(?:from|join)\s+((?:(?:\[[^\]]+\]|[A-Za-z_#@][\w#@$]*)\.)*(?:\[[^\]]+\]|[A-Za-z_#@][\w#@$]*)))"),

@@ -17,6 +17,9 @@ using AnchoColumna = std::function<int(const QString& columna)>;
 // con una columna de código; cualquier otro valor queda como está.
 AjusteValor AjusteCodigos(const AnchoColumna& ancho);
 
+// Ancho de código de la columna de esa tabla (la misma regla que AnchoColumna); lee la base.
+int AnchoDeCodigo(const QString& tabla, const QString& columna);
+
 // Tablas que lee el script (las que siguen a FROM o JOIN), sin corchetes ni esquema.
 QStringList TablasDelScript(const QString& script);
 

@@ -451,6 +451,52 @@ TEST_F(ReportesPersonalizados, EmisionEnVentanaYEnImpresora)
     gReporte->ArchivoPdf.clear();
 }
 
+TEST_F(ReportesPersonalizados, LaFormulaDeLaConsultaDaLasFilasDelFiltro)
+{
+    // La fórmula que arma la carga para 0101; el código de cliente es de una columna de largo
+    // variable y va como se escribe (alineado a su tamaño no encontraría nada).
+    ConsultaReporte c = Consulta("0101");
+    FrmCrystalRPT& f = Abrir(c);
+    DefinicionReporte d;
+    d.titulo = QStringLiteral("Ventas por cliente");
+    d.origen = QStringLiteral("VT_VENTAS");
+    d.columnas = QStringList{"Fecha", "Codigo", "Importe"};
+    d.orden = QStringList{"Fecha"};
+    prueba::Escribir(f.Campo("Ubicacion"), EjecutorReportes::EscribirDefinicion(d));
+    EXPECT_EQ(f.Campo("Formula"), QStringLiteral("{VT_VENTAS.Fecha} >= '<P>' AND {VT_VENTAS.Codigo} = '<P>'"));
+    f.GridParametros->TextMatrix(1, 2, QStringLiteral("01/12/2026"));
+    f.GridParametros->TextMatrix(2, 2, QStringLiteral("1.1.3.002"));
+    gReporte->ArchivoPdf = QDir(Programa()).filePath(QStringLiteral("r.pdf"));
+    ui::Guion().EsperarMsgBox(ui::vbYes);
+    f.cmdImprimir_Click();
+    QStringList filas;
+    for (ado::Recordset rs = Cnn().Execute(QStringLiteral(
+             "SELECT Fecha, Codigo, Importe FROM VT_VENTAS WHERE Fecha >= '20261201' AND Codigo = '1.1.3.002' ORDER BY Fecha"));
+         !rs.EOF(); rs.MoveNext())
+        filas << rs.Fields[0].Value().toString() + u'\t' + rs.Fields[1].Value().toString() + u'\t' + rs.Fields[2].Value().toString();
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(gReporte->UltimoTexto(), QStringLiteral("Ventas por cliente\nFecha\tCodigo\tImporte\n") + filas.join(u'\n') + u'\n');
+
+    // Un código de ancho fijo sí se alinea a la derecha, como lo guarda la base.
+    d.titulo = QStringLiteral("Articulo");
+    d.origen = QStringLiteral("V_MA_ARTICULOS");
+    d.columnas = QStringList{"IdArticulo", "Descripcion"};
+    d.orden.clear();
+    prueba::Escribir(f.Campo("Ubicacion"), EjecutorReportes::EscribirDefinicion(d));
+    // La primera fila es de fecha (la de la consulta) y queda en blanco.
+    f.Campo("Formula", QStringLiteral("{V_MA_ARTICULOS.Descripcion} = '<P>' AND {V_MA_ARTICULOS.IdArticulo} = '<P>'"));
+    f.SSTab1->setCurrentIndex(1);
+    f.SSTab1->setCurrentIndex(0);
+    f.GridParametros->TextMatrix(2, 2, QStringLiteral("1"));
+    ui::Guion().EsperarMsgBox(ui::vbYes);
+    f.cmdImprimir_Click();
+    EXPECT_EQ(gReporte->UltimoTexto(), QStringLiteral("Articulo\nIdArticulo\tDescripcion\n")
+                                           + QString(24, u' ') + QStringLiteral("1\t")
+                                           + Valor(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo = '") + QString(24, u' ') + QStringLiteral("1'"))
+                                           + u'\n');
+    gReporte->ArchivoPdf.clear();
+}
+
 TEST_F(ReportesPersonalizados, AnclaEnElMenu)
 {
     // Una base sin la carpeta: la carpeta, el ítem 01 y el permiso.
