@@ -1,16 +1,25 @@
 // Fórmula de selección de un reporte: cualquier texto termina, y o bien falla con el error 5
 // de la gramática o bien da una condición en la que, fuera de los textos entre apóstrofos,
-// sólo hay nombres entre corchetes, números, comparaciones, AND, OR, NOT y paréntesis.
+// sólo hay nombres de columna entre corchetes (con blancos o "-" en medio), números,
+// comparaciones, LIKE, AND, OR, NOT y paréntesis.
 #include "Comun.h"
 #include "platform/reportes/FormulaReporte.h"
+
+#include <QStringList>
 
 namespace {
 
 bool CaracterDeCondicion(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ' ' || u == '('
-           || u == ')' || u == '=' || u == '<' || u == '>' || u == '.' || u == '-';
+    return (u >= '0' && u <= '9') || u == ' ' || u == '(' || u == ')' || u == '=' || u == '<' || u == '>'
+           || u == '.' || u == '-';
+}
+
+bool EsLetra(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
 void Revisar(const QString& sql)
@@ -34,9 +43,18 @@ void Revisar(const QString& sql)
             }
         } else if (c == u'[') {
             const qsizetype fin = sql.indexOf(u']', i);
-            if (fin < 0 || !reportes::NombreSimple(sql.mid(i + 1, fin - i - 1)))
-                fuzz::Falla("campo que no es un nombre simple", fuzz::Escapado(sql));
+            if (fin < 0 || !reportes::NombreColumna(sql.mid(i + 1, fin - i - 1)))
+                fuzz::Falla("campo que no es un nombre de columna", fuzz::Escapado(sql));
             i = fin + 1;
+        } else if (EsLetra(c)) {
+            qsizetype fin = i;
+            while (fin < n && EsLetra(sql[fin]))
+                ++fin;
+            static const QStringList palabras{QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
+                                              QStringLiteral("LIKE")};
+            if (!palabras.contains(sql.mid(i, fin - i)))
+                fuzz::Falla("palabra que no es AND, OR, NOT ni LIKE", fuzz::Escapado(sql));
+            i = fin;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             fuzz::Falla("comentario de SQL", fuzz::Escapado(sql));
         } else if (!CaracterDeCondicion(c)) {
