@@ -124,7 +124,9 @@ void FrmDervola::ConectarDisenador()
         {lstTotalizar, &FrmDervola::lstTotalizar_Click},
         {lstOrdenar, &FrmDervola::lstOrdenar_Click},
     };
-    for (const auto& [lista, clic] : clics) {
+    for (const auto& par : clics) {
+        QListWidget* const lista = par.first;
+        const auto clic = par.second;
         connect(lista, &QListWidget::itemChanged, this, [this, clic] { (this->*clic)(); });
         connect(lista, &QListWidget::currentRowChanged, this, [this, clic] { (this->*clic)(); });
         lista->installEventFilter(new FocoDeLista(lista, [this, lista] { m_listaEnFoco = lista; }));
