@@ -624,6 +624,21 @@ QString Repetir(const char* pieza, int veces)
     return QString::fromUtf8(pieza).repeated(veces);
 }
 
+// Pila corta de un hilo secundario: el doble de lo que usa la traducción más honda que se admite
+// (cien ISNULL anidados: unos 255 KB; con ASan, que agranda cada marco de la pila, unos 1,4 MB).
+#if defined(__SANITIZE_ADDRESS__)
+#define PILA_CON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PILA_CON_ASAN 1
+#endif
+#endif
+#ifdef PILA_CON_ASAN
+constexpr uint kPilaCorta = 3 * 1024 * 1024;
+#else
+constexpr uint kPilaCorta = 512 * 1024;
+#endif
+
 // Un anidamiento sin fin no agota la pila: pasado el máximo, la sentencia (y lo que sigue
 // del lote, que ya no se puede cortar) falla como en el servidor; por debajo se traduce,
 // también en un hilo secundario de pila corta.
@@ -667,10 +682,10 @@ TEST(TraductorSQL, ElAnidamientoTieneUnMaximoYFallaComoElServidor)
         if (!c.cortaElLote) {
             EXPECT_TXT(l[2].sql, "SELECT 2");
         }
-        // Casi el máximo se traduce en un hilo de 512 KB de pila.
+        // Casi el máximo se traduce en un hilo de pila corta.
         QList<SentenciaTraducida> hondo;
         QThread* hilo = QThread::create([&] { hondo = TraducirLote(c.armar(c.admitido)); });
-        hilo->setStackSize(512 * 1024);
+        hilo->setStackSize(kPilaCorta);
         hilo->start();
         ASSERT_TRUE(hilo->wait(60000));
         delete hilo;
