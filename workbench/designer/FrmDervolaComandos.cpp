@@ -234,12 +234,17 @@ void FrmDervola::Form_KeyDown(int KeyCode, int Shift)
 
 bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // El filtro es de toda la aplicación: sólo las teclas, el foco y el ratón se miran, y sin
+    // tocar antes los objetos ajenos que reciben todo lo demás (los del navegador, a medio armar).
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut
+        && tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
+        return false;
     if (!objeto->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(objeto);
     if (widget->window() != this || m_descargado)
         return false;
-    const QEvent::Type tipo = evento->type();
 
     if (widget == picNivel && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease)) {
         const auto* raton = static_cast<QMouseEvent*>(evento);
