@@ -8,22 +8,8 @@
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$RAIZ"
-"$RAIZ/scripts/install-deps.sh"
-
 # clang y libFuzzer solo hacen falta aquí: no van en la lista de la compilación normal.
-PAQUETES=(clang libclang-rt-14-dev)
-faltan=()
-for p in "${PAQUETES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
-done
-if [ ${#faltan[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "Instalando paquetes: ${faltan[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-fi
+"$RAIZ/scripts/install-deps.sh" clang libclang-rt-14-dev
 
 # Varios fuzz.sh a la vez (uno por objetivo) compilan de a uno en la misma carpeta.
 mkdir -p build-fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
+# Extra package names given as arguments are installed too (the clang builds pass theirs).
 set -euo pipefail
 
 PKGS=(
@@ -14,6 +15,7 @@ PKGS=(
   adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils
+  "$@"
 )
 
 # Una sola consulta a dpkg para todos los paquetes; los que no conoce no salen en la lista.
