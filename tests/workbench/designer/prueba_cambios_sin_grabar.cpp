@@ -47,6 +47,16 @@ public:
         frm->TreeV_NodeClick(nodo);
     }
 
+    // La pregunta de abandonar, contestada con No.
+    static void EsperarPregunta()
+    {
+        Guion()
+            .EsperarMsgBox(ui::vbNo)
+            .Texto(kAbandonar)
+            .Estilo(ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
+            .Titulo(QString::fromUtf8("Atención!!!"));
+    }
+
     static QString Elegido(const FrmDervolaPrueba& f)
     {
         const ui::Node* nodo = f.TreeV->SelectedItem();
@@ -132,11 +142,7 @@ TEST_F(CambiosSinGrabar, LaCajaDeCierreYElClicEnElArbolPreguntanSoloConCambios)
             EXPECT_EQ(f.HayCambiosSinGrabar(), c.pregunta);
             const QString antes = Pantalla();
             if (c.pregunta) {
-                Guion()
-                    .EsperarMsgBox(ui::vbNo)
-                    .Texto(kAbandonar)
-                    .Estilo(ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
-                    .Titulo(QString::fromUtf8("Atención!!!"));
+                EsperarPregunta();
                 ClicElegido(QStringLiteral("0102"));
                 EXPECT_EQ(Pantalla(), antes);
                 EXPECT_EQ(Elegido(f), QString::fromLatin1(c.nodoConNo));
@@ -158,11 +164,7 @@ TEST_F(CambiosSinGrabar, LaCajaDeCierreYElClicEnElArbolPreguntanSoloConCambios)
             c.preparar(*this, f);
             const QString antes = Pantalla();
             if (c.pregunta) {
-                Guion()
-                    .EsperarMsgBox(ui::vbNo)
-                    .Texto(kAbandonar)
-                    .Estilo(ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
-                    .Titulo(QString::fromUtf8("Atención!!!"));
+                EsperarPregunta();
                 QCloseEvent cierre;
                 QCoreApplication::sendEvent(&f, &cierre);
                 EXPECT_FALSE(cierre.isAccepted());
