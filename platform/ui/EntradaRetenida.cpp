@@ -88,8 +88,9 @@ protected:
             return false;
         const int nivel = NivelActual();
         const bool enTurno = !m_niveles.empty() && m_niveles.back() == nivel;
-        // Lo que llega con entrada anterior todavía guardada va detrás de ella.
-        const bool detras = !enTurno && !m_entregando && HayEnNivel(nivel);
+        // Lo que llega con entrada anterior todavía guardada (de este bucle o de uno más
+        // interno) va detrás de ella.
+        const bool detras = !enTurno && !m_entregando && HayDesdeNivel(nivel);
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
         Retenido r;
@@ -138,10 +139,10 @@ private:
         connect(&m_reintento, &QTimer::timeout, this, [this] { Entregar(); });
     }
 
-    bool HayEnNivel(int nivel) const
+    bool HayDesdeNivel(int nivel) const
     {
         for (const Retenido& r : m_cola)
-            if (r.nivel == nivel)
+            if (r.nivel >= nivel)
                 return true;
         return false;
     }
@@ -163,11 +164,16 @@ private:
         return ventana && ventana->property(kAtiendeEntradaEnTurnos).toBool();
     }
 
-    // Se entrega en el bucle que la recibió (o uno más afuera, si aquél ya terminó) y sin un
-    // turno abierto en ese bucle.
+    // Se entrega cuando ningún turno sigue abierto en este bucle ni en uno más afuera (el trabajo
+    // que cedió el turno volvió), en el bucle que la recibió o en uno más afuera; en un bucle más
+    // interno (el de una caja modal) sólo si no hay ventana modal, como la que llegó antes de que
+    // corriera el bucle principal.
     bool Entregable(int nivel, int actual) const
     {
-        return nivel >= actual && (m_niveles.empty() || m_niveles.back() < nivel);
+        for (int abierto : m_niveles)
+            if (abierto <= actual)
+                return false;
+        return nivel >= actual || !QApplication::activeModalWidget();
     }
 
     void PedirEntrega()

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -162,4 +164,65 @@ TEST(EntradaRetenida, ElClicRetenidoDaElFocoALaCajaDondeSeEscribeDespues)
     HastaQuieto();
     EXPECT_EQ(v.caja->text(), QString());
     EXPECT_EQ(otra->text(), QStringLiteral("z"));
+}
+
+// Una espera con su propio bucle retiene lo que llega; si el mismo trabajo después cede el turno
+// con DoEvents, lo retenido sigue esperando a que el trabajo vuelva.
+TEST(EntradaRetenida, LoRetenidoEnUnaEsperaConBucleNoEntraEnElTurnoQueLaSigue)
+{
+    Ventana v;
+    QStringList traza;
+    AlTeclear alTeclear(v.caja, [&](const QString& t) {
+        traza << t + u'<';
+        if (t == u"a") {
+            {
+                ui::TurnoSinEntrada espera(true);
+                QEventLoop bucle;
+                QTimer::singleShot(0, [&] { PostearTecleo(v.Handle(), QStringLiteral("b")); });
+                QTimer::singleShot(30, &bucle, &QEventLoop::quit);
+                bucle.exec();
+            }
+            EXPECT_EQ(ui::EntradaRetenida(), 2);
+            // Más que el reintento de la entrega (20 ms).
+            QElapsedTimer reloj;
+            reloj.start();
+            while (reloj.elapsed() < 80)
+                ui::DoEvents();
+            traza << v.caja->text();
+        }
+        traza << t + u'>';
+    });
+    // "a" desde un temporizador, como llega una tecla del sistema de ventanas: lo que se pide
+    // mientras se atiende se atiende en el DoEvents siguiente.
+    QTimer::singleShot(5, [&] {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(v.Handle(), &tecla);
+    });
+    for (QElapsedTimer reloj; !reloj.isValid() || (reloj.elapsed() < 1000 && traza.size() < 5);) {
+        if (!reloj.isValid())
+            reloj.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    HastaQuieto();
+    EXPECT_EQ(traza, QStringList({"a<", "", "a>", "b<", "b>"}));
+    EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
+}
+
+// Lo retenido antes de que corra un bucle de eventos (la carga del formulario antes del bucle
+// principal) se entrega en el bucle que corre después.
+TEST(EntradaRetenida, LoRetenidoSinBucleSeEntregaEnElBucleQueSigue)
+{
+    Ventana v;
+    PostearTecleo(v.Handle(), QStringLiteral("x"));
+    ui::DoEvents();
+    ASSERT_EQ(ui::EntradaRetenida(), 2);
+    QString enElBucle;
+    QEventLoop bucle;
+    QTimer::singleShot(100, &bucle, [&] {
+        enElBucle = v.caja->text();
+        bucle.quit();
+    });
+    bucle.exec();
+    EXPECT_EQ(enElBucle, QStringLiteral("x"));
+    EXPECT_EQ(ui::EntradaRetenida(), 0);
 }
