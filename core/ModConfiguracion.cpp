@@ -94,14 +94,29 @@ void AsignarFila(ado::Recordset& rs, const QString& Clave, const vb::Variant& Va
     pasos << [&rs] { rs.Update(); };
 }
 
-// Una lectura de la base principal (o de la de estadísticas) ya falló en esta sesión: las
-// siguientes dan "" sin volver a preguntar (una base sin la tabla llenaría el arranque de cajas).
+// La tabla de configuraciones de la base principal (o de la de estadísticas) no existe: las
+// lecturas siguientes dan "" sin volver a preguntar (llenarían el arranque de cajas). Otra falla
+// (un tiempo agotado, un enlace caído) pregunta cada vez, como siempre.
 bool gCfgFallida = false;
 bool gCfgCVFallida = false;
 
+// La falla es de una tabla que no existe: la del paso, o la que dejó la apertura en los
+// errores de la conexión (el paso que sigue falla con el recordset cerrado).
+bool SinTabla(DB_Dll& base, const vb::VbError& error)
+{
+    if (error.Number() == ado::hrTablaInexistente)
+        return true;
+    if (!base.gCnn)
+        return false;
+    for (long i = 0; i < base.gCnn->Errors.Count(); ++i)
+        if (base.gCnn->Errors.Item(i).Number() == ado::hrTablaInexistente)
+            return true;
+    return false;
+}
+
 // Lectura de una configuración con la sentencia dada en la base indicada.
 // Respuestas: 5 sigue con el paso siguiente; 4 repite el paso sólo con "reintenta";
-// cualquier otra sale con "". Después de una lectura que falló, "fallida" queda en verdadero
+// cualquier otra sale con "". Si falló porque la tabla no existe, "fallida" queda en verdadero
 // y las lecturas siguientes devuelven "" sin consultar ni mostrar nada.
 QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux, QString sentencia,
                           const QString& rutina, bool reintenta, bool& fallida,
@@ -117,7 +132,8 @@ QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux,
         const int respuesta = TratamientoErroresGlobal(error, std::nullopt, rutina);
         if (reintenta && respuesta == vb::Pasos::Reintentar)
             return respuesta;
-        fallida = true;
+        if (SinTabla(base, error))
+            fallida = true;
         if (respuesta == vb::Pasos::Ignorar)
             return respuesta;
         salir = true;

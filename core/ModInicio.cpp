@@ -102,23 +102,15 @@ QString ClavePorOmision()
 // Tablas que el arranque lee enseguida: una base sin ellas no es una base del sistema.
 const QStringList kTablasDelArranque{QStringLiteral("TA_CONFIGURACION"), QStringLiteral("TA_USUARIOS")};
 
-// Oracle: ORA-00942, la tabla o vista no existe.
-constexpr long kNativoOracleSinTabla = 942;
-
-// La tabla (o vista, o sinónimo) se puede leer en la base abierta. Sólo un objeto
-// desconocido cuenta como que falta; cualquier otra falla la atienden los pasos que siguen.
+// La tabla (o vista, o sinónimo) se puede leer en la base abierta. Sólo una tabla desconocida
+// cuenta como que falta; cualquier otra falla la atienden los pasos que siguen.
 bool TieneTabla(ado::Connection& cn, const QString& tabla)
 {
     try {
         cn.Execute(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
         return true;
-    } catch (const vb::VbError&) {
-        for (long i = 0; i < cn.Errors.Count(); ++i) {
-            const long nativo = cn.Errors.Item(i).NativeError();
-            if (nativo == ado::nativoObjetoInvalido || nativo == kNativoOracleSinTabla)
-                return false;
-        }
-        return true;
+    } catch (const vb::VbError& error) {
+        return error.Number() != ado::hrTablaInexistente;
     }
 }
 

@@ -202,6 +202,22 @@ TEST_F(Configuracion, TrasUnaLecturaFallidaNoSePreguntaMas)
     EXPECT_EQ(Guion().Cajas().size(), 4u);
 }
 
+// Una falla que no es de la tabla (aquí, una división por cero) no apaga las lecturas siguientes.
+TEST_F(Configuracion, OtraFallaNoApagaLasLecturasSiguientes)
+{
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 8134);
+    Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
+    Guion().EsperarMsgBox(ui::vbAbort);
+    QString aux;
+    EXPECT_EQ(Cfg(QStringLiteral("PRUEBA_FALLA"), aux), "");
+    ASSERT_EQ(Guion().Cajas().size(), 2u);
+    ado::FallasGlobales().Limpiar();
+    Grabador().textos.clear();
+    EXPECT_TRUE(GrabaCfg(QStringLiteral("x"), vb::Variant(QStringLiteral("12")), QString(), true));
+    EXPECT_EQ(Cfg(QStringLiteral("x"), aux), "12");
+    EXPECT_EQ(Guion().Cajas().size(), 2u);
+}
+
 TEST_F(Configuracion, GrabaCfgAgregaCambiaYBorra)
 {
     const QString select = QStringLiteral("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = ");
