@@ -233,6 +233,8 @@ TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
         {"2026", "2026-01-01"},
         {"", "1900-01-01"},
     };
+    // Antes de 1900: como texto quedaría después de '' (la fecha vacía es 1900-01-01).
+    Crear("INSERT INTO VENTAS VALUES (90, '1899-12-31', 'g');");
     auto cn = Abrir();
     for (const Forma& f : aceptadas) {
         SCOPED_TRACE(f.literal);
@@ -242,6 +244,8 @@ TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
         ASSERT_FALSE(esperadas.isEmpty());
         EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS with(nolock) WHERE Fecha >= '" + literal + "' ORDER BY Id"), esperadas);
         EXPECT_EQ(Ids(cn, "SELECT ID FROM VENTAS WHERE '" + literal + "' <= FECHA ORDER BY ID"), esperadas);
+        EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS WHERE Fecha < '" + literal + "' ORDER BY Id"),
+                  Leer(QString("SELECT ID FROM VENTAS WHERE datetime(FECHA) < datetime('%1') ORDER BY ID").arg(f.fecha).toUtf8()));
         const QStringList iguales =
             Leer(QString("SELECT ID FROM VENTAS WHERE datetime(FECHA) = datetime('%1') ORDER BY ID").arg(f.fecha).toUtf8());
         EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS WHERE Fecha IN ('" + literal + "') ORDER BY Id"), iguales);
