@@ -342,18 +342,9 @@ bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
             EditKeyCode(codigo, 0);
             return true;
         }
-        if (objeto == txtEdit && ui::CaracterVb(tecla) >= 32) {
-            const int original = ui::CaracterVb(tecla);
-            int ascii = original;
-            txtEdit_KeyPress(ascii);
-            if (ascii == 0)
-                return true;
-            // El filtro cambió el carácter: entra el cambiado.
-            if (ascii != original) {
-                txtEdit->insert(QString(QChar(ascii)));
-                return true;
-            }
-        }
+        if (objeto == txtEdit
+            && FiltrarCaracterEditor(txtEdit, tecla, [this](int& ascii) { txtEdit_KeyPress(ascii); }))
+            return true;
         if (objeto == GridParametros && !tecla->text().isEmpty() && tecla->text()[0].isPrint()) {
             MsflexGridEdt(tecla->text()[0].unicode());
             return true;

@@ -142,19 +142,9 @@ protected:
                     || codigo == ui::vbKeyDown)
                     return m_texto || codigo == ui::vbKeyReturn || codigo == ui::vbKeyEscape;
             }
-            if (m_texto && ui::CaracterVb(tecla) >= 32) {
-                const int original = ui::CaracterVb(tecla);
-                int ascii = original;
-                txtEdit_KeyPress(m_frm, ascii);
-                if (ascii == 0)
-                    return true;
-                // El filtro cambió el carácter: entra el cambiado.
-                if (ascii != original) {
-                    if (auto* caja = qobject_cast<QLineEdit*>(parent()))
-                        caja->insert(QString(QChar(ascii)));
-                    return true;
-                }
-            }
+            if (m_texto && FiltrarCaracterEditor(qobject_cast<QLineEdit*>(parent()), tecla,
+                                                 [this](int& ascii) { txtEdit_KeyPress(m_frm, ascii); }))
+                return true;
             break;
         }
         case QEvent::MouseButtonPress: {
@@ -533,6 +523,24 @@ void txtEdit_KeyDown(FormularioMotor& frm, int& KeyCode, int)
     ControlesParametros& c = Controles(frm);
     ActivoTexto(frm);
     EditKeyCode(frm, c.GridParametros, c.txtEdit, KeyCode, 0);
+}
+
+bool FiltrarCaracterEditor(QLineEdit* caja, QKeyEvent* tecla, const std::function<void(int&)>& filtro)
+{
+    const int original = ui::CaracterVb(tecla);
+    if (original < 32)
+        return false;
+    int ascii = original;
+    filtro(ascii);
+    if (ascii == 0)
+        return true;
+    // El filtro cambió el carácter: entra el cambiado.
+    if (ascii != original) {
+        if (caja)
+            caja->insert(QString(QChar(ascii)));
+        return true;
+    }
+    return false;
 }
 
 void txtEdit_KeyPress(FormularioMotor& frm, int& KeyAscii)

@@ -12,6 +12,9 @@
 
 #include <functional>
 
+class QKeyEvent;
+class QLineEdit;
+
 class QComboBox;
 class QWidget;
 
@@ -43,6 +46,10 @@ void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const V
 void EditKeyCode(ui::MSHFlexGrid* grid, QWidget* editor, int KeyCode, int Shift, const VarianteEdicion& variante);
 // Pasa el texto del editor visible a la celda actual y lo oculta; false si estaba oculto.
 bool ConfirmarEditor(ui::MSHFlexGrid* grid, QWidget* editor);
+
+// Un carácter escrito en el editor de texto pasa por su filtro de teclas (KeyPress). Devuelve
+// verdadero cuando el evento ya quedó atendido: el filtro lo anuló, o lo cambió y entró el cambiado.
+bool FiltrarCaracterEditor(QLineEdit* caja, QKeyEvent* tecla, const std::function<void(int&)>& filtro);
 // No hace nada (la llaman los KeyDown de las grillas).
 void MsflexKey(ui::MSHFlexGrid* grid, int KeyCode);
 
