@@ -194,6 +194,28 @@ TEST_F(TextosEnteros, LaCajaDeOperadoresMuestraElNombreEntero)
     EXPECT_LT(f.cboValue->geometry().right(), f.optyo[0]->geometry().left());
 }
 
+// La lista de operadores, abierta, muestra cada operador entero, con su símbolo.
+TEST_F(TextosEnteros, LaListaAbiertaDeOperadoresMuestraCadaUnoEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.CargarOperadores();
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    f.SSTab2->setCurrentIndex(1);
+    f.cboOperator->showPopup();
+    QAbstractItemView* vista = f.cboOperator->view();
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista);
+    QStringList cortados;
+    for (int i = 0; i < f.cboOperator->count(); ++i) {
+        const int ancho = vista->itemDelegate()->sizeHint(opcion, f.cboOperator->model()->index(i, 0)).width();
+        if (ancho > vista->viewport()->width())
+            cortados << QStringLiteral("\"%1\" %2 > %3").arg(f.cboOperator->itemText(i)).arg(ancho).arg(vista->viewport()->width());
+    }
+    f.cboOperator->hidePopup();
+    EXPECT_EQ(cortados, QStringList());
+}
+
 // La primera línea del script se ve dentro de su solapa, no debajo de las pestañas; lo mismo
 // el marco de fechas y las grillas que empiezan arriba de su solapa.
 TEST_F(TextosEnteros, LaPrimeraLineaDelScriptSeVeDentroDeSuSolapa)
