@@ -9,6 +9,7 @@
 #include "uikit/UtilVexColores.h"
 #include "uikit/UtilVexPintor.h"
 
+#include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "workbench/designer/EditorSQL.h"
 #include "workbench/designer/EntradasDisenador.h"
@@ -214,6 +215,34 @@ TEST_F(TextosEnteros, LaListaAbiertaDeOperadoresMuestraCadaUnoEntero)
     }
     f.cboOperator->hidePopup();
     EXPECT_EQ(cortados, QStringList());
+}
+
+// La lista de filtros muestra el operador de cada fila entero, con su símbolo.
+TEST_F(TextosEnteros, LaListaDeFiltrosMuestraCadaOperadorEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    f.SSTab2->setCurrentIndex(1);
+    for (const char* simbolo : {"=", "<>", ">", ">=", "<", "<=", "Like"})
+        f.AgregarFiltro({QStringLiteral("Fecha"), f.NombreOperador(QString::fromLatin1(simbolo)), QStringLiteral("1"),
+                         QStringLiteral("AND")});
+    QAbstractItemView* vista = f.lstFiltro;
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista);
+    QStringList cortados;
+    for (int i = 0; i < vista->model()->rowCount(); ++i) {
+        const QModelIndex indice = vista->model()->index(i, 1);
+        const int ancho = vista->itemDelegate()->sizeHint(opcion, indice).width();
+        if (ancho > f.lstFiltro->columnWidth(1))
+            cortados << QStringLiteral("\"%1\" %2 > %3").arg(indice.data().toString()).arg(ancho).arg(f.lstFiltro->columnWidth(1));
+    }
+    EXPECT_EQ(cortados, QStringList());
+    // Las cuatro columnas entran en la lista.
+    int total = 0;
+    for (int c = 0; c < 4; ++c)
+        total += f.lstFiltro->columnWidth(c);
+    EXPECT_LE(total, f.lstFiltro->viewport()->width());
 }
 
 // La primera línea del script se ve dentro de su solapa, no debajo de las pestañas; lo mismo
