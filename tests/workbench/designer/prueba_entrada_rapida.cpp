@@ -8,6 +8,7 @@
 #include "tests/database/ProveedorGrabador.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -146,6 +147,21 @@ TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
         EXPECT_TRUE(f.txtEdit->isHidden());
         EXPECT_EQ(Parametros(f), QStringList({"Fecha|", atras ? "Codigo|00034" : "Codigo|00012"}));
     }
+
+    // En la grilla de las tablas de consulta, con el combo abierto: lo escrito queda en la celda.
+    f.SSTab1->setCurrentIndex(3);
+    HastaQuieto();
+    ASSERT_EQ(f.focusWidget(), f.GridTConsultas);
+    f.GridTConsultas->Row(2);
+    f.GridTConsultas->Col(1);
+    PostearTecleo(f.windowHandle(), QStringLiteral("VT_CLIENTES"));
+    HastaQuieto();
+    ASSERT_FALSE(f.cboTyC->isHidden());
+    PostearTab(&f);
+    EXPECT_TRUE(f.cboTyC->isHidden());
+    EXPECT_NE(f.focusWidget(), f.GridTConsultas);
+    EXPECT_NE(f.focusWidget(), f.cboTyC);
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(2, 1), QStringLiteral("VT_CLIENTES"));
 }
 
 } // namespace
