@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -35,6 +36,9 @@ public:
         calendario = new QCalendarWidget(this);
         calendario->setObjectName(QStringLiteral("calFecha"));
         calendario->setGridVisible(true);
+        // Meses y días en castellano, la semana desde el lunes, sea cual sea el idioma del equipo.
+        calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        calendario->setFirstDayOfWeek(Qt::Monday);
         calendario->setSelectedDate(inicial);
         auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));

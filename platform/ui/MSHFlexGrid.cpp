@@ -76,6 +76,8 @@ MSHFlexGrid::MSHFlexGrid(QWidget* parent)
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab y Shift+Tab pasan al control siguiente y al anterior, no a otra celda.
+    setTabKeyNavigation(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setItemDelegate(new DelegadoFijas(this));

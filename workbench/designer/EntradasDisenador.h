@@ -2,7 +2,12 @@
 // Formatos de las entradas del asistente y el literal de texto de SQL que usan sus sentencias.
 #include <QString>
 
+class QComboBox;
+
 namespace disenador {
+
+// La lista del combo se abre tan ancha como su texto más largo.
+void ListaTanAnchaComoSuTexto(QComboBox* combo);
 
 // Ancho del texto a mostrar de una entrada de CmbDefinicion; la tabla sigue desde el carácter 201.
 inline constexpr int kAnchoTextoTabla = 200;

@@ -432,8 +432,13 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     CmdModificaFiltro = boton(filtro, QStringLiteral("Modificar"), "CmdModificaFiltro", {8280, 960, 975, 315});
     lstFiltro = new ui::ListView(filtro);
     lstFiltro->setObjectName(QStringLiteral("lstFiltro"));
-    for (const char* columna : {"Campo", "Operador", "Valor", "Y/O"})
-        lstFiltro->AgregarColumna(QString::fromLatin1(columna));
+    // El operador se ve entero, con su símbolo ("Es mayor o igual a ... | >=").
+    const struct {
+        const char* titulo;
+        double ancho;
+    } columnasFiltro[] = {{"Campo", 2400}, {"Operador", 3600}, {"Valor", 2400}, {"Y/O", 600}};
+    for (const auto& columna : columnasFiltro)
+        lstFiltro->AgregarColumna(QString::fromLatin1(columna.titulo), columna.ancho);
     Twips(lstFiltro) = {120, 1320, 9255, 2535};
 
     // Solapa "Mas".

@@ -169,6 +169,12 @@ void FrmDervola::AsignarDatos()
                      InicializarGrillas(grilla, parametros);
                      FrameFechaRango->setVisible(false);
                  }
+                 // Lo que se escriba en la grilla va al valor del primer parámetro, también con la
+                 // consulta cargada por su código (sin cambiar de solapa ni pasar por el árbol).
+                 if (GridParametros->Rows() > 1 && GridParametros->Cols() > 2) {
+                     GridParametros->Col(2);
+                     GridParametros->Row(1);
+                 }
              }
           << [&] {
                  // Los campos vuelven en el orden en que se grabaron.

@@ -59,6 +59,7 @@ void FrmDervola::CargarOperadores()
     for (const char* simbolo : kSimbolos)
         cboOperator->addItem(NombreOperador(QString::fromLatin1(simbolo)));
     cboOperator->setCurrentIndex(0);
+    disenador::ListaTanAnchaComoSuTexto(cboOperator);
 }
 
 // ---- Filas de filtro ----

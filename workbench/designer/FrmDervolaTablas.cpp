@@ -185,13 +185,17 @@ void FrmDervola::Cargar_ListaDefiniciones()
         CmbDefinicion->setEditText(m_tablaActual);
     if (QLineEdit* edicion = CmbDefinicion->lineEdit())
         edicion->setCursorPosition(0);
-    // La lista se abre tan ancha como su texto más largo.
-    QAbstractItemView* vista = CmbDefinicion->view();
+    disenador::ListaTanAnchaComoSuTexto(CmbDefinicion);
+}
+
+void disenador::ListaTanAnchaComoSuTexto(QComboBox* combo)
+{
+    QAbstractItemView* vista = combo->view();
     QStyleOptionViewItem opcion;
     opcion.initFrom(vista);
     int ancho = 0;
-    for (int i = 0; i < CmbDefinicion->count(); ++i)
-        ancho = qMax(ancho, vista->itemDelegate()->sizeHint(opcion, CmbDefinicion->model()->index(i, 0)).width());
+    for (int i = 0; i < combo->count(); ++i)
+        ancho = qMax(ancho, vista->itemDelegate()->sizeHint(opcion, combo->model()->index(i, 0)).width());
     vista->setMinimumWidth(ancho + 2 * vista->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, vista)
                            + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista) + 4);
 }

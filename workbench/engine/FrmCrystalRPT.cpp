@@ -337,6 +337,11 @@ bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
         const int codigo = ui::CodigoTeclaVb(tecla);
         if (Form_KeyDown(codigo))
             return true;
+        bool adelante = true;
+        if (objeto == txtEdit && EsTabDeSalida(tecla, adelante)) {
+            SalirDeLaGrilla(GridParametros, txtEdit, adelante, [this] { ConfirmarEditor(); });
+            return true;
+        }
         if (objeto == txtEdit && (codigo == kEnter || codigo == kEsc || codigo == kArriba || codigo == kAbajo)) {
             TextPropiedades(txtEdit, GridParametros->Col());
             EditKeyCode(codigo, 0);
@@ -568,13 +573,15 @@ void FrmCrystalRPT::cmdConsultar_Click()
         gClsCons->ConsultaSearch(tag, ninguna, clave, busqueda, where, opcional, arbol, defaults);
         valor = gClsCons->ValorDevuelto.isNull() || gClsCons->ValorDevuelto.isEmpty() ? QString() : gClsCons->ValorDevuelto.toString();
     } << [&] {
-        txtEdit->show();
-        if (fecha) {
-            MsflexGridEdt(32);
-            txtEdit->setText(valor);
-        } else {
-            txtEdit->setText(valor);
-        }
+        // El editor se abre sobre la celda del valor (con su texto) y recién entonces toma el valor
+        // elegido: abrirlo lee la base y cede el turno, y lo que llegue entonces (la reactivación
+        // del diálogo, que da el foco a la grilla) no debe encontrar el valor en un editor a medio abrir.
+        if (GridParametros->Col() != 2)
+            GridParametros->Col(2);
+        MsflexGridEdt(32);
+        if (txtEdit->isHidden())
+            return;
+        txtEdit->setText(valor);
         EditKeyCode(kEnter, 0);
     };
     pasos.Ejecutar();

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kErrLlamadaNoValida = 5;
@@ -134,6 +136,11 @@ protected:
             break;
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(evento);
+            bool adelante = true;
+            if (EsTabDeSalida(tecla, adelante)) {
+                m_texto ? txtEdit_Tab(m_frm, adelante) : cboTyC_Tab(m_frm, adelante);
+                return true;
+            }
             int codigo = ui::CodigoTeclaVb(tecla);
             if (codigo != 0) {
                 m_texto ? txtEdit_KeyDown(m_frm, codigo, ui::ShiftVb(tecla->modifiers()))
@@ -201,6 +208,45 @@ bool ConfirmarEditor(ui::MSHFlexGrid* grid, QWidget* editor)
     return true;
 }
 
+bool EsTabDeSalida(const QKeyEvent* tecla, bool& adelante)
+{
+    if (tecla->type() != QEvent::KeyPress || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (tecla->key() == Qt::Key_Backtab || (tecla->key() == Qt::Key_Tab && (tecla->modifiers() & Qt::ShiftModifier)))
+        adelante = false;
+    else if (tecla->key() == Qt::Key_Tab)
+        adelante = true;
+    else
+        return false;
+    return true;
+}
+
+void SalirDeLaGrilla(ui::MSHFlexGrid* grid, QWidget* editor, bool adelante, const std::function<void()>& confirmar)
+{
+    // El control siguiente (o el anterior) a la grilla en el orden de tabulación, fuera de ella
+    // y de su editor.
+    QWidget* ventana = grid->window();
+    const auto fuera = [&](QWidget* w) {
+        return w != grid && !grid->isAncestorOf(w) && w != editor && !(editor && editor->isAncestorOf(w));
+    };
+    QWidget* destino = nullptr;
+    for (QWidget* w = adelante ? grid->nextInFocusChain() : grid->previousInFocusChain(); w && w != grid;
+         w = adelante ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == ventana && fuera(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled()
+            && w->isVisibleTo(ventana) && (!w->focusProxy() || fuera(w->focusProxy()))) {
+            destino = w;
+            break;
+        }
+    }
+    // El foco sale antes de confirmar: al ocultarse el editor no lo tiene.
+    if (destino)
+        destino->setFocus(adelante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (confirmar)
+        confirmar();
+    if (!destino)
+        grid->SetFocus();
+}
+
 void MsflexKey(ui::MSHFlexGrid*, int)
 {
 }
@@ -218,6 +264,11 @@ void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const V
     const bool estabaVisible = EditorVisible(editor);
     const QString textoAnterior = TextoEditor(editor);
     vb::Pasos pasos(Manejador(variante, QStringLiteral("MSFLEXGRIDEDT")));
+    pasos << [&] {
+        // La fila de títulos no se edita: el cursor pasa a la primera fila de datos.
+        if (grid->Row() < grid->FixedRows() && grid->Rows() > grid->FixedRows())
+            grid->Row(grid->FixedRows());
+    };
     pasos << [&] {
         const int columna = grid->Col();
         const auto nombreVacio = [&] { return grid->TextMatrix(grid->Row(), 0).trimmed().isEmpty(); };
@@ -244,11 +295,19 @@ void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const V
         else
             editor->setGeometry(r);
     };
-    pasos << [&] { editor->show(); };
-    pasos << [&] {
+    // Los atributos de la caja de texto pueden leer la base, que cede el turno: se leen con la
+    // caja todavía oculta, así un foco que llega entonces a la grilla (la ventana que vuelve a
+    // activarse) no confirma el texto que la caja tenía de antes. El combo los lee ya visible.
+    const bool caja = qobject_cast<QLineEdit*>(editor) != nullptr;
+    const auto atributos = [&] {
         if (variante.atributos)
             variante.atributos(editor, grid->Col());
     };
+    if (caja)
+        pasos << atributos;
+    pasos << [&] { editor->show(); };
+    if (!caja)
+        pasos << atributos;
     pasos << [&] {
         if (KeyAscii >= 0 && KeyAscii <= 32) {
             FijarTextoEditor(editor, grid->TextMatrix(grid->Row(), grid->Col()));
@@ -404,11 +463,15 @@ void ConfigurarFlexGridModern(FormularioMotor& frm)
         // La fila de títulos: negrita y centrada.
         const auto enter = std::exchange(g->AlEnterCell, nullptr);
         const auto leave = std::exchange(g->AlLeaveCell, nullptr);
+        const int fila = g->Row(), columna = g->Col();
         g->Row(0);
         g->Col(0);
         g->ColSel(g->Cols() - 1);
         g->CellFontBold(true);
         g->CellAlignment(4);
+        // El cursor vuelve a su celda: la fila de títulos nunca queda como actual.
+        g->Row(std::max(fila, std::min(g->FixedRows(), g->Rows() - 1)));
+        g->Col(columna);
         g->AlEnterCell = enter;
         g->AlLeaveCell = leave;
         g->SelectionMode(0);
@@ -541,6 +604,21 @@ bool FiltrarCaracterEditor(QLineEdit* caja, QKeyEvent* tecla, const std::functio
         return true;
     }
     return false;
+}
+
+void txtEdit_Tab(FormularioMotor& frm, bool adelante)
+{
+    ControlesParametros& c = Controles(frm);
+    SalirDeLaGrilla(c.GridParametros, c.txtEdit, adelante, [&c] {
+        if (ConfirmarEditor(c.GridParametros, c.txtEdit))
+            RefrescarCajasFecha(c);
+    });
+}
+
+void cboTyC_Tab(FormularioMotor& frm, bool adelante)
+{
+    ControlesParametros& c = Controles(frm);
+    SalirDeLaGrilla(c.GridTConsultas, c.cboTyC, adelante, [&c] { ConfirmarEditor(c.GridTConsultas, c.cboTyC); });
 }
 
 void txtEdit_KeyPress(FormularioMotor& frm, int& KeyAscii)

@@ -50,6 +50,11 @@ bool ConfirmarEditor(ui::MSHFlexGrid* grid, QWidget* editor);
 // Un carácter escrito en el editor de texto pasa por su filtro de teclas (KeyPress). Devuelve
 // verdadero cuando el evento ya quedó atendido: el filtro lo anuló, o lo cambió y entró el cambiado.
 bool FiltrarCaracterEditor(QLineEdit* caja, QKeyEvent* tecla, const std::function<void(int&)>& filtro);
+// Tab (true) o Shift+Tab (false), sin Ctrl ni Alt.
+bool EsTabDeSalida(const QKeyEvent* tecla, bool& adelante);
+// Tab o Shift+Tab en el editor: el foco pasa al control siguiente (o anterior) a la grilla y
+// el editor se confirma como al dejar la celda (confirmar).
+void SalirDeLaGrilla(ui::MSHFlexGrid* grid, QWidget* editor, bool adelante, const std::function<void()>& confirmar);
 // No hace nada (la llaman los KeyDown de las grillas).
 void MsflexKey(ui::MSHFlexGrid* grid, int KeyCode);
 
@@ -79,6 +84,9 @@ void GridParametros_MouseDown(FormularioMotor& frm, int Button, int Shift, float
 void txtEdit_GotFocus(FormularioMotor& frm);
 void txtEdit_KeyDown(FormularioMotor& frm, int& KeyCode, int Shift);
 void txtEdit_KeyPress(FormularioMotor& frm, int& KeyAscii);
+// Tab y Shift+Tab en los editores: confirman y el foco sale de la grilla.
+void txtEdit_Tab(FormularioMotor& frm, bool adelante);
+void cboTyC_Tab(FormularioMotor& frm, bool adelante);
 void txtEdit_MouseDown(FormularioMotor& frm, int Button, int Shift, float X, float Y);
 void GridTConsultas_Click(FormularioMotor& frm);
 void GridTConsultas_DblClick(FormularioMotor& frm);

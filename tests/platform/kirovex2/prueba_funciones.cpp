@@ -10,6 +10,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QScreen>
+#include <QTableView>
+#include <QToolButton>
 
 using kirovex2::Funciones;
 
@@ -254,6 +256,31 @@ TEST_F(FuncionesPrueba, ElegirFechaDejaLaFechaAceptadaYConservaLaCancelada)
     EXPECT_EQ(vacia, "");
     vb::LiberarAhora();
     EXPECT_EQ(guion.Modales(), QStringList({"FrmElegirFecha", "FrmElegirFecha"}));
+}
+
+// El selector habla castellano y empieza la semana el lunes, sea cual sea el idioma del equipo.
+TEST_F(FuncionesPrueba, ElegirFechaMuestraMesesYDiasEnCastellanoDesdeElLunes)
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString mes;
+    QStringList dias;
+    Qt::DayOfWeek primero = Qt::Sunday;
+    ui::Guion().RegistrarModal("FrmElegirFecha", [&](QWidget* w) {
+        auto* calendario = w->findChild<QCalendarWidget*>();
+        primero = calendario->firstDayOfWeek();
+        mes = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text();
+        const QAbstractItemModel* modelo = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            dias << modelo->data(modelo->index(0, c)).toString();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    QString fecha = "15/12/2026";
+    f.ElegirFecha(fecha);
+    QLocale::setDefault(anterior);
+    EXPECT_EQ(primero, Qt::Monday);
+    EXPECT_EQ(mes, QString::fromUtf8("diciembre"));
+    EXPECT_EQ(dias, QString::fromUtf8("|lun|mar|mié|jue|vie|sáb|dom").split(u'|'));
 }
 
 TEST_F(FuncionesPrueba, PunteroEsperaQuedaEquilibrado)

@@ -7,6 +7,9 @@
 #include "platform/ui/MSHFlexGrid.h"
 #include "tests/database/ProveedorGrabador.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -20,6 +23,15 @@ protected:
         f.show();
         HastaQuieto();
         return f;
+    }
+    // Tab (o Shift+Tab) en la ventana, como la deja el sistema de ventanas.
+    static void PostearTab(QWidget* ventana, bool atras = false)
+    {
+        const Qt::KeyboardModifiers mods = atras ? Qt::ShiftModifier : Qt::NoModifier;
+        const int tecla = atras ? int(Qt::Key_Backtab) : int(Qt::Key_Tab);
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(ventana->windowHandle(), new QKeyEvent(tipo, tecla, mods, QStringLiteral("\t")));
+        HastaQuieto();
     }
     static QStringList Parametros(const FrmDervola& f)
     {
@@ -78,6 +90,78 @@ TEST_F(EntradaRapida, UnSegundoClicEnElArbolMientrasCargaLaConsultaLlegaDespues)
     EXPECT_EQ(textos.mid(0, textos.size() / 2), textos.mid(textos.size() / 2));
     EXPECT_EQ(f.TreeV->SelectedItem()->Key(), "A0101");
     EXPECT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|"}));
+}
+
+// La consulta cargada con su código y Enter (sin pasar por el árbol): Tab hasta la grilla y lo
+// escrito llena el primer parámetro; la fila de títulos queda como está.
+TEST_F(EntradaRapida, LaConsultaCargadaPorSuCodigoSeEscribeEnSuPrimerParametro)
+{
+    FrmDervolaPrueba& f = Mostrada();
+    QApplication::setActiveWindow(&f);
+    f.txtFields.at(0)->setFocus();
+    HastaQuieto();
+    PostearTecleo(f.windowHandle(), QStringLiteral("0101\r"));
+    HastaQuieto();
+    ASSERT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|"}));
+    for (int i = 0; i < 40 && f.focusWidget() != f.GridParametros; ++i)
+        PostearTab(&f);
+    ASSERT_EQ(f.focusWidget(), f.GridParametros);
+
+    PostearTecleo(f.windowHandle(), QStringLiteral("01/01/2020\r"));
+    HastaQuieto();
+    EXPECT_EQ(f.GridParametros->TextMatrix(0, 2), QStringLiteral("Valor"));
+    EXPECT_EQ(Parametros(f), QStringList({"Fecha|01/01/2020", "Codigo|"}));
+}
+
+// Tab y Shift+Tab llevan el foco fuera de la grilla de parámetros, al control siguiente y al
+// anterior; con el editor abierto, lo escrito queda antes en su celda.
+TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
+{
+    FrmDervolaPrueba& f = Mostrada();
+    QApplication::setActiveWindow(&f);
+    ClicNodo(QStringLiteral("0101"));
+    HastaQuieto();
+    ASSERT_EQ(f.focusWidget(), f.GridParametros);
+    for (const bool atras : {false, true}) {
+        SCOPED_TRACE(atras ? "Shift+Tab" : "Tab");
+        f.GridParametros->setFocus();
+        f.GridParametros->Row(2);
+        f.GridParametros->Col(2);
+        HastaQuieto();
+        PostearTab(&f, atras);
+        QWidget* fuera = f.focusWidget();
+        EXPECT_NE(fuera, f.GridParametros);
+        EXPECT_NE(fuera, f.txtEdit);
+        EXPECT_EQ(f.GridParametros->Row(), 2);
+        EXPECT_EQ(f.GridParametros->Col(), 2);
+        EXPECT_TRUE(f.isAncestorOf(fuera));
+        f.GridParametros->setFocus();
+        HastaQuieto();
+
+        // Con el editor abierto.
+        PostearTecleo(f.windowHandle(), atras ? QStringLiteral("00034") : QStringLiteral("00012"));
+        HastaQuieto();
+        ASSERT_FALSE(f.txtEdit->isHidden());
+        PostearTab(&f, atras);
+        EXPECT_EQ(f.focusWidget(), fuera);
+        EXPECT_TRUE(f.txtEdit->isHidden());
+        EXPECT_EQ(Parametros(f), QStringList({"Fecha|", atras ? "Codigo|00034" : "Codigo|00012"}));
+    }
+
+    // En la grilla de las tablas de consulta, con el combo abierto: lo escrito queda en la celda.
+    f.SSTab1->setCurrentIndex(3);
+    HastaQuieto();
+    ASSERT_EQ(f.focusWidget(), f.GridTConsultas);
+    f.GridTConsultas->Row(2);
+    f.GridTConsultas->Col(1);
+    PostearTecleo(f.windowHandle(), QStringLiteral("VT_CLIENTES"));
+    HastaQuieto();
+    ASSERT_FALSE(f.cboTyC->isHidden());
+    PostearTab(&f);
+    EXPECT_TRUE(f.cboTyC->isHidden());
+    EXPECT_NE(f.focusWidget(), f.GridTConsultas);
+    EXPECT_NE(f.focusWidget(), f.cboTyC);
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(2, 1), QStringLiteral("VT_CLIENTES"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "uikit/UtilVexColores.h"
 #include "uikit/UtilVexPintor.h"
 
+#include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "workbench/designer/EditorSQL.h"
 #include "workbench/designer/EntradasDisenador.h"
@@ -192,6 +193,56 @@ TEST_F(TextosEnteros, LaCajaDeOperadoresMuestraElNombreEntero)
     EXPECT_LE(f.cboOperator->geometry().right(), f.cboValue->geometry().left());
     EXPECT_EQ(f.lblLabels[4]->geometry().left(), f.cboValue->geometry().left());
     EXPECT_LT(f.cboValue->geometry().right(), f.optyo[0]->geometry().left());
+}
+
+// La lista de operadores, abierta, muestra cada operador entero, con su símbolo.
+TEST_F(TextosEnteros, LaListaAbiertaDeOperadoresMuestraCadaUnoEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.CargarOperadores();
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    f.SSTab2->setCurrentIndex(1);
+    f.cboOperator->showPopup();
+    QAbstractItemView* vista = f.cboOperator->view();
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista);
+    QStringList cortados;
+    for (int i = 0; i < f.cboOperator->count(); ++i) {
+        const int ancho = vista->itemDelegate()->sizeHint(opcion, f.cboOperator->model()->index(i, 0)).width();
+        if (ancho > vista->viewport()->width())
+            cortados << QStringLiteral("\"%1\" %2 > %3").arg(f.cboOperator->itemText(i)).arg(ancho).arg(vista->viewport()->width());
+    }
+    f.cboOperator->hidePopup();
+    EXPECT_EQ(cortados, QStringList());
+}
+
+// La lista de filtros muestra el operador de cada fila entero, con su símbolo.
+TEST_F(TextosEnteros, LaListaDeFiltrosMuestraCadaOperadorEntero)
+{
+    FrmDervolaPrueba& f = Mostrado(14415, 8685);
+    f.SSTab1->setEnabled(true);
+    f.SSTab1->setCurrentIndex(2);
+    f.SSTab2->setCurrentIndex(1);
+    for (const char* simbolo : {"=", "<>", ">", ">=", "<", "<=", "Like"})
+        f.AgregarFiltro({QStringLiteral("Fecha"), f.NombreOperador(QString::fromLatin1(simbolo)), QStringLiteral("1"),
+                         QStringLiteral("AND")});
+    QAbstractItemView* vista = f.lstFiltro;
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(vista);
+    QStringList cortados;
+    for (int i = 0; i < vista->model()->rowCount(); ++i) {
+        const QModelIndex indice = vista->model()->index(i, 1);
+        const int ancho = vista->itemDelegate()->sizeHint(opcion, indice).width();
+        if (ancho > f.lstFiltro->columnWidth(1))
+            cortados << QStringLiteral("\"%1\" %2 > %3").arg(indice.data().toString()).arg(ancho).arg(f.lstFiltro->columnWidth(1));
+    }
+    EXPECT_EQ(cortados, QStringList());
+    // Las cuatro columnas entran en la lista.
+    int total = 0;
+    for (int c = 0; c < 4; ++c)
+        total += f.lstFiltro->columnWidth(c);
+    EXPECT_LE(total, f.lstFiltro->viewport()->width());
 }
 
 // La primera línea del script se ve dentro de su solapa, no debajo de las pestañas; lo mismo

@@ -8,8 +8,11 @@
 #include "tests/database/Entorno.h"
 #include "workbench/engine/FrmCrystalRPT.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -385,6 +388,76 @@ TEST_F(ReportesPersonalizados, F5EnUnaFilaDeFechaPoneLaFechaElegida)
     EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), "01/04/2024");
     EXPECT_EQ(f.GridParametros->Row(), 2);
     EXPECT_TRUE(f.txtEdit->isHidden());
+}
+
+// La reactivación del diálogo al cerrarse el selector la manda el servidor gráfico más tarde:
+// aquí llega mientras el editor se abre (cuando la lectura de sus atributos cede el turno).
+// Cada fecha elegida queda en su celda, también la segunda de dos seguidas.
+TEST_F(ReportesPersonalizados, CadaFechaElegidaConF5QuedaEnSuCeldaAunqueElDialogoSeReactiveAlAbrirElEditor)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.GridParametros->setFocus();
+    HastaQuieto();
+    ASSERT_EQ(f.focusWidget(), f.GridParametros);
+    for (int dia : {3, 10}) {
+        SCOPED_TRACE(dia);
+        f.GridParametros->Row(1);
+        f.GridParametros->Col(2);
+        ui::Guion().RegistrarModal(QStringLiteral("FrmElegirFecha"), [&f, dia](QWidget* w) {
+            // El selector se lleva el foco; la vuelta del foco a la grilla queda en la cola.
+            f.GridParametros->clearFocus();
+            QMetaObject::invokeMethod(
+                f.GridParametros, [g = f.GridParametros] { g->setFocus(Qt::ActiveWindowFocusReason); },
+                Qt::QueuedConnection);
+            w->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 12, dia));
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        f.Form_KeyDown(116);
+        HastaQuieto();
+        EXPECT_EQ(f.GridParametros->TextMatrix(1, 2), QDate(2026, 12, dia).toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(f.txtEdit->isHidden());
+        EXPECT_EQ(f.GridParametros->Row(), 2);
+    }
+}
+
+// Tab y Shift+Tab llevan el foco fuera de la grilla, al control siguiente y al anterior; con el
+// editor abierto lo escrito queda antes en su celda.
+TEST_F(ReportesPersonalizados, TabYShiftTabSalenDeLaGrilla)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    HastaQuieto();
+    const auto tab = [&f](bool atras) {
+        const Qt::KeyboardModifiers mods = atras ? Qt::ShiftModifier : Qt::NoModifier;
+        const int tecla = atras ? int(Qt::Key_Backtab) : int(Qt::Key_Tab);
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(f.windowHandle(), new QKeyEvent(tipo, tecla, mods, QStringLiteral("\t")));
+        HastaQuieto();
+    };
+    for (const bool atras : {false, true}) {
+        SCOPED_TRACE(atras ? "Shift+Tab" : "Tab");
+        QWidget* esperado = atras ? static_cast<QWidget*>(f.SSTab1->tabBar()) : f.chkAlMenu;
+        f.GridParametros->setFocus();
+        f.GridParametros->Row(2);
+        f.GridParametros->Col(2);
+        HastaQuieto();
+        tab(atras);
+        EXPECT_EQ(f.focusWidget(), esperado);
+        tab(!atras);
+        EXPECT_EQ(f.focusWidget(), f.GridParametros);
+
+        PostearTecleo(f.windowHandle(), atras ? QStringLiteral("00034") : QStringLiteral("00012"));
+        HastaQuieto();
+        ASSERT_FALSE(f.txtEdit->isHidden());
+        tab(atras);
+        EXPECT_EQ(f.focusWidget(), esperado);
+        EXPECT_TRUE(f.txtEdit->isHidden());
+        EXPECT_EQ(f.GridParametros->TextMatrix(2, 2), atras ? QStringLiteral("00034") : QStringLiteral("00012"));
+        EXPECT_EQ(f.GridParametros->Row(), 2);
+    }
 }
 
 TEST_F(ReportesPersonalizados, EliminarElArchivoDelReporte)
