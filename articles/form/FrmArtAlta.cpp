@@ -503,6 +503,7 @@ void FrmArtAlta::Inicializa()
             UltimoCosto = vb::Variant::FromCurrency(0);
             UltimaUtilidad = vb::Variant::FromCurrency(0);
         },
+        [this] { m_llenadoPara.clear(); },
     });
 }
 
@@ -636,6 +637,8 @@ void FrmArtAlta::CmdAlta_Click()
         return;
     }
     Inicializa();
+    // Lo que se mantiene es lo escrito; la imagen y las ofertas eran del producto grabado.
+    QuitarImagenYPrecios();
     ui::EstablecerBackColor(LblProceso, 0xFFFFFF);
     LblProceso->setText(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo);
     CodArtNuevo = codigoBarra;
