@@ -10,6 +10,7 @@
 #include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ControlesVb.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/ListView.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,7 +253,10 @@ void FrmArtAlta::CrearControles()
                               5400, 6120, 2800);
     ChkLimpiar->setChecked(true);
 
-    LblProceso = NuevaEtiqueta(this, QStringLiteral("..."), 120, 6780, 10800, 375);
+    // La línea de estado es de una línea: un texto largo (el error de un servicio) se recorta en
+    // el medio y entero se lee en su ayuda emergente.
+    LblProceso = new ui::EtiquetaRecortada(QStringLiteral("..."), this);
+    LblProceso->setGeometry(ui::RectTwips(120, 6780, 10800, 375));
     LblProceso->setObjectName(QStringLiteral("LblProceso"));
     LblProceso->setAlignment(Qt::AlignCenter);
     LblProceso->setFrameShape(QFrame::Box);
@@ -292,6 +297,10 @@ void FrmArtAlta::CrearControles()
                     {"Disponible", 1440, ui::lvwColumnRight},        {" URL", 2500, ui::lvwColumnLeft}};
     for (const auto& c : columnas)
         ListView1->AgregarColumna(QString::fromLatin1(c.titulo), c.ancho, c.alineacion);
+    // Un título más ancho que su columna termina en "…" y se lee entero en su ayuda emergente.
+    ListView1->header()->setTextElideMode(Qt::ElideRight);
+    for (int i = 0; i < ListView1->columnCount(); ++i)
+        ListView1->headerItem()->setToolTip(i, ListView1->headerItem()->text(i));
     ListView1->Evento_DblClick = [this] { ListView1_DblClick(); };
 
     CmdMaestro = NuevoBoton(this, QStringLiteral("CmdMaestro"), QStringLiteral("[F7] Obtener de Base Maestra"), 7200,
