@@ -67,19 +67,20 @@ TEST_F(TextosArticulo, ElErrorLargoDelServicioSeLeeEnteroSinMoverLaLineaDeEstado
 TEST_F(TextosArticulo, LosTitulosDeLosPreciosDeReferenciaSeLeenEnteros)
 {
     FrmArtAlta* f = Abrir();
-    QHeaderView* cabecera = f->ListView1->header();
+    auto* cabecera = dynamic_cast<ui::CabeceraListView*>(f->ListView1->header());
+    ASSERT_NE(cabecera, nullptr);
+    // "Cantidad Disponible" no entra en su columna: se dibuja desde su principio, terminado en
+    // "…", y entero en la ayuda emergente; los que entran, tal cual.
+    QStringList mostrados;
     for (int i = 0; i < f->ListView1->columnCount(); ++i) {
-        const QString titulo = f->ListView1->headerItem()->text(i);
-        // El título que no entra se muestra recortado al final ("…"), nunca cortado por delante, y
-        // entero en la ayuda emergente.
-        QStyleOptionHeader opcion;
-        opcion.initFrom(cabecera);
-        opcion.rect = QRect(0, 0, cabecera->sectionSize(i), cabecera->height());
-        const QRect texto = cabecera->style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, cabecera);
-        if (cabecera->fontMetrics().horizontalAdvance(titulo) > texto.width())
-            EXPECT_EQ(cabecera->textElideMode(), Qt::ElideRight) << titulo.toStdString();
-        EXPECT_EQ(f->ListView1->headerItem()->toolTip(i), titulo);
+        mostrados << cabecera->TextoMostrado(i);
+        EXPECT_EQ(f->ListView1->headerItem()->toolTip(i), f->ListView1->headerItem()->text(i));
     }
+    ASSERT_EQ(mostrados.size(), 6);
+    EXPECT_EQ(mostrados.at(0), QStringLiteral("Comencio"));
+    EXPECT_EQ(mostrados.at(2), QStringLiteral("Precio"));
+    EXPECT_TRUE(mostrados.at(3).startsWith(QStringLiteral("Cantidad"))) << mostrados.at(3).toStdString();
+    EXPECT_TRUE(mostrados.at(3).endsWith(QChar(0x2026))) << mostrados.at(3).toStdString();
     EXPECT_EQ(f->ListView1->headerItem()->text(3), QStringLiteral("Cantidad Disponible"));
 }
 
