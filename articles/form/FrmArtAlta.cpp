@@ -671,9 +671,13 @@ void FrmArtAlta::CmdMaestro_Click()
     Bandera ocupado(m_ocupado);
     QString codigo;
     m_codigoDesconocido = false;
+    // La puesta a cero no olvida para qué código trajeron datos los servicios: si es otro,
+    // la validación quita su imagen y sus precios.
+    const QString llenado = m_llenadoPara;
     vb::EjecutarSinErrores({
         [&] { codigo = Caja(8)->text(); },
         [this] { Inicializa(); },
+        [&] { m_llenadoPara = llenado; },
         [&] { Caja(8)->setText(codigo); },
         [this] {
             // Como si se hubiera entrado con Enter: el foco que CampoValida lleva al precio no

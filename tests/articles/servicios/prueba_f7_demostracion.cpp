@@ -167,8 +167,14 @@ TEST_F(F7Demostracion, UnCodigoQueNingunServicioConoceLoDice)
 TEST_F(F7Demostracion, UnCodigoNuevoNoSeLlevaLoQueElServicioTrajoParaOtro)
 {
     BasesDelGrupo();
-    for (const int mantener : {0, 1}) {
+    const struct
+    {
+        int mantener;
+        bool f7;
+    } casos[] = {{0, false}, {1, false}, {0, true}};
+    for (const auto& [mantener, f7] : casos) {
         SCOPED_TRACE(mantener);
+        SCOPED_TRACE(f7);
         Abrir();
         ui::EstablecerValorCasilla(form->ChkLimpiar, mantener);
         Escribir(QStringLiteral("7790005000016\r"));
@@ -181,7 +187,11 @@ TEST_F(F7Demostracion, UnCodigoNuevoNoSeLlevaLoQueElServicioTrajoParaOtro)
         if (mantener)
             Guion().EsperarMsgBox(ui::vbOK)
                 .Texto(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"));
-        Escribir(QStringLiteral("7790009999983\r"));
+        if (f7)
+            Guion().EsperarMsgBox(ui::vbOK)
+                .Texto(QStringLiteral("El codigo de barras 7790009999983 no se encontro en la base maestra."));
+        Escribir(QStringLiteral("7790009999983"));
+        QTest::keyClick(Destino(), f7 ? Qt::Key_F7 : Qt::Key_Return);
         EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Texto("Codigo"), QStringLiteral("7790009999983"));
         for (int i = 0; i <= 2; ++i)
