@@ -94,6 +94,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(QString& CodigoBarra, bool, const QSt
                                 + ErrMessage);
             vb::Pasos::Salir();
         }
+        m_llenadoPara = vb::Trim(CodigoBarra);
     };
     pasos << [&] {
         if (SoloLista)
@@ -356,6 +357,7 @@ QString FrmArtAlta::ObtenerDescMaestra(QString& CodigoBarra, bool& Error, QStrin
             Etiqueta(QString::fromLatin1(c.campo))->setText(descripcion);
             CajaDesc(QString::fromLatin1(c.campo))->setText(descripcion.trimmed().isEmpty() ? QString() : descripcion);
         }
+        m_llenadoPara = vb::Trim(CodigoBarra);
         ui::EstablecerBackColor(LblProceso, kVerde);
         LblProceso->setText(QStringLiteral("Encontrado..."));
         LblProceso->repaint();

@@ -10,6 +10,7 @@
 #include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Conversiones.h"
 #include "platform/ui/ControlesVb.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/ListView.h"
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -251,7 +253,10 @@ void FrmArtAlta::CrearControles()
                               5400, 6120, 2800);
     ChkLimpiar->setChecked(true);
 
-    LblProceso = NuevaEtiqueta(this, QStringLiteral("..."), 120, 6780, 10800, 375);
+    // La línea de estado es de una línea: un texto largo (el error de un servicio) se recorta en
+    // el medio y entero se lee en su ayuda emergente.
+    LblProceso = new ui::EtiquetaRecortada(QStringLiteral("..."), this);
+    LblProceso->setGeometry(ui::RectTwips(120, 6780, 10800, 375));
     LblProceso->setObjectName(QStringLiteral("LblProceso"));
     LblProceso->setAlignment(Qt::AlignCenter);
     LblProceso->setFrameShape(QFrame::Box);
@@ -292,6 +297,10 @@ void FrmArtAlta::CrearControles()
                     {"Disponible", 1440, ui::lvwColumnRight},        {" URL", 2500, ui::lvwColumnLeft}};
     for (const auto& c : columnas)
         ListView1->AgregarColumna(QString::fromLatin1(c.titulo), c.ancho, c.alineacion);
+    // Un título más ancho que su columna termina en "…" y se lee entero en su ayuda emergente.
+    ListView1->header()->setTextElideMode(Qt::ElideRight);
+    for (int i = 0; i < ListView1->columnCount(); ++i)
+        ListView1->headerItem()->setToolTip(i, ListView1->headerItem()->text(i));
     ListView1->Evento_DblClick = [this] { ListView1_DblClick(); };
 
     CmdMaestro = NuevoBoton(this, QStringLiteral("CmdMaestro"), QStringLiteral("[F7] Obtener de Base Maestra"), 7200,
@@ -503,6 +512,7 @@ void FrmArtAlta::Inicializa()
             UltimoCosto = vb::Variant::FromCurrency(0);
             UltimaUtilidad = vb::Variant::FromCurrency(0);
         },
+        [this] { m_llenadoPara.clear(); },
     });
 }
 
@@ -636,6 +646,8 @@ void FrmArtAlta::CmdAlta_Click()
         return;
     }
     Inicializa();
+    // Lo que se mantiene es lo escrito; la imagen y las ofertas eran del producto grabado.
+    QuitarImagenYPrecios();
     ui::EstablecerBackColor(LblProceso, 0xFFFFFF);
     LblProceso->setText(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo);
     CodArtNuevo = codigoBarra;
@@ -659,9 +671,13 @@ void FrmArtAlta::CmdMaestro_Click()
     Bandera ocupado(m_ocupado);
     QString codigo;
     m_codigoDesconocido = false;
+    // La puesta a cero no olvida para qué código trajeron datos los servicios: si es otro,
+    // la validación quita su imagen y sus precios.
+    const QString llenado = m_llenadoPara;
     vb::EjecutarSinErrores({
         [&] { codigo = Caja(8)->text(); },
         [this] { Inicializa(); },
+        [&] { m_llenadoPara = llenado; },
         [&] { Caja(8)->setText(codigo); },
         [this] {
             // Como si se hubiera entrado con Enter: el foco que CampoValida lleva al precio no

@@ -218,6 +218,8 @@ private:
     void MostrarPendiente(QString& pendiente);
     // Vacía la ventana de lo que era del artículo cargado (un código de barras nuevo).
     void DejarArticuloCargado();
+    // Quita la imagen, su ruta y los precios de referencia del producto que había.
+    void QuitarImagenYPrecios();
     void AddGetPriceListItem(ui::ListView* Lista, const PriceListItem& Item);
     int IndiceIconoComercio(const QString& Clave) const { return 0; }
     QString CarpetaTemporal() const;
@@ -231,6 +233,8 @@ private:
     bool m_ocupado = false;    // un comando de grabar, cancelar o F7 está corriendo
     bool m_activando = false;
     bool m_codigoDesconocido = false; // el servicio contestó que no conoce el código de barras
+    bool m_validandoAlSalir = false;  // CampoValida corre porque el foco deja la caja
+    QString m_llenadoPara; // código de barras cuyos datos trajeron los servicios a la ventana
 };
 
 // Existe una cuenta de MA_CUENTAS por su código o su código opcional.

@@ -9,7 +9,6 @@
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Pasos.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -57,8 +56,9 @@ void FrmArtAlta::txtFields_KeyDown(int Index, int& KeyCode, int Shift)
         return;
     }
     // CampoValida pudo llevar el foco a otra caja (el precio, una descripción): ahí queda.
-    QWidget* actual = QApplication::focusWidget();
-    if (actual && actual != caja && actual->window() == window())
+    // Es el foco de esta ventana, que una caja de mensaje recién cerrada todavía no devolvió.
+    QWidget* actual = focusWidget();
+    if (actual && actual != caja)
         return;
     gControles->PasarAlSiguiente(KeyCode, caja);
 }
@@ -76,6 +76,15 @@ void FrmArtAlta::txtFields_KeyPress(int Index, int& KeyAscii)
 void FrmArtAlta::txtFields_Validate(int Index, bool& Cancel)
 {
     QLineEdit* caja = Caja(Index);
-    if (ui::CausesValidation(caja) && Index != 1)
+    if (!ui::CausesValidation(caja) || Index == 1)
+        return;
+    const bool antes = m_validandoAlSalir;
+    m_validandoAlSalir = true;
+    try {
         CampoValida(caja);
+    } catch (...) {
+        m_validandoAlSalir = antes;
+        throw;
+    }
+    m_validandoAlSalir = antes;
 }

@@ -55,9 +55,15 @@ void FrmArtAlta::AltaArticulos()
     GanchosImagenes(g.Ganchos);
     g.AltaArticulos(d);
 
+    ErrorAlGrabar = g.ErrorAlGrabar;
+    if (ErrorAlGrabar) {
+        // Nada quedó grabado: la ventana sigue como estaba (sin el código que se había sacado).
+        if (!g.CampoConError.isEmpty())
+            Caja(g.CampoConError)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ArticuloNuevo = vb::Variant(g.ArticuloNuevo);
     ModificaArticulo = g.ModificaArticulo;
-    ErrorAlGrabar = g.ErrorAlGrabar;
     CodArtNuevo = g.CodArtNuevo;
     pIdLista = g.pIdLista;
     if (!g.NroClasePrecio.isEmpty())
@@ -66,8 +72,6 @@ void FrmArtAlta::AltaArticulos()
                                        std::pair{"IdTipo", d.IdTipo}, std::pair{"IdUnidad", d.IdUnidad},
                                        std::pair{"Codigo", d.Codigo}, std::pair{"RutaImagen", d.RutaImagen}})
         Caja(QString::fromLatin1(campo))->setText(valor);
-    if (!g.CampoConError.isEmpty())
-        Caja(g.CampoConError)->setFocus(Qt::OtherFocusReason);
 }
 
 QString FrmArtAlta::ElCodigo(const QString& Tabla, QString& Valor)

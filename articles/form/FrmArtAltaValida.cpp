@@ -12,9 +12,11 @@
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Pasos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -96,23 +98,30 @@ QString FrmArtAlta::MotivoRechazo(QLineEdit* caja)
     return {};
 }
 
+void FrmArtAlta::QuitarImagenYPrecios()
+{
+    vb::EjecutarSinErrores({
+        [this] {
+            imglogo->EstablecerPicture(QPixmap());
+            imglogo->setToolTip(QString());
+        },
+        [this] { PicLogo->EstablecerPicture(QPixmap()); },
+        [this] { Caja(QStringLiteral("RutaImagen"))->clear(); },
+        [this] { ListView1->QuitarFilas(); },
+    });
+}
+
 void FrmArtAlta::DejarArticuloCargado()
 {
     // La puesta a cero de un artículo nuevo (sin mantener valores, la ventana queda vacía),
-    // con el código de barras escrito; los precios de referencia eran del otro código.
+    // con el código de barras escrito. Mantener valores guarda lo que guarda al grabar; la
+    // imagen y los precios de referencia eran del otro código.
     const QString barras = Caja(8)->text();
-    const bool vaciar = ui::ValorCasilla(ChkLimpiar) == 0;
     vb::EjecutarSinErrores({
         [this] { Inicializa(); },
         [&] { Caja(8)->setText(barras); },
-        [&] {
-            if (vaciar) {
-                imglogo->EstablecerPicture(QPixmap());
-                imglogo->setToolTip(QString());
-            }
-        },
-        [this] { ListView1->QuitarFilas(); },
     });
+    QuitarImagenYPrecios();
     ModificaArticulo = false;
 }
 
@@ -128,6 +137,8 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
     bool encontrado = false;
     QString descripcion, tabla, columna;
     ado::Recordset rs;
+    // Al dejar la caja con Tab o el mouse el foco va donde el usuario lo llevó.
+    QPointer<QWidget> destino = m_validandoAlSalir ? QApplication::focusWidget() : nullptr;
 
     // 340 (un elemento que el arreglo no tiene) sigue; lo demás, a la caja de la capa de datos.
     vb::Pasos pasos([](const vb::VbError& error, int) -> int {
@@ -169,8 +180,10 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
             ModificaArticulo = true;
         };
         pasos << [&] {
-            // Un código nuevo tras un artículo cargado empieza otro artículo.
-            if (!recortado.isEmpty() && !encontrado && ModificaArticulo)
+            // Un código nuevo tras un artículo cargado, o tras los datos que los servicios
+            // trajeron para otro código, empieza otro artículo.
+            const bool deOtro = !m_llenadoPara.isEmpty() && m_llenadoPara != recortado;
+            if (!recortado.isEmpty() && !encontrado && (ModificaArticulo || deOtro))
                 DejarArticuloCargado();
         };
         pasos << [&] {
@@ -203,7 +216,12 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
             if (!PicLogo->TienePicture() && ui::ValorCasilla(ChkBuscarImagen) != 0)
                 DescargarImagen();
         };
-        pasos << [&] { Caja(QStringLiteral("Precio"))->setFocus(Qt::OtherFocusReason); };
+        pasos << [&] {
+            if (destino && destino->window() == window() && destino->isVisible() && destino->isEnabled())
+                destino->setFocus(Qt::OtherFocusReason);
+            else
+                Caja(QStringLiteral("Precio"))->setFocus(Qt::OtherFocusReason);
+        };
     } else if (Es(campo, "Utl_P1")) {
         pasos << [&] {
             if (!Grabando)
@@ -241,10 +259,15 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
             tabla = QStringLiteral("v_ta_rubros");
             columna = QStringLiteral("idRubro");
         }
+        // Un código en blanco no se busca ni mueve el foco.
         pasos << [&] {
+            if (recortado.isEmpty())
+                return;
             encontrado = gDBPrincipal->ExisteEnTabla(tabla, texto, columna, &rsRelacion, vb::Variant(8), QString(), true);
         };
         pasos << [&] {
+            if (recortado.isEmpty())
+                return;
             if (encontrado) {
                 const QString descripcion = vb::CStr(rsRelacion.Fields["Descripcion"].Value());
                 Etiqueta(columna)->setText(descripcion);

@@ -77,8 +77,9 @@ QString Candidato(const QString& tabla, const QString& col, QChar clase)
     }
     const QString texto = vb::CStr(*maximo);
     QString candidato;
+    // La clase en blanco se lee con indulgencia: "  UD" cuenta como 0.
     if (blanco)
-        candidato = QLatin1Char(' ') + Numero(vb::CDbl(gUtil->TextoAMoneda(vb::Variant(texto))) + 1);
+        candidato = QLatin1Char(' ') + Numero(Indulgente(texto) + 1);
     else if (digito)
         candidato = Numero(Estricto(texto) + 1);
     else

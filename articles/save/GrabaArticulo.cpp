@@ -222,9 +222,15 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
     bool pesado = false;
     bool grabado = false;
     ErrorAlGrabar = false;
+    bool calculandoCodigos = false;
     auto& interaccion = ui::Interaction();
-    vb::Pasos pasos([](const vb::VbError& error, int) {
-        return TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("AltaArticulos"));
+    vb::Pasos pasos([&](const vb::VbError& error, int) {
+        const int respuesta = TratamientoErroresGlobal(error, std::nullopt, QStringLiteral("AltaArticulos"));
+        // Sin su código (el del artículo o el de un rubro, marca o unidad) no se graba nada:
+        // Ignorar no sigue con un código en blanco.
+        if (calculandoCodigos && respuesta == vb::Pasos::Ignorar)
+            return 3;
+        return respuesta;
     });
     pasos << [&] {
         V = ClasePrecio(QStringLiteral("ClasePrecioVenta"));
@@ -292,6 +298,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
     };
     pasos << [&] {
         CodArtNuevo.clear();
+        calculandoCodigos = true;
         codigo25 = NuevoCodigo(d);
     };
     pasos << [&] {
@@ -315,6 +322,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
         d.IdRubro = CodigoAncho(rubro, 4);
         d.IdTipo = CodigoAncho(tipo, 4);
         d.IdUnidad = CodigoAncho(unidad, 4);
+        calculandoCodigos = false;
     };
     pasos << [&] {
         lote.clear();
@@ -373,6 +381,11 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
         CodArtNuevo = codigo25;
     };
     pasos << [&] {
+        // Un lote que no quedó grabado no es una grabación, conteste lo que conteste el usuario.
+        if (!grabado) {
+            ErrorAlGrabar = true;
+            vb::Pasos::Salir();
+        }
         if (d.HayImagen && vb::Trim(d.RutaImagen).isEmpty() && Ganchos.BorraImagenes)
             Ganchos.BorraImagenes(CarpetaImagenes, vb::Trim(codigo25));
         if (imagenCopiada)

@@ -83,11 +83,15 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
     const QString texto = QStringLiteral("'");
     const QString numero = QStringLiteral("@");
 
+    bool calculandoCodigos = false;
     vb::Pasos pasos([&](const vb::VbError& error, int) -> int {
         gUtil->PunteroEspera(false);
         ErrorAlGrabar = true;
         const QString campo = QString::fromLatin1(kCampos.at(static_cast<std::size_t>(indice) % kCampos.size()));
         const short respuesta = MensajeErrorActualizar(error, vb::Variant(campo));
+        // Sin el código de un rubro, marca o unidad no se graba nada: Ignorar no sigue con él en blanco.
+        if (calculandoCodigos && respuesta == vb::Pasos::Ignorar)
+            return 3;
         if (respuesta == vb::Pasos::Reintentar || respuesta == vb::Pasos::Ignorar || respuesta == 3)
             return respuesta;
         CampoConError = campo;
@@ -116,11 +120,13 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
         NroClasePrecio = n;
     };
     pasos << [&] {
+        calculandoCodigos = true;
         rubro = CodigoEscrito(QStringLiteral("v_ta_rubros"), d.IdRubro, d.DescRubro);
         tipo = CodigoEscrito(QStringLiteral("V_TA_TipoArticulo"), d.IdTipo, d.DescTipo);
         unidad = CodigoEscrito(QStringLiteral("v_ta_unidad"), d.IdUnidad, d.DescUnidad);
         if (unidad.isEmpty())
             unidad = QStringLiteral("UD");
+        calculandoCodigos = false;
     };
     pasos << [&] {
         d.IdRubro = gUtil->FormatoCodigo(vb::Variant(rubro), 4);

@@ -128,6 +128,10 @@ bool EventosFormularioVb::eventFilter(QObject* objeto, QEvent* evento)
         auto* k = static_cast<QKeyEvent*>(evento);
         if (TeclaAtendida(k))
             break;
+        // La tecla de otra ventana (una caja de mensaje o un diálogo hijo del formulario) es
+        // sólo de esa ventana.
+        if (auto* w = qobject_cast<QWidget*>(objeto); !w || !m_formulario || w->window() != m_formulario->window())
+            break;
         MarcarTeclaAtendida(k);
         const int codigo = CodigoTeclaVb(k);
         const int shift = ShiftVb(k->modifiers());

@@ -1,7 +1,8 @@
 #pragma once
 // Comportamiento de formulario de VB para cualquier formulario de Qt:
 //  - KeyPreview: el KeyDown del formulario ve cada tecla antes que el control con el
-//    foco, una sola vez, y la tecla sigue hacia el control;
+//    foco, una sola vez, y la tecla sigue hacia el control; las teclas de otra ventana
+//    (una caja de mensaje hija del formulario) no las ve;
 //  - Validate con CausesValidation: al salir el foco de un control que se valida hacia
 //    uno cuyo CausesValidation es verdadero corre su Validate; Cancel devuelve el foco;
 //  - GotFocus y LostFocus de los controles, en el orden de VB (Validate antes que LostFocus);

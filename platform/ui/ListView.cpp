@@ -4,6 +4,8 @@
 #include "platform/vb/VbError.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QVariant>
 #include <algorithm>
 
@@ -171,10 +173,42 @@ bool ListItem::operator<(const QTreeWidgetItem& otro) const
     return QString::compare(text(c), otro.text(c), Qt::CaseInsensitive) < 0;
 }
 
+// ------------------------------------------------------------- CabeceraListView
+
+CabeceraListView::CabeceraListView(QWidget* padre) : QHeaderView(Qt::Horizontal, padre) {}
+
+QString CabeceraListView::Recortar(const QString& texto, QStyleOptionHeader opcion, int logico) const
+{
+    if (textElideMode() == Qt::ElideNone)
+        return texto;
+    opcion.rect = QRect(0, 0, sectionSize(logico), height());
+    const QRect lugar = style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, this);
+    const int margen = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, this);
+    const int ancho = lugar.width() - margen;
+    if (opcion.fontMetrics.horizontalAdvance(texto) <= ancho)
+        return texto;
+    return opcion.fontMetrics.elidedText(texto, textElideMode(), ancho);
+}
+
+QString CabeceraListView::TextoMostrado(int logico) const
+{
+    QStyleOptionHeader opcion;
+    initStyleOption(&opcion);
+    initStyleOptionForIndex(&opcion, logico);
+    return opcion.text;
+}
+
+void CabeceraListView::initStyleOptionForIndex(QStyleOptionHeader* opcion, int logico) const
+{
+    QHeaderView::initStyleOptionForIndex(opcion, logico);
+    opcion->text = Recortar(opcion->text, *opcion, logico);
+}
+
 // -------------------------------------------------------------------- ListView
 
 ListView::ListView(QWidget* padre) : ArbolVb(padre)
 {
+    setHeader(new CabeceraListView(this));
     setProperty("TipoVb", QStringLiteral("ListView"));
     setRootIsDecorated(false);
     setItemsExpandable(false);

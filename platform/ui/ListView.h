@@ -6,6 +6,7 @@
 #include "platform/ui/ArbolVb.h"
 
 #include <QString>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <functional>
@@ -81,6 +82,23 @@ private:
     void ComprobarSubItem(int i) const;
     ListView* m_lista;
     QString m_clave;
+};
+
+// Encabezado de un ListView que respeta textElideMode: un título más ancho que su columna se
+// dibuja recortado ("…") en lugar de cortado por el borde (los alineados a la derecha perdían
+// el principio). Con Qt::ElideNone (lo que trae) se dibuja como siempre.
+class CabeceraListView : public QHeaderView
+{
+public:
+    explicit CabeceraListView(QWidget* padre = nullptr);
+    // El título de la columna tal como se dibuja con su ancho de ahora.
+    QString TextoMostrado(int logico) const;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* opcion, int logico) const override;
+
+private:
+    QString Recortar(const QString& texto, QStyleOptionHeader opcion, int logico) const;
 };
 
 class ListView : public ArbolVb

@@ -437,7 +437,7 @@ TEST_F(AltaArticulo, LaImagenGuardadaSeLeeDesdeLaCarpetaDelPrograma)
     ASSERT_NE(QDir::current().canonicalPath(), QDir(vb::App::Path()).canonicalPath());
 
     Abrir(true); // queda en pantalla tras grabar
-    form->ChkLimpiar->click(); // mantener valores: el artículo siguiente lleva la misma imagen
+    form->ChkLimpiar->click(); // mantener valores: la imagen no pasa sola al artículo siguiente
     const QString noExiste = QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!");
     Guion().EsperarMsgBox(ui::vbOK).Texto(noExiste);
     Entrar("Codigo", QStringLiteral("7790009000012"));
@@ -446,24 +446,34 @@ TEST_F(AltaArticulo, LaImagenGuardadaSeLeeDesdeLaCarpetaDelPrograma)
     form->CmdBuscar1->click();
     form->CmdAlta_Click();
     ASSERT_FALSE(form->ErrorAlGrabar);
-    ASSERT_EQ(Texto("RutaImagen"), QStringLiteral("IMAGENES/124.jpg"));
+    ASSERT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(
+                           QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'")
+                               .arg(QStringLiteral("124").rightJustified(25)))
+                           .Fields[0]
+                           .Value()),
+              QStringLiteral("IMAGENES/124.jpg"));
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+    EXPECT_FALSE(form->imglogo->TienePicture());
 
+    // El artículo guardado, cargado otra vez y grabado: su imagen se lee por la ruta relativa
+    // guardada, desde la carpeta del programa.
     Guion().Limpiar();
-    Guion().EsperarMsgBox(ui::vbOK).Texto(noExiste);
-    Entrar("Codigo", QStringLiteral("7790009000029"));
-    Caja("Descripcion")->setText(QStringLiteral("SEGUNDO"));
+    Entrar("Codigo", QStringLiteral("7790009000012"));
+    ASSERT_EQ(Texto("RutaImagen"), QStringLiteral("IMAGENES/124.jpg"));
+    ASSERT_TRUE(form->imglogo->TienePicture());
+    Caja("Descripcion")->setText(QStringLiteral("PRIMERO CAMBIADO"));
     form->CmdAlta_Click();
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(form->ErrorAlGrabar);
     EXPECT_EQ(vb::CStr(gDBPrincipal->gCnn->Execute(
                            QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IdArticulo = '%1'")
-                               .arg(QStringLiteral("125").rightJustified(25)))
+                               .arg(QStringLiteral("124").rightJustified(25)))
                            .Fields[0]
                            .Value()),
-              QStringLiteral("IMAGENES/125.jpg"));
+              QStringLiteral("IMAGENES/124.jpg"));
     const QDir programa(vb::App::Path());
-    EXPECT_EQ(QImage(programa.filePath(QStringLiteral("IMAGENES/125.jpg"))).size(), QSize(64, 32));
-    EXPECT_TRUE(QFile::exists(programa.filePath(QStringLiteral("IMAGENES/thumbs4/125.bmp"))));
+    EXPECT_EQ(QImage(programa.filePath(QStringLiteral("IMAGENES/124.jpg"))).size(), QSize(64, 32));
+    EXPECT_TRUE(QFile::exists(programa.filePath(QStringLiteral("IMAGENES/thumbs4/124.bmp"))));
 }
 
 TEST_F(AltaArticulo, PonerCodigo)

@@ -61,6 +61,31 @@ TEST_F(PruebaAlta, CodigoNuevo)
     EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(PruebaAlta, UnCodigoQueNoSePuedeCalcularNoGrabaNadaContesteLoQueConteste)
+{
+    // El único código de marcas no es un número: el código de la marca nueva no se puede leer.
+    Ejecutar(QStringLiteral("DELETE FROM V_TA_TIPOARTICULO"));
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (idTipo, Descripcion) VALUES ('1A2B', 'RARA')"));
+    const QString articulos = Cuenta("V_MA_ARTICULOS");
+    for (const int respuesta : {ui::vbAbort, ui::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        DatosArticulo d = Nuevo();
+        d.Codigo = QStringLiteral("7790009999969");
+        d.IdTipo.clear();
+        d.DescTipo = QStringLiteral("MARCA NUEVA");
+        Guion().EsperarMsgBox(respuesta);
+        g.AltaArticulos(d);
+        ASSERT_EQ(Guion().Cajas().size(), 1u);
+        EXPECT_TRUE(Guion().Cajas().front().texto.contains(QStringLiteral("(13)")));
+        Guion().Limpiar();
+        EXPECT_TRUE(g.ErrorAlGrabar);
+        EXPECT_TRUE(g.CodArtNuevo.isEmpty());
+        EXPECT_EQ(Cuenta("V_MA_ARTICULOS"), articulos);
+        EXPECT_EQ(Cuenta("V_TA_TIPOARTICULO"), QStringLiteral("1"));
+        EXPECT_EQ(Cuenta("V_TA_RUBROS"), QStringLiteral("3"));
+    }
+}
+
 TEST_F(PruebaAlta, ArticuloNuevoConRubroNuevoEnUnLote)
 {
     QStringList estados;

@@ -46,6 +46,9 @@ TEST_F(EntornoCodigo, CodigoNuevoPorClases)
         {"1000", "1001"},
         {"1005|1002", "1006"},
         {"  12|   3", " 013"},
+        // La clase en blanco lee su mayor con indulgencia: letras sin número cuentan como 0.
+        {"  UD|  KG", " 001"},
+        {"  UD| 001", " 002"},
         {"1999", "2000"},
         {"1999|2999|3999|4999|5999|6999|7999|8999|9999|A999", "B001"},
     };

@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,36 @@ TEST_F(FormularioVb, ValidateAntesDeLostFocusSoloHaciaUnControlQueValida)
     EXPECT_EQ(orden, (QStringList{"validate"}));
     EXPECT_EQ(QApplication::focusWidget(), a);
     EXPECT_FALSE(eventos->ValidarControlActivo());
+}
+
+TEST_F(FormularioVb, LasTeclasDeUnaCajaHijaDelFormularioSonSoloDeLaCaja)
+{
+    QStringList vistas;
+    eventos->VistaPreviaTeclas([&](int codigo, int) { vistas << QString::number(codigo); });
+    // Una caja de mensaje hija del formulario, contestada con Esc y con Enter desde el teclado.
+    for (const int tecla : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(tecla);
+        vistas.clear();
+        QMessageBox caja(QMessageBox::Information, QStringLiteral("Aviso"), QStringLiteral("Texto"),
+                         QMessageBox::Ok, form.get());
+        bool vista = false;
+        QTimer::singleShot(0, &caja, [&] {
+            vista = caja.isVisible();
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == &caja ? foco : static_cast<QWidget*>(&caja),
+                            Qt::Key(tecla));
+        });
+        caja.exec();
+        EXPECT_TRUE(vista);
+        EXPECT_FALSE(caja.isVisible());
+        EXPECT_EQ(vistas, QStringList());
+    }
+    // El formulario sigue viendo las teclas de sus controles.
+    vistas.clear();
+    QApplication::setActiveWindow(form.get());
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_EQ(vistas, QStringList({"27"}));
 }
 
 TEST_F(FormularioVb, ElementoQueNoExisteDaError340)

@@ -1,0 +1,199 @@
+// Ventana de alta de artículos manejada como la maneja el usuario: teclas y clics en la
+// ventana, cajas de mensaje de verdad, y las filas que deja la grabación.
+#include "tests/articles/form/EntornoArticulo.h"
+
+#include "platform/kirovex2/AyudaControles.h"
+#include "platform/ui/InteraccionQt.h"
+#include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Conversiones.h"
+
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+
+using ui::Guion;
+
+namespace {
+
+class TecladoArticulo : public EntornoArticulo
+{
+protected:
+    // Donde va lo que el usuario escribe: el control con el foco de la ventana activa.
+    QWidget* Destino() const
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco : form->focusWidget();
+    }
+    // Teclea el texto en el control con el foco; "\r" es Enter.
+    void Escribir(const QString& texto)
+    {
+        for (const QChar c : texto) {
+            if (c == u'\r')
+                QTest::keyClick(Destino(), Qt::Key_Return);
+            else
+                QTest::keyClicks(Destino(), QString(c));
+        }
+    }
+    void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(Destino(), tecla, mod); }
+    void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
+
+    // Nombre de la caja con el foco: su DataField ("desc " delante en las descripciones).
+    QString Nombre(QWidget* w) const
+    {
+        if (!w)
+            return QStringLiteral("<ninguno>");
+        const QString campo = kirovex2::AyudaControles::CampoDe(w);
+        if (form->TxtDesc.contains(w))
+            return QStringLiteral("desc ") + campo;
+        return campo.isEmpty() ? w->objectName() : campo;
+    }
+
+    static QString Leer(const QString& sentencia)
+    {
+        ado::Recordset rs = gDBPrincipal->gCnn->Execute(sentencia);
+        return rs.EOF() ? QStringLiteral("<ninguna>") : vb::CStr(gUtil->ValorNoNulo(rs.Fields[0].Value()));
+    }
+    static QString DelArticulo(const char* columna, const char* barras)
+    {
+        return Leer(QStringLiteral("SELECT %1 FROM V_MA_ARTICULOS WHERE LTRIM(CodigoBarra) = '%2'")
+                        .arg(QString::fromLatin1(columna), QString::fromLatin1(barras)));
+    }
+};
+
+// Contesta la próxima caja de mensaje con una tecla, en su propio lazo, como lo haría el usuario.
+void ContestarCaja(Qt::Key tecla, QString* texto, int nivel = QThread::currentThread()->loopLevel(), int intentos = 500)
+{
+    QTimer::singleShot(10, [=] {
+        if (QThread::currentThread()->loopLevel() > nivel) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* caja = qobject_cast<QMessageBox*>(w);
+                if (!caja || !caja->isVisible())
+                    continue;
+                *texto = caja->text();
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco && foco->window() == caja ? foco : static_cast<QWidget*>(caja), tecla);
+                return;
+            }
+        }
+        if (intentos > 0)
+            ContestarCaja(tecla, texto, nivel, intentos - 1);
+    });
+}
+
+TEST_F(TecladoArticulo, UnCodigoVacioNoSeBuscaYElClicQuedaDondeSeHizo)
+{
+    Abrir();
+    const QString marcas = Leer(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO"));
+    Escribir(QStringLiteral("7790009999976\r"));
+    ASSERT_EQ(Foco(), Caja("Precio"));
+    Clic(Caja("Descripcion"));
+    Escribir(QStringLiteral("LAVANDINA 1 LT"));
+    Clic(Caja("IdRubro"));
+    Escribir(QStringLiteral("3\r"));
+    EXPECT_EQ(Desc(0), QStringLiteral("LIMPIEZA"));
+    // Enter deja el foco en la marca vacía; el usuario hace clic en el precio y escribe en él.
+    ASSERT_EQ(Foco(), Caja("IdTipo"));
+    Clic(Caja("Precio"));
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("Precio"));
+    Escribir(QStringLiteral("250\r"));
+    EXPECT_EQ(Desc(1), QString());
+    Pulsar(Qt::Key_F2);
+
+    EXPECT_TRUE(Guion().Cajas().empty());
+    EXPECT_FALSE(form->ErrorAlGrabar);
+    EXPECT_TRUE(form->LblProceso->text().startsWith(QStringLiteral("Se ha grabado correctamente el articulo ")));
+    EXPECT_EQ(DelArticulo("Descripcion", "7790009999976"), QStringLiteral("LAVANDINA 1 LT"));
+    EXPECT_EQ(vb::CDbl(vb::Variant(DelArticulo("Precio1", "7790009999976"))), 250.0);
+    EXPECT_EQ(DelArticulo("LTRIM(IdRubro)", "7790009999976"), QStringLiteral("3"));
+    EXPECT_EQ(DelArticulo("LTRIM(IdTipo)", "7790009999976"), QString());
+    EXPECT_EQ(vb::CDbl(vb::Variant(Leer(QStringLiteral("SELECT p.PRECIO1 FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a ON "
+                                                      "a.IdArticulo = p.IdArticulo WHERE LTRIM(a.CodigoBarra) = "
+                                                      "'7790009999976'")))),
+              250.0);
+    // Ninguna marca nueva.
+    EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), marcas);
+}
+
+TEST_F(TecladoArticulo, TabYShiftTabLleganATodasLasCajas)
+{
+    Abrir();
+    Escribir(QStringLiteral("7790009999976\r"));
+    ASSERT_EQ(Foco(), Caja("Precio"));
+    QStringList atras;
+    for (int i = 0; i < 9; ++i) {
+        Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        atras << Nombre(Foco());
+    }
+    EXPECT_EQ(atras, QStringList({"TasaIVA", "Utl_P1", "Costo", "IdTipo", "IdRubro", "IdUnidad", "Descripcion",
+                                  "IdArticulo", "Codigo"}));
+    QStringList adelante;
+    for (int i = 0; i < 15; ++i) {
+        Pulsar(Qt::Key_Tab);
+        adelante << Nombre(Foco());
+    }
+    EXPECT_EQ(adelante,
+              QStringList({"IdArticulo", "Descripcion", "IdUnidad", "IdRubro", "IdTipo", "Costo", "Utl_P1", "TasaIVA",
+                           "Precio", "CuentaProveedor", "CodigoArtProveedor", "desc IdRubro", "desc idTipo",
+                           "desc IdUnidad", "Codigo"}));
+    EXPECT_TRUE(Guion().Cajas().empty());
+    // Enter sigue llevando del código de barras al precio.
+    Escribir(QStringLiteral("\r"));
+    EXPECT_EQ(Foco(), Caja("Precio"));
+}
+
+TEST_F(TecladoArticulo, LasTeclasDelAvisoDeProductoInexistenteSonDelAviso)
+{
+    ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
+    Abrir();
+    ui::EstablecerValorCasilla(form->ChkLimpiar, 1);
+    for (const Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(tecla);
+        QApplication::setActiveWindow(form.get());
+        Clic(Caja("Codigo"));
+        QString texto;
+        ContestarCaja(tecla, &texto);
+        Escribir(QStringLiteral("7790009999990\r"));
+        EXPECT_EQ(texto, QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->Descargada());
+        EXPECT_EQ(Nombre(form->focusWidget()), QStringLiteral("Precio"));
+    }
+}
+
+TEST_F(TecladoArticulo, UnErrorAlGrabarNoGrabaNadaYLaVentanaQuedaComoEstaba)
+{
+    // Una marca cuyo código no se puede calcular: el único código de la tabla no es un número.
+    Ejecutar(QStringLiteral("DELETE FROM V_TA_TIPOARTICULO"));
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (idTipo, Descripcion) VALUES ('1A2B', 'RARA')"));
+    const QString articulos = Leer(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"));
+    for (const int respuesta : {ui::vbAbort, ui::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        Abrir();
+        Escribir(QStringLiteral("7790009999969\r"));
+        Clic(Caja("Descripcion"));
+        Escribir(QStringLiteral("ESPONJA"));
+        Clic(form->TxtDesc.at(1));
+        Escribir(QStringLiteral("MARCA NUEVA"));
+        Guion().EsperarMsgBox(respuesta);
+        Pulsar(Qt::Key_F2);
+        ASSERT_EQ(Guion().Cajas().size(), 1u);
+        EXPECT_TRUE(Guion().Cajas().front().texto.contains(QStringLiteral("(13)"))) << Guion().Cajas().front().texto.toStdString();
+        Guion().Limpiar();
+        EXPECT_TRUE(form->ErrorAlGrabar);
+        EXPECT_FALSE(form->pAceptar);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Texto("IdArticulo"), QString());
+        EXPECT_EQ(Texto("IdTipo"), QString());
+        EXPECT_EQ(Texto("IdUnidad"), QString());
+        EXPECT_EQ(Texto("Descripcion"), QStringLiteral("ESPONJA"));
+        EXPECT_EQ(Desc(1), QStringLiteral("MARCA NUEVA"));
+        EXPECT_NE(form->LblProceso->text().left(20), QStringLiteral("Se ha grabado correc"));
+        EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")), articulos);
+        EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), QStringLiteral("1"));
+    }
+}
+
+} // namespace
