@@ -232,10 +232,11 @@ protected:
         // todavía espera para entrar en ella.
         bool detras = false;
         if (!enTurno)
-            detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja();
+            detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
         Retenido r;
+        r.orden = m_orden++;
         r.receptor = receptor;
         // Lo de un turno espera al trabajo que lo cedió (en una espera con bucle, un nivel más
         // afuera que el bucle que la recibió).
@@ -280,13 +281,16 @@ private:
         std::unique_ptr<EventoRetenido> evento;
         // Bucle en el que se entrega, o uno más afuera.
         int nivel = 0;
+        quint64 orden = 0;
     };
 
-    // Una entrega en curso: su bucle y la ventana modal que había al empezar.
+    // Una entrega en curso: su bucle, la ventana modal que había al empezar y el orden de lo
+    // primero que se retuvo después de empezar.
     struct Pasada
     {
         int nivel = 0;
         QPointer<QWidget> modal;
+        quint64 limite = 0;
     };
 
     explicit Retenedor(QObject* padre) : QObject(padre)
@@ -327,17 +331,21 @@ private:
         return !TurnoAbiertoHasta(actual) && (r.nivel >= actual || !QApplication::activeModalWidget());
     }
 
-    // Lo que la primera de las entregas en curso iba a entregar.
-    bool ParaLaCaja(const Retenido& r) const
+    // Va a la caja abierta en el bucle actual lo que la primera de las entregas en curso iba a
+    // entregar; de lo retenido después, sólo lo de la caja (lo retenido en los turnos del trabajo
+    // que abrió la caja espera a que ese trabajo vuelva).
+    bool ParaLaCaja(const Retenido& r, int actual) const
     {
         const Pasada& primera = m_pasadas.front();
+        if (r.orden >= primera.limite)
+            return r.nivel >= actual;
         return r.nivel >= primera.nivel || !primera.modal;
     }
 
-    bool HayParaLaCaja() const
+    bool HayParaLaCaja(int actual) const
     {
         for (const Retenido& r : m_cola)
-            if (ParaLaCaja(r))
+            if (ParaLaCaja(r, actual))
                 return true;
         return false;
     }
@@ -390,7 +398,7 @@ private:
             }
         }
         m_esperasCaja = 0;
-        m_pasadas.push_back({actual, QApplication::activeModalWidget()});
+        m_pasadas.push_back({actual, QApplication::activeModalWidget(), m_orden});
         struct Marca
         {
             std::vector<Pasada>& pasadas;
@@ -402,7 +410,7 @@ private:
             if (caja && QApplication::activeModalWidget() != caja)
                 break;
             auto it = m_cola.begin();
-            while (it != m_cola.end() && !(caja ? ParaLaCaja(*it) : Entregable(*it, actual)))
+            while (it != m_cola.end() && !(caja ? ParaLaCaja(*it, actual) : Entregable(*it, actual)))
                 ++it;
             if (it == m_cola.end())
                 break;
@@ -444,6 +452,7 @@ private:
     std::vector<Turno> m_turnos;
     std::deque<Retenido> m_cola;
     std::vector<Pasada> m_pasadas;
+    quint64 m_orden = 0;
     int m_esperasCaja = 0;
     bool m_pedido = false;
     QTimer m_reintento;

@@ -386,3 +386,38 @@ TEST(EntradaRetenida, LasTeclasTrasLaQueAbreUnaCajaVanALaCaja)
     EXPECT_EQ(atajos, 0);
     EXPECT_EQ(ui::EntradaRetenida(), 0);
 }
+
+// Lo que se escribe mientras cede el turno el trabajo que empezó una tecla retenida (una consulta
+// con sus esperas) no entra en la caja que ese trabajo abre después: espera a que el trabajo vuelva.
+TEST(EntradaRetenida, LoEscritoEnLaEsperaDeUnaTeclaEntregadaNoEntraEnLaCajaQueAbre)
+{
+    Ventana v;
+    Activar(v.ventana.get());
+    QString enLaCaja = QStringLiteral("?");
+    AlPulsar alPulsar(v.caja, Qt::Key_F3, [&] {
+        {
+            ui::TurnoSinEntrada espera(true);
+            QEventLoop bucle;
+            QTimer::singleShot(0, [&] {
+                QTest::keyClick(v.Handle(), 'a');
+                QTest::keyClick(v.Handle(), 'b');
+            });
+            QTimer::singleShot(30, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        QDialog caja(v.ventana.get());
+        auto* texto = new QLineEdit(&caja);
+        (new QVBoxLayout(&caja))->addWidget(texto);
+        texto->setFocus();
+        QTimer::singleShot(150, &caja, [&] {
+            enLaCaja = texto->text();
+            caja.accept();
+        });
+        caja.exec();
+    });
+    QTimer::singleShot(0, [&] { QTest::keyClick(v.Handle(), Qt::Key_F3); });
+    ui::DoEvents();
+    HastaQuieto();
+    EXPECT_EQ(enLaCaja, QString());
+    EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
+}
