@@ -3,16 +3,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+// Sólo la marca de evento del sistema de ventanas (una clase amiga de QEvent, en línea): nada
+// de la biblioteca de pruebas se enlaza.
+#include <QtTest/qtestspontaneevent.h>
 #include <deque>
 #include <memory>
 #include <vector>
