@@ -2,11 +2,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+// Sólo la marca de evento del sistema de ventanas (una clase amiga de QEvent, en línea): nada
+// de la biblioteca de pruebas se enlaza.
+#include <QtTest/qtestspontaneevent.h>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -18,6 +26,8 @@ namespace {
 const QEvent::Type kPedidoEntrega = static_cast<QEvent::Type>(QEvent::registerEventType());
 // Reintento de lo que no se pudo entregar (el bucle que lo recibió está tapado por otro).
 constexpr int kReintentoMs = 20;
+// Reintentos que se espera a que una caja abierta por lo entregado sea la ventana activa.
+constexpr int kEsperasCaja = 10;
 
 bool EsEntrada(QEvent::Type tipo)
 {
@@ -42,6 +52,132 @@ bool VaAlFoco(QEvent::Type tipo)
     return tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::InputMethod;
 }
 
+// Teclas, también la de un atajo.
+bool EsTecla(QEvent::Type tipo)
+{
+    return VaAlFoco(tipo) || tipo == QEvent::Shortcut;
+}
+
+// Ventana (de widgets) de un destino: la de un QWindow, la del control o la del dueño de un atajo.
+QWidget* VentanaDe(QObject* destino)
+{
+    if (auto* w = qobject_cast<QWindow*>(destino)) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == w)
+                return t;
+        return nullptr;
+    }
+    for (QObject* o = destino; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<QWidget*>(o)->window();
+    return nullptr;
+}
+
+// Una ventana cerrada u oculta pierde su entrada, como una destruida.
+bool Mostrada(QObject* destino)
+{
+    if (auto* w = qobject_cast<QWindow*>(destino))
+        return w->isVisible();
+    QWidget* ventana = VentanaDe(destino);
+    return !ventana || ventana->isVisible();
+}
+
+// Un evento retenido. Un clic o una rueda se guardan por sus valores y se arman al entregarse:
+// en Qt un evento de puntero comparte su punto con el del dispositivo, que cambia con cada evento
+// nuevo (la suelta guardada perdería su lugar en la ventana). Lo que vino del sistema de ventanas
+// sigue marcado así al entregarse: un clic así da el foco.
+class EventoRetenido
+{
+public:
+    explicit EventoRetenido(const QEvent* evento) : m_tipo(evento->type()), m_espontaneo(evento->spontaneous())
+    {
+        switch (m_tipo) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: {
+            const auto* puntero = static_cast<const QSinglePointEvent*>(evento);
+            m_lugar = puntero->position();
+            m_lugarEscena = puntero->scenePosition();
+            m_lugarGlobal = puntero->globalPosition();
+            m_boton = puntero->button();
+            m_botones = puntero->buttons();
+            m_modificadores = puntero->modifiers();
+            m_momento = puntero->timestamp();
+            m_dispositivo = puntero->pointingDevice();
+            if (m_tipo == QEvent::Wheel) {
+                const auto* rueda = static_cast<const QWheelEvent*>(evento);
+                m_pixeles = rueda->pixelDelta();
+                m_angulo = rueda->angleDelta();
+                m_fase = rueda->phase();
+                m_invertida = rueda->inverted();
+            }
+            break;
+        }
+        default:
+            m_copia.reset(evento->clone());
+        }
+    }
+
+    QEvent::Type Tipo() const { return m_tipo; }
+    // El evento guardado tal cual (teclas, atajos); nulo para los de puntero.
+    const QEvent* Guardado() const { return m_copia.get(); }
+
+    // El evento para entregar ahora.
+    std::unique_ptr<QEvent> Armar() const
+    {
+        std::unique_ptr<QEvent> evento;
+        if (m_copia) {
+            evento.reset(m_copia->clone());
+            return evento;
+        }
+        if (m_tipo == QEvent::Wheel)
+            evento = std::make_unique<QWheelEvent>(m_lugar, m_lugarGlobal, m_pixeles, m_angulo, m_botones,
+                                                   m_modificadores, m_fase, m_invertida,
+                                                   Qt::MouseEventNotSynthesized, m_dispositivo);
+        else
+            evento = std::make_unique<QMouseEvent>(m_tipo, m_lugar, m_lugarEscena, m_lugarGlobal, m_boton,
+                                                   m_botones, m_modificadores, m_dispositivo);
+        static_cast<QInputEvent*>(evento.get())->setTimestamp(m_momento);
+        if (m_espontaneo)
+            QSpontaneKeyEvent::setSpontaneous(evento.get());
+        return evento;
+    }
+
+private:
+    QEvent::Type m_tipo;
+    bool m_espontaneo;
+    std::unique_ptr<QEvent> m_copia;
+    QPointF m_lugar, m_lugarEscena, m_lugarGlobal;
+    Qt::MouseButton m_boton = Qt::NoButton;
+    Qt::MouseButtons m_botones;
+    Qt::KeyboardModifiers m_modificadores;
+    quint64 m_momento = 0;
+    const QPointingDevice* m_dispositivo = nullptr;
+    QPoint m_pixeles, m_angulo;
+    Qt::ScrollPhase m_fase = Qt::NoScrollPhase;
+    bool m_invertida = false;
+};
+
+// Copia de una tecla para la caja: no espontánea, así pasa por los atajos de la caja como una
+// escrita en ella. La de un atajo de otra ventana vuelve a ser su tecla.
+std::unique_ptr<QEvent> TeclaParaLaCaja(const QEvent* evento)
+{
+    if (evento->type() == QEvent::Shortcut) {
+        const QKeySequence secuencia = static_cast<const QShortcutEvent*>(evento)->key();
+        if (secuencia.isEmpty())
+            return nullptr;
+        const QKeyCombination combinacion = secuencia[0];
+        return std::make_unique<QKeyEvent>(QEvent::KeyPress, int(combinacion.key()),
+                                           combinacion.keyboardModifiers());
+    }
+    if (evento->type() == QEvent::InputMethod)
+        return std::unique_ptr<QEvent>(evento->clone());
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    return std::make_unique<QKeyEvent>(tecla->type(), tecla->key(), tecla->modifiers(), tecla->text(),
+                                       tecla->isAutoRepeat(), ushort(tecla->count()));
+}
+
 int NivelActual()
 {
     return QThread::currentThread()->loopLevel();
@@ -64,17 +200,17 @@ public:
         return *instancia;
     }
 
-    void Empezar(int nivel)
+    void Empezar(int bucle, int trabajo)
     {
         // El filtro va primero: otros filtros de la aplicación no ven la entrada que se retiene.
-        if (m_niveles.empty())
+        if (m_turnos.empty())
             QCoreApplication::instance()->installEventFilter(this);
-        m_niveles.push_back(nivel);
+        m_turnos.push_back({bucle, trabajo});
     }
 
     void Terminar()
     {
-        m_niveles.pop_back();
+        m_turnos.pop_back();
         if (!m_cola.empty())
             PedirEntrega();
     }
@@ -84,20 +220,30 @@ public:
 protected:
     bool eventFilter(QObject* receptor, QEvent* evento) override
     {
+        if (evento->type() == QEvent::WindowUnblocked && !m_cola.empty()) {
+            // Se cerró la caja que la tapaba: lo retenido para después de ella no espera al reintento.
+            PedirEntrega();
+            return false;
+        }
         if (!EsEntrada(evento->type()))
             return false;
         const int nivel = NivelActual();
-        const bool enTurno = !m_niveles.empty() && m_niveles.back() == nivel;
+        const bool enTurno = !m_turnos.empty() && m_turnos.back().bucle == nivel;
         // Lo que llega con entrada anterior todavía guardada (de este bucle o de uno más
-        // interno) va detrás de ella.
-        const bool detras = !enTurno && !m_entregando && HayDesdeNivel(nivel);
+        // interno) va detrás de ella; en una caja abierta por lo entregado, detrás de lo que
+        // todavía espera para entrar en ella.
+        bool detras = false;
+        if (!enTurno)
+            detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
         Retenido r;
+        r.orden = m_orden++;
         r.receptor = receptor;
-        r.nivel = nivel;
-        // La copia conserva si vino del sistema de ventanas: un clic así da el foco al entregarse.
-        r.evento.reset(evento->clone());
+        // Lo de un turno espera al trabajo que lo cedió (en una espera con bucle, un nivel más
+        // afuera que el bucle que la recibió).
+        r.nivel = enTurno ? m_turnos.back().trabajo : nivel;
+        r.evento = std::make_unique<EventoRetenido>(evento);
         if (receptor->isWidgetType() && VaAlFoco(evento->type())) {
             auto* control = static_cast<QWidget*>(receptor);
             QWidget* ventana = control->window();
@@ -122,14 +268,31 @@ protected:
     }
 
 private:
+    struct Turno
+    {
+        int bucle = 0;   // bucle que atiende el turno, donde se retiene
+        int trabajo = 0; // bucle en el que corre el trabajo que cedió el turno
+    };
+
     struct Retenido
     {
         QPointer<QObject> receptor;
         // Tecla dada a la ventana o al control con el foco: va al foco de la ventana al entregarse.
         QPointer<QWidget> ventanaDelFoco;
         bool alFoco = false;
-        std::unique_ptr<QEvent> evento;
+        std::unique_ptr<EventoRetenido> evento;
+        // Bucle en el que se entrega, o uno más afuera.
         int nivel = 0;
+        quint64 orden = 0;
+    };
+
+    // Una entrega en curso: su bucle, la ventana modal que había al empezar y el orden de lo
+    // primero que se retuvo después de empezar.
+    struct Pasada
+    {
+        int nivel = 0;
+        QPointer<QWidget> modal;
+        quint64 limite = 0;
     };
 
     explicit Retenedor(QObject* padre) : QObject(padre)
@@ -149,31 +312,68 @@ private:
 
     static bool Exenta(QObject* receptor)
     {
-        QWidget* ventana = nullptr;
-        if (auto* w = qobject_cast<QWindow*>(receptor)) {
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->windowHandle() == w) {
-                    ventana = t;
-                    break;
-                }
-        } else {
-            for (QObject* o = receptor; o && !ventana; o = o->parent())
-                if (o->isWidgetType())
-                    ventana = static_cast<QWidget*>(o)->window();
-        }
+        QWidget* ventana = VentanaDe(receptor);
         return ventana && ventana->property(kAtiendeEntradaEnTurnos).toBool();
     }
 
-    // Se entrega cuando ningún turno sigue abierto en este bucle ni en uno más afuera (el trabajo
-    // que cedió el turno volvió), en el bucle que la recibió o en uno más afuera; en un bucle más
-    // interno (el de una caja modal) sólo si no hay ventana modal, como la que llegó antes de que
-    // corriera el bucle principal.
-    bool Entregable(int nivel, int actual) const
+    bool TurnoAbiertoHasta(int actual) const
     {
-        for (int abierto : m_niveles)
-            if (abierto <= actual)
-                return false;
-        return nivel >= actual || !QApplication::activeModalWidget();
+        for (const Turno& t : m_turnos)
+            if (t.bucle <= actual)
+                return true;
+        return false;
+    }
+
+    // Se entrega cuando ningún turno sigue abierto en este bucle ni en uno más afuera y el trabajo
+    // que cedió el turno volvió: en su bucle o en uno más afuera; en un bucle más interno (el de
+    // una caja modal) sólo si no hay ventana modal, como la que llegó antes de que corriera el
+    // bucle principal.
+    bool Entregable(const Retenido& r, int actual) const
+    {
+        return !TurnoAbiertoHasta(actual) && (r.nivel >= actual || !QApplication::activeModalWidget());
+    }
+
+    // Va a la caja abierta en el bucle actual lo que la primera de las entregas en curso iba a
+    // entregar; de lo retenido después, sólo lo de la caja (lo retenido en los turnos del trabajo
+    // que abrió la caja espera a que ese trabajo vuelva).
+    bool ParaLaCaja(const Retenido& r, int actual) const
+    {
+        const Pasada& primera = m_pasadas.front();
+        if (r.orden >= primera.limite)
+            return r.nivel >= actual;
+        return r.nivel >= primera.nivel || !primera.modal;
+    }
+
+    bool HayParaLaCaja(int actual) const
+    {
+        for (const Retenido& r : m_cola)
+            if (ParaLaCaja(r, actual))
+                return true;
+        return false;
+    }
+
+    // La caja modal que abrió lo entregado en la entrega en curso, si este bucle es el suyo o uno
+    // más interno.
+    QWidget* CajaNueva(int actual) const
+    {
+        if (m_pasadas.empty())
+            return nullptr;
+        const Pasada& pasada = m_pasadas.back();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (actual <= pasada.nivel || !modal || modal == pasada.modal)
+            return nullptr;
+        return modal;
+    }
+
+    // La caja recibe lo que sigue cuando ya es la ventana activa, como lo escrito en ella; si no
+    // llega a serlo, al rato igual.
+    bool CajaLista(QWidget* caja)
+    {
+        if (!caja->isVisible())
+            return false;
+        if (QApplication::activeWindow() == caja || ++m_esperasCaja > kEsperasCaja)
+            return true;
+        return false;
     }
 
     void PedirEntrega()
@@ -186,39 +386,76 @@ private:
 
     void Entregar()
     {
-        if (m_entregando)
-            return;
+        const int actual = NivelActual();
+        QWidget* caja = nullptr;
+        if (!m_pasadas.empty()) {
+            // Durante una entrega sólo se entrega dentro de una caja que abrió lo entregado: lo que
+            // se escribió después va a ella.
+            caja = CajaNueva(actual);
+            if (!caja)
+                return;
+            if (TurnoAbiertoHasta(actual) || !CajaLista(caja)) {
+                m_reintento.start();
+                return;
+            }
+        }
+        m_esperasCaja = 0;
+        m_pasadas.push_back({actual, QApplication::activeModalWidget(), m_orden});
         struct Marca
         {
-            bool& entregando;
-            ~Marca() { entregando = false; }
-        } marca{m_entregando};
-        m_entregando = true;
-        const int actual = NivelActual();
+            std::vector<Pasada>& pasadas;
+            ~Marca() { pasadas.pop_back(); }
+        } marca{m_pasadas};
         // Un evento entregado puede ceder el turno: lo que llegue entonces queda al final de la cola.
-        for (size_t i = 0; i < m_cola.size();) {
-            if (!Entregable(m_cola[i].nivel, actual)) {
-                ++i;
-                continue;
-            }
-            Retenido r = std::move(m_cola[i]);
-            m_cola.erase(m_cola.begin() + qsizetype(i));
+        for (;;) {
+            // La caja se cerró: lo que queda vuelve a la entrega de afuera.
+            if (caja && QApplication::activeModalWidget() != caja)
+                break;
+            auto it = m_cola.begin();
+            while (it != m_cola.end() && !(caja ? ParaLaCaja(*it, actual) : Entregable(*it, actual)))
+                ++it;
+            if (it == m_cola.end())
+                break;
+            Retenido r = std::move(*it);
+            m_cola.erase(it);
             QObject* destino = r.receptor;
             if (r.alFoco) {
                 destino = r.ventanaDelFoco ? r.ventanaDelFoco->focusWidget() : nullptr;
                 if (!destino)
                     destino = r.ventanaDelFoco;
             }
-            if (destino)
-                QCoreApplication::sendEvent(destino, r.evento.get());
+            if (!destino || !Mostrada(r.alFoco ? r.ventanaDelFoco.data() : destino))
+                continue;
+            std::unique_ptr<QEvent> evento;
+            if (caja && VentanaDe(destino) != caja) {
+                // La caja tapa la ventana de atrás: una tecla va a la caja; un clic lo bloquea ella.
+                if (!EsTecla(r.evento->Tipo()))
+                    continue;
+                evento = TeclaParaLaCaja(r.evento->Guardado());
+                if (!evento)
+                    continue;
+                // La ventana de la caja da la tecla a su control con el foco.
+                destino = evento->type() == QEvent::InputMethod ? static_cast<QObject*>(caja->focusWidget())
+                                                                : caja->windowHandle();
+                if (!destino)
+                    continue;
+            }
+            // Si lo entregado abre una caja, lo que sigue se le entrega desde su bucle.
+            if (!m_cola.empty())
+                PedirEntrega();
+            if (!evento)
+                evento = r.evento->Armar();
+            QCoreApplication::sendEvent(destino, evento.get());
         }
         if (!m_cola.empty())
             m_reintento.start();
     }
 
-    std::vector<int> m_niveles;
+    std::vector<Turno> m_turnos;
     std::deque<Retenido> m_cola;
-    bool m_entregando = false;
+    std::vector<Pasada> m_pasadas;
+    quint64 m_orden = 0;
+    int m_esperasCaja = 0;
     bool m_pedido = false;
     QTimer m_reintento;
 };
@@ -230,7 +467,8 @@ TurnoSinEntrada::TurnoSinEntrada(bool bucleAnidado)
     if (!EnHiloPrincipal())
         return;
     m_activo = true;
-    Retenedor::Instancia().Empezar(NivelActual() + (bucleAnidado ? 1 : 0));
+    const int nivel = NivelActual();
+    Retenedor::Instancia().Empezar(nivel + (bucleAnidado ? 1 : 0), nivel);
 }
 
 TurnoSinEntrada::~TurnoSinEntrada()

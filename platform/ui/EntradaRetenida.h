@@ -5,8 +5,10 @@
 // respuestas de red y el navegador, pero no deja que las teclas y los clics vuelvan a entrar
 // en lo que está corriendo: la entrada que llega al bucle del turno se guarda, en orden, y se
 // entrega cuando el trabajo que cedió el turno terminó y el bucle de eventos vuelve a estar
-// libre. Una tecla que llegó a la ventana va al control que tenga el foco al entregarse (el
-// editor que se abrió entretanto, la fila siguiente).
+// libre, también si ese trabajo abrió una caja entretanto. Una tecla que llegó a la ventana va al
+// control que tenga el foco al entregarse (el editor que se abrió entretanto, la fila siguiente).
+// Una ventana cerrada u oculta al entregarse pierde lo suyo. Si lo entregado abre una caja modal,
+// las teclas que siguen van a la caja, como irían sin retener nada.
 //
 // Pasan siempre: la entrada de un bucle más interno que el del turno (una caja de mensaje o
 // un formulario modal abiertos durante el turno) y la de las ventanas marcadas con

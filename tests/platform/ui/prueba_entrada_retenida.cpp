@@ -13,10 +13,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,6 +67,43 @@ protected:
 private:
     std::function<void(const QString&)> m_accion;
 };
+
+// Lo que hace un control con una tecla: la atiende él, como un formulario que la mira primero.
+class AlPulsar : public QObject
+{
+public:
+    AlPulsar(QObject* control, Qt::Key tecla, std::function<void()> accion)
+        : m_tecla(tecla), m_accion(std::move(accion))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != m_tecla)
+            return false;
+        m_accion();
+        return true;
+    }
+
+private:
+    Qt::Key m_tecla;
+    std::function<void()> m_accion;
+};
+
+// La ventana activa, para que sus atajos respondan.
+void Activar(QWidget* ventana)
+{
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+}
+
+// Punto del control en las coordenadas de su ventana.
+QPoint EnVentana(QWidget* control)
+{
+    return control->mapTo(control->window(), control->rect().center());
+}
 
 } // namespace
 
@@ -225,4 +265,159 @@ TEST(EntradaRetenida, LoRetenidoSinBucleSeEntregaEnElBucleQueSigue)
     bucle.exec();
     EXPECT_EQ(enElBucle, QStringLiteral("x"));
     EXPECT_EQ(ui::EntradaRetenida(), 0);
+}
+
+// Un segundo clic o un Espacio en el botón de una caja mientras su acción cede el turno no vuelve a
+// correr la acción cuando la caja ya se cerró (y sigue viva después de su exec).
+TEST(EntradaRetenida, LaEntradaDeUnaCajaCerradaEntretantoSePierde)
+{
+    for (const bool conEspacio : {false, true}) {
+        SCOPED_TRACE(conEspacio ? "Espacio" : "clic");
+        Ventana v;
+        QDialog caja(v.ventana.get());
+        auto* boton = new QPushButton(QStringLiteral("Aceptar"), &caja);
+        (new QVBoxLayout(&caja))->addWidget(boton);
+        int acciones = 0;
+        QObject::connect(boton, &QPushButton::clicked, &caja, [&] {
+            if (++acciones > 1)
+                return;
+            QTimer::singleShot(0, &caja, [&] {
+                if (conEspacio)
+                    QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
+                else
+                    QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
+            });
+            ui::DoEvents();
+            caja.accept();
+        });
+        QTimer::singleShot(0, &caja, [&] {
+            boton->setFocus();
+            QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
+        });
+        QTimer::singleShot(2000, &caja, [&] { caja.done(99); });
+        EXPECT_EQ(caja.exec(), int(QDialog::Accepted));
+        HastaQuieto();
+        EXPECT_EQ(acciones, 1);
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
+}
+
+// Lo retenido en una espera con su propio bucle (la de una página) sigue retenido cuando el mismo
+// trabajo abre después una caja: ni la caja lo bloquea ni un atajo corre debajo de ella; llega
+// entero cuando el trabajo vuelve.
+TEST(EntradaRetenida, LoDeUnaEsperaAguardaAlTrabajoAunqueEsteAbraUnaCaja)
+{
+    Ventana v;
+    Activar(v.ventana.get());
+    int atajos = 0;
+    QShortcut atajo(QKeySequence(Qt::Key_F5), v.ventana.get());
+    QObject::connect(&atajo, &QShortcut::activated, [&] { ++atajos; });
+    QStringList conLaCaja;
+    bool volvio = false;
+    QTimer::singleShot(0, [&] {
+        {
+            ui::TurnoSinEntrada espera(true);
+            QEventLoop bucle;
+            QTimer::singleShot(0, [&] {
+                QTest::keyClick(v.Handle(), 'a');
+                QTest::keyClick(v.Handle(), 'b');
+                QTest::mouseClick(v.Handle(), Qt::LeftButton, Qt::NoModifier, EnVentana(v.boton));
+                QTest::keyClick(v.Handle(), Qt::Key_F5);
+            });
+            QTimer::singleShot(30, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        QMessageBox caja(QMessageBox::Information, QStringLiteral("Consulta"), QStringLiteral("Terminada"),
+                         QMessageBox::Ok, v.ventana.get());
+        // Más que el reintento de la entrega (20 ms).
+        QTimer::singleShot(150, &caja, [&] {
+            conLaCaja = {v.caja->text(), QString::number(v.clics), QString::number(atajos)};
+            caja.done(QMessageBox::Ok);
+        });
+        caja.exec();
+        volvio = true;
+    });
+    HastaQuieto();
+    ASSERT_TRUE(volvio);
+    EXPECT_EQ(conLaCaja, QStringList({"", "0", "0"}));
+    EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
+    EXPECT_EQ(v.clics, 1);
+    EXPECT_EQ(atajos, 1);
+}
+
+// Las teclas escritas después de la que abre una caja, retenidas todas, van a la caja como irían
+// sin retener nada (un atajo de la ventana de atrás tampoco corre), no a la ventana de atrás.
+TEST(EntradaRetenida, LasTeclasTrasLaQueAbreUnaCajaVanALaCaja)
+{
+    Ventana v;
+    Activar(v.ventana.get());
+    int atajos = 0;
+    QShortcut atajo(QKeySequence(Qt::Key_F5), v.ventana.get());
+    QObject::connect(&atajo, &QShortcut::activated, [&] { ++atajos; });
+    int resultado = -1;
+    QString enLaCaja;
+    AlPulsar alPulsar(v.caja, Qt::Key_F2, [&] {
+        QDialog caja(v.ventana.get());
+        auto* texto = new QLineEdit(&caja);
+        auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), &caja);
+        aceptar->setDefault(true);
+        QObject::connect(aceptar, &QPushButton::clicked, &caja, &QDialog::accept);
+        auto* capa = new QVBoxLayout(&caja);
+        capa->addWidget(texto);
+        capa->addWidget(aceptar);
+        texto->setFocus();
+        QTimer::singleShot(1000, &caja, [&] { caja.done(99); });
+        resultado = caja.exec();
+        enLaCaja = texto->text();
+    });
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(v.Handle(), Qt::Key_F2);
+        QTest::keyClick(v.Handle(), 'x');
+        QTest::keyClick(v.Handle(), Qt::Key_F5);
+        QTest::keyClick(v.Handle(), 'y');
+        QTest::keyClick(v.Handle(), Qt::Key_Return);
+    });
+    ui::DoEvents();
+    EXPECT_EQ(ui::EntradaRetenida(), 10);
+    HastaQuieto();
+    EXPECT_EQ(resultado, int(QDialog::Accepted));
+    EXPECT_EQ(enLaCaja, QStringLiteral("xy"));
+    EXPECT_EQ(v.caja->text(), QString());
+    EXPECT_EQ(atajos, 0);
+    EXPECT_EQ(ui::EntradaRetenida(), 0);
+}
+
+// Lo que se escribe mientras cede el turno el trabajo que empezó una tecla retenida (una consulta
+// con sus esperas) no entra en la caja que ese trabajo abre después: espera a que el trabajo vuelva.
+TEST(EntradaRetenida, LoEscritoEnLaEsperaDeUnaTeclaEntregadaNoEntraEnLaCajaQueAbre)
+{
+    Ventana v;
+    Activar(v.ventana.get());
+    QString enLaCaja = QStringLiteral("?");
+    AlPulsar alPulsar(v.caja, Qt::Key_F3, [&] {
+        {
+            ui::TurnoSinEntrada espera(true);
+            QEventLoop bucle;
+            QTimer::singleShot(0, [&] {
+                QTest::keyClick(v.Handle(), 'a');
+                QTest::keyClick(v.Handle(), 'b');
+            });
+            QTimer::singleShot(30, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        QDialog caja(v.ventana.get());
+        auto* texto = new QLineEdit(&caja);
+        (new QVBoxLayout(&caja))->addWidget(texto);
+        texto->setFocus();
+        QTimer::singleShot(150, &caja, [&] {
+            enLaCaja = texto->text();
+            caja.accept();
+        });
+        caja.exec();
+    });
+    QTimer::singleShot(0, [&] { QTest::keyClick(v.Handle(), Qt::Key_F3); });
+    ui::DoEvents();
+    HastaQuieto();
+    EXPECT_EQ(enLaCaja, QString());
+    EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
 }
