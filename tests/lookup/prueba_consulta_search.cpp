@@ -6,13 +6,17 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/InteraccionQt.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -251,4 +255,77 @@ TEST_F(ConsultaSearch, ConsultaDesdeArchivo)
                                           QStringLiteral(" que desea consultar consulta ")).Estilo(ui::vbOKOnly);
     EXPECT_EQ(c->ConsultaDesdeArchivo(QStringLiteral("Lineas"), falta), QString());
     EXPECT_EQ(Guion().Modales().size(), 1);
+}
+
+// ---- Con el teclado solo, en ventanas de verdad ----
+
+TEST_F(ConsultaSearch, ListaConElTecladoSolo)
+{
+    ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
+    struct Caso {
+        const char* nombre;
+        std::function<void(Lib_FrmCons3*)> usuario;
+        QString devuelto;
+    };
+    // Las teclas van a la ventana, que las da al control con el foco.
+    auto teclas = [](Lib_FrmCons3* f, const QString& texto) {
+        for (const QChar ch : texto)
+            QTest::keyClick(f->windowHandle(), ch.toLatin1());
+    };
+    auto clicEnFila = [](Lib_FrmCons3* f, int fila) {
+        ui::ListView* lista = f->ListView1;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->topLevelItem(fila - 1)).center());
+    };
+    const Caso casos[] = {
+        {"letras y Enter", [&](Lib_FrmCons3* f) {
+             teclas(f, QStringLiteral("an"));
+             QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+         }, QStringLiteral("ANA")},
+        {"Esc al abrir", [](Lib_FrmCons3* f) { QTest::keyClick(f->windowHandle(), Qt::Key_Escape); }, QString()},
+        {"clic en la lista y Esc", [&](Lib_FrmCons3* f) {
+             clicEnFila(f, 2);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+         }, QString()},
+        {"clic en la lista, abajo y Enter", [&](Lib_FrmCons3* f) {
+             clicEnFila(f, 1);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Down);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Enter);
+         }, QStringLiteral("JUAN")},
+        {"Esc con el foco en un botón", [&](Lib_FrmCons3* f) {
+             f->CmdNueva->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+         }, QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+        c->CampoDevuelto = QStringLiteral("NOMBRE");
+        QWidget* primerFoco = nullptr;
+        bool abierta = false;
+        // La consulta lee su base antes de mostrarse: se espera a verla.
+        int intentos = 500;
+        std::function<void()> alAparecer = [&] {
+            auto* f = dynamic_cast<Lib_FrmCons3*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible()) {
+                if (--intentos > 0)
+                    QTimer::singleShot(10, alAparecer);
+                else
+                    ADD_FAILURE() << "sin consulta a la vista";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            primerFoco = QApplication::focusWidget();
+            EXPECT_EQ(primerFoco, f->CmbSearch[0]);
+            caso.usuario(f);
+            abierta = f->isVisible();
+            if (abierta)
+                f->CmdCancelar_Click();
+        };
+        QTimer::singleShot(10, alAparecer);
+        Argumentos a;
+        Consultar(QStringLiteral("SELECT NOMBRE, CODIGO FROM T_PERSONAS ORDER BY NOMBRE"), a);
+        EXPECT_FALSE(abierta);
+        EXPECT_EQ(c->ValorDevuelto.toString(), caso.devuelto);
+    }
 }
