@@ -285,6 +285,8 @@ bool frmAcceso::PasarFocoConEnter(QObject* objeto, QKeyEvent* evento)
         siguiente = bcAceptar;
     if (!siguiente)
         return false;
+    // Un paso del teclado, como Tab: Conectar muestra que tiene el foco.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     siguiente->setFocus(Qt::OtherFocusReason);
     return true;
 }

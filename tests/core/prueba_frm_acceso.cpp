@@ -197,6 +197,9 @@ TEST_F(Acceso, EnterConUnaIndicacionALaVistaLlevaElFocoAEseCuadro)
 
     escribir(QStringLiteral("sqlite"));
     EXPECT_EQ(QApplication::focusWidget(), f.bcAceptar);
+    // Conectar, alcanzado con Enter, muestra que tiene el foco.
+    const QImage boton = f.bcAceptar->grab().toImage();
+    EXPECT_EQ(boton.pixelColor(0, boton.height() / 2), f.bcAceptar->palette().color(QPalette::Highlight));
     QTest::keyClick(f.windowHandle(), Qt::Key_Return);
     EXPECT_TRUE(f.Aceptar);
     EXPECT_FALSE(f.isVisible());
