@@ -86,11 +86,14 @@ TecladoModal::TecladoModal(QWidget* formulario) : m_formulario(formulario)
 {
     if (!formulario)
         return;
-    QWidget* elegido = formulario->focusWidget();
-    if (!Disponible(elegido, formulario)) {
-        if (QWidget* primero = PrimerControlDeEscritura(formulario))
-            primero->setFocus(Qt::OtherFocusReason);
-    }
+    // La elección del formulario: el que hace de foco del formulario, o un control con su foco.
+    QWidget* elegido = formulario->focusProxy();
+    if (!Disponible(elegido, formulario))
+        elegido = formulario->focusWidget();
+    if (!Disponible(elegido, formulario))
+        elegido = PrimerControlDeEscritura(formulario);
+    if (elegido && elegido != formulario->focusWidget())
+        elegido->setFocus(Qt::OtherFocusReason);
     if (!qobject_cast<QDialog*>(formulario))
         formulario->installEventFilter(this);
 }

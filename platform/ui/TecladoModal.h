@@ -1,8 +1,8 @@
 #pragma once
 // Lo que QDialog da a un diálogo, para un formulario que se muestra modal sin serlo:
 //  - el primer foco donde el usuario escribe primero: el control que el formulario eligió
-//    (el que tiene su foco antes de mostrarse), si no su primer cuadro de texto o lista en
-//    el orden de tabulación;
+//    (el que tiene su foco antes de mostrarse, o su focusProxy), si no su primer cuadro de
+//    texto o lista en el orden de tabulación;
 //  - Esc, que ningún control atendió, pulsa el botón marcado Cancel (propiedad dinámica);
 //  - Enter, que ningún control atendió, pulsa el botón con el foco, si no el predeterminado
 //    (isDefault o la propiedad dinámica Default).

@@ -416,6 +416,18 @@ TEST(InteraccionQt, ModalRespetaElPrimerFocoQueEligeElFormulario)
     qt.MostrarModal(&f);
     EXPECT_EQ(primerFoco, f.lista);
 
+    // También el control que hace de foco del formulario.
+    FormularioConBotones conProxy;
+    conProxy.setFocusProxy(conProxy.lista);
+    primerFoco = nullptr;
+    QTimer::singleShot(10, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&conProxy));
+        primerFoco = QApplication::focusWidget();
+        conProxy.hide();
+    });
+    qt.MostrarModal(&conProxy);
+    EXPECT_EQ(primerFoco, conProxy.lista);
+
     // Sin cuadros ni listas, el foco queda donde Qt lo pone; Esc sin botón Cancel no cierra.
     QWidget solo;
     new QPushButton("Hoy", &solo);
