@@ -285,6 +285,8 @@ bool frmAcceso::PasarFocoConEnter(QObject* objeto, QKeyEvent* evento)
         siguiente = bcAceptar;
     if (!siguiente)
         return false;
+    // Un paso del teclado, como Tab: Conectar muestra que tiene el foco.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     siguiente->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -349,8 +351,28 @@ void frmAcceso::reject()
     bcCancelar_Click();
 }
 
+QLineEdit* frmAcceso::EnfocarIndicacion(std::initializer_list<QLineEdit*> cuadros)
+{
+    for (QLineEdit* cuadro : cuadros) {
+        if (!MuestraIndicacion(cuadro))
+            continue;
+        cuadro->setFocus(Qt::OtherFocusReason);
+        ElegirIndicacion(cuadro);
+        return cuadro;
+    }
+    return nullptr;
+}
+
+QString frmAcceso::Valor(const QLineEdit* cuadro) const
+{
+    return MuestraIndicacion(cuadro) ? QString() : cuadro->text();
+}
+
 void frmAcceso::bcAceptar_Click()
 {
+    // Una indicación no es un valor: el foco va al primer cuadro que la muestra.
+    if (EnfocarIndicacion({TxtUserId, TxtDbName, TxtServidor}))
+        return;
     gUsuarioSistema = TxtUserId->text();
     gPasswordSistema = TxtUserPassword->text();
     Aceptar = true;
@@ -366,6 +388,8 @@ void frmAcceso::bcCancelar_Click()
 
 void frmAcceso::CmdRegistrar_Click()
 {
+    if (EnfocarIndicacion({TxtDbName, TxtServidor}))
+        return;
     RegistrarConexion(*this);
 }
 
@@ -427,8 +451,8 @@ void frmAcceso::CmdLineaComando_Click()
     };
     // La contraseña nunca va en el acceso directo.
     pasos << [&] {
-        argumentos = QStringLiteral(" ; @server=") + TxtServidor->text() + QStringLiteral("; @dbname=")
-            + TxtDbName->text() + QStringLiteral("; @usuario=") + TxtUserId->text()
+        argumentos = QStringLiteral(" ; @server=") + Valor(TxtServidor) + QStringLiteral("; @dbname=")
+            + Valor(TxtDbName) + QStringLiteral("; @usuario=") + Valor(TxtUserId)
             + QStringLiteral("; @Password=; @ParametroAdicional=; kiro@ ; @UsuarioLogeado = ; @Caja=;");
     };
     pasos << [&] {

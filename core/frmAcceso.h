@@ -8,6 +8,7 @@
 #include "core/ModBases.h"
 
 #include <QDialog>
+#include <initializer_list>
 
 class QComboBox;
 class QLabel;
@@ -78,6 +79,11 @@ private:
     bool MuestraIndicacion(const QLineEdit* cuadro) const;
     // Toda la indicación elegida, vista desde su comienzo (el cursor al principio).
     static void ElegirIndicacion(QLineEdit* cuadro);
+    // El primero de esos cuadros que muestra su indicación recibe el foco, con ella elegida;
+    // nullptr si ninguno la muestra.
+    QLineEdit* EnfocarIndicacion(std::initializer_list<QLineEdit*> cuadros);
+    // El texto del cuadro; "" mientras muestra su indicación.
+    QString Valor(const QLineEdit* cuadro) const;
     // Enter en un cuadro lleva el foco al siguiente; en la contraseña, conecta.
     bool PasarFocoConEnter(QObject* objeto, QKeyEvent* evento);
 

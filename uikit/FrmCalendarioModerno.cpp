@@ -6,7 +6,9 @@
 #include "platform/vb/Formato.h"
 #include "uikit/AplicarEstilo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -127,12 +129,33 @@ void FrmCalendarioModerno::Form_Load()
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->geometry().width() / 2 - width() / 2, pantalla->geometry().height() / 2 - height() / 2);
     setWindowTitle(vb::Format(vb::Date(), QStringLiteral("Long Date")));
+    AjustarAnchoAlTitulo();
     CargarMesAño();
     const vb::Variant hoy = vb::Date();
     ArmarAlmanaque(vb::Month(hoy), vb::Year(hoy));
     Seleccionar(IndCaption(QString::number(vb::Day(hoy))));
     bool plano = true;
     AplicarEstilo(this, plano, -1);
+}
+
+int FrmCalendarioModerno::AnchoParaTitulo(const QString& titulo)
+{
+    // La barra de título del escritorio: letra negrita algo mayor que la de las ventanas,
+    // más el ícono y los botones.
+    QFont fuente = QApplication::font();
+    fuente.setBold(true);
+    fuente.setPointSizeF(std::max(10.0, fuente.pointSizeF() * 1.25));
+    return QFontMetrics(fuente).horizontalAdvance(titulo) + 120;
+}
+
+void FrmCalendarioModerno::AjustarAnchoAlTitulo()
+{
+    // La fecha larga se ve entera: la ventana y el marco se ensanchan, los controles no se mueven.
+    const int ancho = std::max(ui::TwipsAPixeles(4500), AnchoParaTitulo(windowTitle()));
+    const int antes = width();
+    setFixedSize(ancho, ui::TwipsAPixeles(4740));
+    Frame1->resize(ancho, Frame1->height());
+    move(x() - (ancho - antes) / 2, y());  // sigue centrada
 }
 
 void FrmCalendarioModerno::CargarMesAño()
@@ -273,9 +296,15 @@ bool FrmCalendarioModerno::eventFilter(QObject* objeto, QEvent* evento)
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         if (enter)
             Form_KeyPress(13);
+        // Los cuadros descartan los caracteres; Tab, las flechas y las teclas de función
+        // siguen su curso, como en VB (no dan KeyPress).
+        const bool caracter = enter || (!tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab &&
+                                        tecla->key() != Qt::Key_Backtab);
         if (objeto == CmbMes)
-            return true;
+            return caracter;
         if (objeto == CmbAño) {
+            if (!caracter)
+                return false;
             int codigo = enter ? 13 : 1;
             CmbAnio_KeyPress(codigo);
             return true;

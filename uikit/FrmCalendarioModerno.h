@@ -34,6 +34,8 @@ public:
     int IndCaption(const QString& valor) const;
     static int CantidadDeDiasDelmes(int mes, int anio);
     static QString NombreMes(int mes);
+    // Ancho de ventana en el que ese título se ve entero en la barra de título.
+    static int AnchoParaTitulo(const QString& titulo);
     static int Nromes(const QString& nombre);
 
     // Eventos, con los códigos de tecla de VB.
@@ -54,6 +56,7 @@ protected:
 
 private:
     void ColorearCelda(int indice);
+    void AjustarAnchoAlTitulo();
     bool m_clicActivo = false;
     bool m_cargado = false;
 };

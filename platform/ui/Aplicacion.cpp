@@ -3,18 +3,65 @@
 #include "platform/ui/Fuentes.h"
 #include "platform/ui/Interaccion.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 
 namespace ui {
 
+namespace {
+
+// Fusion no marca el foco de un botón plano ni el de una lista (sólo su fila actual, que
+// no se distingue sobre la elegida): con el foco llegado por teclado llevan un borde del
+// color de resaltado.
+class EstiloConFoco : public QProxyStyle
+{
+public:
+    explicit EstiloConFoco(QStyle* base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                     const QWidget* control) const override
+    {
+        QProxyStyle::drawControl(elemento, opcion, pintor, control);
+        if (!ConFocoDeTeclado(opcion))
+            return;
+        if (elemento == CE_PushButton) {
+            const auto* boton = qstyleoption_cast<const QStyleOptionButton*>(opcion);
+            if (boton && (boton->features & QStyleOptionButton::Flat))
+                MarcaDeFoco(pintor, opcion);
+        } else if (elemento == CE_ShapedFrame && qobject_cast<const QAbstractScrollArea*>(control)) {
+            MarcaDeFoco(pintor, opcion);
+        }
+    }
+
+    static bool ConFocoDeTeclado(const QStyleOption* opcion)
+    {
+        return opcion && (opcion->state & State_HasFocus) && (opcion->state & State_KeyboardFocusChange);
+    }
+
+    static void MarcaDeFoco(QPainter* pintor, const QStyleOption* opcion)
+    {
+        pintor->save();
+        pintor->setRenderHint(QPainter::Antialiasing, false);
+        pintor->setPen(QPen(opcion->palette.color(QPalette::Highlight), 2));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawRect(QRectF(opcion->rect).adjusted(1, 1, -1, -1));
+        pintor->restore();
+    }
+};
+
+} // namespace
+
 void PrepararAplicacion()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new EstiloConFoco(QStyleFactory::create(QStringLiteral("Fusion"))));
     RegistrarSustitucionesFuentes();
     FijarFuentePorOmision();
     CargarTraduccionesQt();

@@ -1,5 +1,6 @@
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/EntradaRetenida.h"
+#include "platform/ui/TecladoModal.h"
 
 #include "platform/vb/VbError.h"
 
@@ -323,6 +324,7 @@ void InteraccionGuionada::MostrarModal(QWidget* formulario)
     if (!formulario->isWindow())
         formulario->setWindowFlag(Qt::Window, true);
     formulario->setWindowModality(Qt::ApplicationModal);
+    TecladoModal teclado(formulario);
     formulario->show();
     accion(formulario);
     if (vigilado && vigilado->isVisible()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/InteraccionQt.h"
 
+#include "platform/ui/TecladoModal.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -228,6 +229,7 @@ void InteraccionQt::MostrarModal(QWidget* formulario)
         return;
     if (!formulario->isWindow())
         formulario->setWindowFlag(Qt::Window, true);
+    TecladoModal teclado(formulario);
     if (auto* dialogo = qobject_cast<QDialog*>(formulario)) {
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->exec();

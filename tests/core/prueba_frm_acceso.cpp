@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,12 +150,74 @@ TEST_F(Acceso, LasIndicacionesSonTextoQueSeReemplazaAlEscribir)
     QCoreApplication::sendEvent(f.TxtUserId, &foco);
     ExpectIndicacion(f.TxtUserId, QStringLiteral("Ingrese el usuario"));
 
-    // Una indicación que queda es el valor que se entrega.
+    // Una indicación no es un valor: Conectar lleva el foco al cuadro que la muestra.
     f.TxtServidor->setText(QStringLiteral("sqlite"));
+    gUsuarioSistema = QStringLiteral("antes");
+    f.show();
+    QApplication::setActiveWindow(&f);
     f.bcAceptar->click();
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtUserId);
+    ExpectIndicacion(f.TxtUserId, QStringLiteral("Ingrese el usuario"));
+    EXPECT_EQ(gUsuarioSistema, "antes");
+}
+
+// Sin línea de comandos la base y el servidor muestran sus indicaciones: Enter en la
+// contraseña no conecta a un servidor "ingrese el nombre...", lleva el foco a lo que falta.
+TEST_F(Acceso, EnterConUnaIndicacionALaVistaLlevaElFocoAEseCuadro)
+{
+    frmAcceso f;
+    LlenarComoQuienLlama(f, QString(), QString(), QString(), QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.TxtUserId->setFocus();
+    auto escribir = [&](const QString& texto) {
+        for (const QChar c : texto)
+            QTest::keyClick(f.windowHandle(), c.toLatin1());
+        QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    };
+    escribir(QStringLiteral("ADMIN"));
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtUserPassword);
+    escribir(QStringLiteral("demo"));
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtDbName);
+    ExpectIndicacion(f.TxtDbName, QStringLiteral("ingrese el nombre de la base de datos"));
+
+    // La base escrita reemplaza la indicación; el servidor todavía la muestra.
+    escribir(QStringLiteral("DERVOLA"));
+    EXPECT_EQ(f.TxtDbName->text(), "DERVOLA");
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtServidor);
+    f.TxtUserPassword->setFocus();
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtServidor);
+    ExpectIndicacion(f.TxtServidor, QStringLiteral("ingrese el nombre del servidor e instancia"));
+
+    escribir(QStringLiteral("sqlite"));
+    EXPECT_EQ(QApplication::focusWidget(), f.bcAceptar);
+    // Conectar, alcanzado con Enter, muestra que tiene el foco.
+    const QImage boton = f.bcAceptar->grab().toImage();
+    EXPECT_EQ(boton.pixelColor(0, boton.height() / 2), f.bcAceptar->palette().color(QPalette::Highlight));
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
     EXPECT_TRUE(f.Aceptar);
-    EXPECT_EQ(gUsuarioSistema, "Ingrese el usuario");
-    EXPECT_EQ(gPasswordSistema, "");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.TxtServidor->text(), "sqlite");
+    EXPECT_EQ(gUsuarioSistema, "ADMIN");
+    EXPECT_EQ(gPasswordSistema, "demo");
+}
+
+// Registrar con una indicación a la vista no registra nada.
+TEST_F(Acceso, RegistrarConUnaIndicacionNoRegistra)
+{
+    frmAcceso f;
+    LlenarComoQuienLlama(f, QStringLiteral("DERVOLA"), QString(), QString(), QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.CmdRegistrar->click();
+    EXPECT_EQ(QApplication::focusWidget(), f.TxtServidor);
+    EXPECT_FALSE(QFileInfo::exists(Archivo()));
 }
 
 TEST_F(Acceso, EnterPasaElFocoYEscCancela)
@@ -493,7 +557,8 @@ TEST_F(AccesoDirecto, CopiaLosCuadrosSinRecortarYVaciosQuedanVacios)
         QString::fromUtf8(Contenido(QDir(Escritorio()).filePath(QStringLiteral("Mi Programa.desktop"))));
     const QStringList argumentos = ArgumentosExec(Clave(contenido, QStringLiteral("Exec")));
     ASSERT_FALSE(argumentos.isEmpty());
-    EXPECT_EQ(argumentos.last(), " ; @server=srv ; @dbname=ingrese el nombre de la base de datos; @usuario=; "
+    // Una indicación no es un valor: la base queda vacía.
+    EXPECT_EQ(argumentos.last(), " ; @server=srv ; @dbname=; @usuario=; "
                                  "@Password=; @ParametroAdicional=; kiro@ ; @UsuarioLogeado = ; @Caja=;");
 }
 
@@ -514,3 +579,29 @@ TEST_F(AccesoDirecto, SiNoSePuedeGrabarAvisaElErrorYNoAnunciaElAcceso)
 }
 
 } // namespace
+
+// Tab llega a la lista y a los botones (planos por el estilo común) y cada uno muestra que
+// tiene el foco: un borde del color de resaltado que no tiene sin el foco.
+TEST_F(Acceso, LaListaYLosBotonesMuestranElFocoDelTeclado)
+{
+    DosConexiones();
+    frmAcceso f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.TxtUserId->setFocus();
+    auto borde = [](QWidget* control) {
+        const QImage imagen = control->grab().toImage();
+        return imagen.pixelColor(0, imagen.height() / 2);
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{f.bcAceptar, f.bcCancelar, f.CmdRegistrar, f.lstBases}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QColor sinFoco = borde(control);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != control; ++i)
+            QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const QColor resaltado = control->palette().color(QPalette::Highlight);
+        EXPECT_EQ(borde(control), resaltado);
+        EXPECT_NE(sinFoco, resaltado);
+    }
+}

@@ -6,13 +6,17 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/InteraccionQt.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -251,4 +255,143 @@ TEST_F(ConsultaSearch, ConsultaDesdeArchivo)
                                           QStringLiteral(" que desea consultar consulta ")).Estilo(ui::vbOKOnly);
     EXPECT_EQ(c->ConsultaDesdeArchivo(QStringLiteral("Lineas"), falta), QString());
     EXPECT_EQ(Guion().Modales().size(), 1);
+}
+
+// ---- Con el teclado solo, en ventanas de verdad ----
+
+namespace {
+
+// Cuando la consulta de tipo T está a la vista y activa (lee su base antes de mostrarse),
+// el usuario hace lo suyo.
+template <typename T>
+void AlAparecer(std::function<void(T*)> usuario)
+{
+    auto intentos = std::make_shared<int>(500);
+    auto mirar = std::make_shared<std::function<void()>>();
+    *mirar = [usuario, intentos, mirar] {
+        auto* f = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible()) {
+            if (--*intentos > 0)
+                QTimer::singleShot(10, *mirar);
+            else
+                ADD_FAILURE() << "sin consulta a la vista";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        usuario(f);
+        *mirar = nullptr;
+    };
+    QTimer::singleShot(10, *mirar);
+}
+
+} // namespace
+
+TEST_F(ConsultaSearch, ListaConElTecladoSolo)
+{
+    ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
+    struct Caso {
+        const char* nombre;
+        std::function<void(Lib_FrmCons3*)> usuario;
+        QString devuelto;
+    };
+    // Las teclas van a la ventana, que las da al control con el foco.
+    auto teclas = [](Lib_FrmCons3* f, const QString& texto) {
+        for (const QChar ch : texto)
+            QTest::keyClick(f->windowHandle(), ch.toLatin1());
+    };
+    auto clicEnFila = [](Lib_FrmCons3* f, int fila) {
+        ui::ListView* lista = f->ListView1;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->topLevelItem(fila - 1)).center());
+    };
+    const Caso casos[] = {
+        {"letras y Enter", [&](Lib_FrmCons3* f) {
+             teclas(f, QStringLiteral("an"));
+             QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+         }, QStringLiteral("ANA")},
+        {"Esc al abrir", [](Lib_FrmCons3* f) { QTest::keyClick(f->windowHandle(), Qt::Key_Escape); }, QString()},
+        {"clic en la lista y Esc", [&](Lib_FrmCons3* f) {
+             clicEnFila(f, 2);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+         }, QString()},
+        {"clic en la lista, abajo y Enter", [&](Lib_FrmCons3* f) {
+             clicEnFila(f, 1);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Down);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Enter);
+         }, QStringLiteral("JUAN")},
+        {"Esc con el foco en un botón", [&](Lib_FrmCons3* f) {
+             f->CmdNueva->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+         }, QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+        c->CampoDevuelto = QStringLiteral("NOMBRE");
+        bool abierta = false;
+        AlAparecer<Lib_FrmCons3>([&](Lib_FrmCons3* f) {
+            EXPECT_EQ(QApplication::focusWidget(), f->CmbSearch[0]);
+            caso.usuario(f);
+            abierta = f->isVisible();
+            if (abierta)
+                f->CmdCancelar_Click();
+        });
+        Argumentos a;
+        Consultar(QStringLiteral("SELECT NOMBRE, CODIGO FROM T_PERSONAS ORDER BY NOMBRE"), a);
+        EXPECT_FALSE(abierta);
+        EXPECT_EQ(c->ValorDevuelto.toString(), caso.devuelto);
+    }
+}
+
+TEST_F(ConsultaSearch, ArbolConElTecladoSolo)
+{
+    ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
+    struct Caso {
+        const char* nombre;
+        std::function<void(Lib_FrmCons3Tree*)> usuario;
+        QString devuelto;
+    };
+    auto clicEnNodo = [](Lib_FrmCons3Tree* f, const QString& clave) {
+        for (int i = 1; i <= f->TreeV->CantidadNodos(); ++i) {
+            ui::Node* nodo = f->TreeV->Nodo(i);
+            if (nodo->Key() == clave) {
+                f->TreeV->scrollToItem(nodo);
+                QTest::mouseClick(f->TreeV->viewport(), Qt::LeftButton, {}, f->TreeV->visualItemRect(nodo).center());
+            }
+        }
+    };
+    const Caso casos[] = {
+        {"letras y Enter", [](Lib_FrmCons3Tree* f) {
+             for (const char ch : std::string("conser"))
+                 QTest::keyClick(f->windowHandle(), ch);
+             QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+         }, QStringLiteral("0102")},
+        {"Esc al abrir", [](Lib_FrmCons3Tree* f) { QTest::keyClick(f->windowHandle(), Qt::Key_Escape); }, QString()},
+        {"clic en el árbol y Esc", [&](Lib_FrmCons3Tree* f) {
+             clicEnNodo(f, QStringLiteral("A01"));
+             QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+         }, QString()},
+        {"clic en el árbol y Enter", [&](Lib_FrmCons3Tree* f) {
+             clicEnNodo(f, QStringLiteral("A01"));
+             QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+         }, QStringLiteral("01")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+        c->CampoDevuelto = QStringLiteral("IdFamilia");
+        bool abierta = false;
+        AlAparecer<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree* f) {
+            EXPECT_EQ(QApplication::focusWidget(), f->CmbSearch);
+            caso.usuario(f);
+            abierta = f->isVisible();
+            if (abierta)
+                f->CmdCancelar_Click();
+        });
+        Argumentos a;
+        a.arbol = true;
+        Consultar(QStringLiteral("V_TA_FAMILIAS"), a);
+        EXPECT_FALSE(abierta);
+        EXPECT_EQ(c->ValorDevuelto.toString().trimmed(), caso.devuelto);
+    }
 }

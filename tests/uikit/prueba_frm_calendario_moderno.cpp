@@ -1,12 +1,16 @@
 // Selector de fecha mostrado modal por el guion.
 #include "platform/ui/ControlesVb.h"
+#include "platform/ui/Conversiones.h"
 #include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/Fechas.h"
 #include "uikit/FrmCalendarioModerno.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,4 +111,53 @@ TEST(FrmCalendarioModerno, ElAnioEnCursoDespuesDe2030)
     vb::LiberarAhora();
     EXPECT_EQ(f.CmbAño->currentText(), QStringLiteral("2033"));
     EXPECT_EQ(f.CmbAño->itemText(0), QStringLiteral("1930"));
+}
+
+// Con el teclado solo: Tab y las flechas pasan por los cuadros (que descartan los caracteres),
+// Enter elige el día marcado; Esc no hace nada (no hay botón Cancelar).
+TEST(FrmCalendarioModerno, ConElTecladoSolo)
+{
+    HoyFijo hoy;
+    FrmCalendarioModerno f;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmCalendarioModerno"), [](QWidget* w) {
+        auto* c = static_cast<FrmCalendarioModerno*>(w);
+        QApplication::setActiveWindow(c);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+        c->CmbMes->setFocus(Qt::TabFocusReason);
+        QWindow* ventana = c->windowHandle();
+        QTest::keyClick(ventana, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c->CmbAño);
+        QTest::keyClick(ventana, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c->CmdHoy);
+        QTest::keyClick(ventana, Qt::Key_Backtab);
+        QTest::keyClick(ventana, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), c->CmbMes);
+        QTest::keyClick(ventana, Qt::Key_X);
+        QTest::keyClick(ventana, Qt::Key_Down);
+        EXPECT_EQ(c->CmbMes->currentText(), QStringLiteral("Abril"));
+        EXPECT_EQ(c->OptDia[2]->text(), QStringLiteral("1"));  // abril de 2025 empieza en martes
+        QTest::keyClick(ventana, Qt::Key_Escape);
+        EXPECT_TRUE(c->isVisible());
+        c->CmdHoy->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ventana, Qt::Key_Space);
+        QTest::keyClick(ventana, Qt::Key_Return);
+    });
+    ui::Interaction().MostrarModal(&f);
+    EXPECT_EQ(f.FechaCalendario, QStringLiteral("12/03/2025"));
+}
+
+// La fecha larga del título entra en la barra de título: la ventana se ensancha, los
+// controles quedan donde están.
+TEST(FrmCalendarioModerno, ElTituloLargoEntraEnLaVentana)
+{
+    vb::FijarAhora(QDateTime(QDate(2026, 9, 30), QTime(9, 0)));
+    FrmCalendarioModerno f;
+    const QRect hoyAntes = f.CmdHoy->geometry();
+    f.Form_Load();
+    vb::LiberarAhora();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("miércoles, 30 de septiembre de 2026"));
+    EXPECT_GE(f.width(), FrmCalendarioModerno::AnchoParaTitulo(f.windowTitle()));
+    EXPECT_GT(f.width(), ui::TwipsAPixeles(4500));
+    EXPECT_EQ(f.Frame1->width(), f.width());
+    EXPECT_EQ(f.CmdHoy->geometry(), hoyAntes);
 }

@@ -13,11 +13,14 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -318,4 +321,123 @@ TEST(InteraccionQt, ProgramaRecibeLaLineaComoUnArgumento)
     ASSERT_TRUE(salidaComillas.open(QIODevice::ReadOnly));
     EXPECT_EQ(salidaComillas.readAll(), "1\nz\nFIN\n");
     qunsetenv("SALIDA");
+}
+
+namespace {
+
+// Formulario con un botón antes que sus cuadros, un cuadro de texto, una lista y sus
+// botones Aceptar (predeterminado) y Cancelar (Cancel); anota el botón pulsado y se oculta.
+class FormularioConBotones : public QWidget
+{
+public:
+    FormularioConBotones()
+    {
+        setObjectName("FormularioConBotones");
+        auto* disposicion = new QVBoxLayout(this);
+        for (QPushButton** b : {&nuevo, &aceptar, &cancelar})
+            *b = new QPushButton(this);
+        nuevo->setText("N&uevo");
+        cuadro = new QLineEdit(this);
+        lista = new QListWidget(this);
+        lista->addItems({"uno", "dos"});
+        aceptar->setText("&Aceptar");
+        aceptar->setDefault(true);
+        cancelar->setText("&Cancelar");
+        cancelar->setProperty("Cancel", true);
+        for (QWidget* w : std::initializer_list<QWidget*>{nuevo, cuadro, lista, aceptar, cancelar})
+            disposicion->addWidget(w);
+        for (QPushButton* b : {nuevo, aceptar, cancelar})
+            connect(b, &QPushButton::clicked, this, [this, b] {
+                pulsado = b->text();
+                hide();
+            });
+    }
+    QPushButton* nuevo;
+    QLineEdit* cuadro;
+    QListWidget* lista;
+    QPushButton* aceptar;
+    QPushButton* cancelar;
+    QString pulsado;
+};
+
+} // namespace
+
+TEST(InteraccionQt, ModalConElTecladoComoUnDialogo)
+{
+    struct Caso {
+        const char* foco;  // control al que el usuario lleva el foco antes de la tecla ("": el primero)
+        Qt::Key tecla;
+        QString pulsado;
+    };
+    const Caso casos[] = {
+        {"", Qt::Key_Escape, "&Cancelar"},  {"", Qt::Key_Return, "&Aceptar"},
+        {"lista", Qt::Key_Escape, "&Cancelar"}, {"lista", Qt::Key_Enter, "&Aceptar"},
+        {"nuevo", Qt::Key_Escape, "&Cancelar"}, {"nuevo", Qt::Key_Return, "N&uevo"},
+        {"aceptar", Qt::Key_Escape, "&Cancelar"},
+    };
+    InteraccionQt qt;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.foco) + " " + std::to_string(caso.tecla));
+        FormularioConBotones f;
+        QWidget* primerFoco = nullptr;
+        QTimer::singleShot(10, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            primerFoco = QApplication::focusWidget();
+            const QString foco = QString::fromLatin1(caso.foco);
+            if (foco == "lista")
+                QTest::mouseClick(f.lista->viewport(), Qt::LeftButton, {}, f.lista->visualItemRect(f.lista->item(1)).center());
+            else if (foco == "nuevo")
+                f.nuevo->setFocus(Qt::TabFocusReason);
+            else if (foco == "aceptar")
+                f.aceptar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.windowHandle(), caso.tecla);
+            if (f.isVisible()) {
+                ADD_FAILURE() << "la tecla no cerró el formulario";
+                f.hide();
+            }
+        });
+        qt.MostrarModal(&f);
+        EXPECT_EQ(primerFoco, f.cuadro);
+        EXPECT_EQ(f.pulsado, caso.pulsado);
+    }
+}
+
+TEST(InteraccionQt, ModalRespetaElPrimerFocoQueEligeElFormulario)
+{
+    InteraccionQt qt;
+    FormularioConBotones f;
+    f.lista->setFocus();
+    QWidget* primerFoco = nullptr;
+    QTimer::singleShot(10, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        primerFoco = QApplication::focusWidget();
+        f.hide();
+    });
+    qt.MostrarModal(&f);
+    EXPECT_EQ(primerFoco, f.lista);
+
+    // También el control que hace de foco del formulario.
+    FormularioConBotones conProxy;
+    conProxy.setFocusProxy(conProxy.lista);
+    primerFoco = nullptr;
+    QTimer::singleShot(10, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&conProxy));
+        primerFoco = QApplication::focusWidget();
+        conProxy.hide();
+    });
+    qt.MostrarModal(&conProxy);
+    EXPECT_EQ(primerFoco, conProxy.lista);
+
+    // Sin cuadros ni listas, el foco queda donde Qt lo pone; Esc sin botón Cancel no cierra.
+    QWidget solo;
+    new QPushButton("Hoy", &solo);
+    bool sigueAbierto = false;
+    QTimer::singleShot(10, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&solo));
+        QTest::keyClick(solo.windowHandle(), Qt::Key_Escape);
+        sigueAbierto = solo.isVisible();
+        solo.hide();
+    });
+    qt.MostrarModal(&solo);
+    EXPECT_TRUE(sigueAbierto);
 }
