@@ -127,9 +127,13 @@ QString MotivoSinLectura(ado::Connection& cn, const LecturaDelArranque& lectura)
     } catch (const vb::VbError& error) {
         if (error.Number() == ado::hrTablaInexistente)
             return QStringLiteral("no tiene la tabla ") + lectura.tabla;
-        if (FallaPorLaFormaDeLaTabla(error, &cn))
-            return QStringLiteral("no se puede leer su tabla ") + lectura.tabla + QStringLiteral(" (")
-                + vb::Trim(error.Description()) + QLatin1Char(')');
+        if (FallaPorLaFormaDeLaTabla(error, &cn)) {
+            QString descripcion = vb::Trim(error.Description());
+            if (descripcion.endsWith(QLatin1Char('.')))
+                descripcion.chop(1);
+            return QStringLiteral("no se puede leer su tabla ") + lectura.tabla + QStringLiteral(" (") + descripcion
+                + QLatin1Char(')');
+        }
         return {};
     }
 }

@@ -399,15 +399,15 @@ TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
          QStringLiteral("no tiene la tabla TA_CONFIGURACION")},
         {"sin TA_USUARIOS", QStringLiteral("DROP TABLE TA_USUARIOS"), QStringLiteral("no tiene la tabla TA_USUARIOS")},
         {"TA_CONFIGURACION sin VALOR", configuracionCon.arg(QStringLiteral("CLAVE VARCHAR(100), VALORAUX TEXT")),
-         QStringLiteral("no se puede leer su tabla TA_CONFIGURACION (Invalid column name 'VALOR'.)")},
+         QStringLiteral("no se puede leer su tabla TA_CONFIGURACION (Invalid column name 'VALOR')")},
         {"CLAVE declarada fecha",
          configuracionCon.arg(QStringLiteral("CLAVE DATETIME, VALOR TEXT, VALORAUX TEXT, PoliticaNegocio BIT")),
          QStringLiteral("no se puede leer su tabla TA_CONFIGURACION (Conversion failed when converting date and/or time "
-                        "from character string.)")},
+                        "from character string)")},
         {"TA_USUARIOS sin UNegocio",
          QStringLiteral("DROP TABLE TA_USUARIOS; CREATE TABLE TA_USUARIOS (NOMBRE VARCHAR(50), SISTEMA VARCHAR(20),"
                         " Password VARCHAR(100), Administrador BIT, verproforma BIT, CLASEPUSA VARCHAR(100))"),
-         QStringLiteral("no se puede leer su tabla TA_USUARIOS (Invalid column name 'UNegocio'.)")},
+         QStringLiteral("no se puede leer su tabla TA_USUARIOS (Invalid column name 'UNegocio')")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
