@@ -225,6 +225,16 @@ bool ProveedorSQLite::TerminaElLote(long nativo)
     return nativo == nativoFechaInvalida || nativo == nativoFechaFueraDeRango;
 }
 
+// La condición de SQLite vale ahora (una que no se puede evaluar cuenta como verdadera).
+bool ProveedorSQLite::CondicionVerdadera(const QString& condicion)
+{
+    Sentencia s;
+    Diagnosticos ignorados;
+    if (!Preparar(QStringLiteral("SELECT CASE WHEN ") + condicion + QStringLiteral(" THEN 1 ELSE 0 END"), s, ignorados))
+        return true;
+    return sqlite3_step(s.st) != SQLITE_ROW || sqlite3_column_int(s.st, 0) != 0;
+}
+
 void ProveedorSQLite::AbortarLote(Diagnosticos& errores)
 {
     if (m_db && !sqlite3_get_autocommit(m_db))
@@ -253,6 +263,9 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
         }
         if (!s.error.isEmpty()) {
             const long nativo = s.nativo ? s.nativo : nativoSintaxis;
+            // Un error de ejecución en una rama de un IF que no corre no ocurre.
+            if (TerminaElLote(nativo) && !s.condicion.isEmpty() && !CondicionVerdadera(s.condicion))
+                continue;
             errores.append(Diagnostico(nativo, s.error));
             if (TerminaElLote(nativo)) {
                 AbortarLote(errores);

@@ -285,7 +285,7 @@ TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
     struct Caso
     {
         const char* lote;
-        long nativo;
+        long nativo; // 0: el lote corre sin error
         QStringList clientes; // los de las filas 1 y 2 después del lote
     };
     const Caso casos[] = {
@@ -298,13 +298,27 @@ TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
         {"UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1; SELECT ID FROM VENTAS WHERE FECHA > 'abc';"
          " UPDATE VENTAS SET CLIENTE = 'z' WHERE ID = 2",
          241, {"x", "b"}},
+        // En la rama de un IF que corre, igual; en una que no corre, no hay error.
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1;"
+         " IF EXISTS (SELECT * FROM VENTAS WHERE ID = 2) UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc';"
+         " COMMIT TRAN",
+         241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1;"
+         " IF EXISTS (SELECT * FROM VENTAS WHERE ID = 99) BEGIN UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc' END"
+         " ELSE UPDATE VENTAS SET CLIENTE = 'z' WHERE ID = 2; COMMIT TRAN",
+         0, {"x", "z"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lote);
         const QString lote = QString::fromUtf8(c.lote);
-        EXPECT_EQ(ErrorDe([&] { cn->Execute(lote); }), ado::hrConversion);
-        ASSERT_EQ(cn->Errors.Count(), 1);
-        EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        if (c.nativo) {
+            EXPECT_EQ(ErrorDe([&] { cn->Execute(lote); }), ado::hrConversion);
+            ASSERT_EQ(cn->Errors.Count(), 1);
+            EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        } else {
+            cn->Execute(lote);
+            EXPECT_EQ(cn->Errors.Count(), 0);
+        }
         // Lo mismo en otra conexión y en la del lote: no quedó ninguna transacción abierta.
         EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
         EXPECT_EQ(Ids(cn, "SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
