@@ -38,7 +38,7 @@ TEST_F(ConsultaCarga, LasConsultasDeLaDemostracionEntranEnSusCajas)
         SCOPED_TRACE(clave.toStdString());
         ClicNodo(clave);
         ASSERT_EQ(f.TextoCaja(0), clave);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             const int largo = ui::MaxLength(f.txtFields[i]);
             ASSERT_GT(largo, 0);
             EXPECT_LE(f.TextoCaja(i).size(), largo) << f.TextoCaja(i).toStdString();
