@@ -94,29 +94,16 @@ void AsignarFila(ado::Recordset& rs, const QString& Clave, const vb::Variant& Va
     pasos << [&rs] { rs.Update(); };
 }
 
-// La tabla de configuraciones de la base principal (o de la de estadísticas) no existe: las
-// lecturas siguientes dan "" sin volver a preguntar (llenarían el arranque de cajas). Otra falla
-// (un tiempo agotado, un enlace caído) pregunta cada vez, como siempre.
+// La tabla de configuraciones de la base principal (o de la de estadísticas) no se puede leer
+// por su forma (no existe, le falta una columna, su clave no es texto): las lecturas siguientes
+// dan "" sin volver a preguntar (llenarían el arranque de cajas). Otra falla (un tiempo agotado,
+// un enlace caído) pregunta cada vez, como siempre.
 bool gCfgFallida = false;
 bool gCfgCVFallida = false;
 
-// La falla es de una tabla que no existe: la del paso, o la que dejó la apertura en los
-// errores de la conexión (el paso que sigue falla con el recordset cerrado).
-bool SinTabla(DB_Dll& base, const vb::VbError& error)
-{
-    if (error.Number() == ado::hrTablaInexistente)
-        return true;
-    if (!base.gCnn)
-        return false;
-    for (long i = 0; i < base.gCnn->Errors.Count(); ++i)
-        if (base.gCnn->Errors.Item(i).Number() == ado::hrTablaInexistente)
-            return true;
-    return false;
-}
-
 // Lectura de una configuración con la sentencia dada en la base indicada.
 // Respuestas: 5 sigue con el paso siguiente; 4 repite el paso sólo con "reintenta";
-// cualquier otra sale con "". Si falló porque la tabla no existe, "fallida" queda en verdadero
+// cualquier otra sale con "". Si falló por la forma de la tabla, "fallida" queda en verdadero
 // y las lecturas siguientes devuelven "" sin consultar ni mostrar nada.
 QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux, QString sentencia,
                           const QString& rutina, bool reintenta, bool& fallida,
@@ -132,7 +119,7 @@ QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux,
         const int respuesta = TratamientoErroresGlobal(error, std::nullopt, rutina);
         if (reintenta && respuesta == vb::Pasos::Reintentar)
             return respuesta;
-        if (SinTabla(base, error))
+        if (FallaPorLaFormaDeLaTabla(error, base.gCnn.get()))
             fallida = true;
         if (respuesta == vb::Pasos::Ignorar)
             return respuesta;
@@ -173,6 +160,41 @@ QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux,
 }
 
 } // namespace
+
+// ---- Forma de la tabla ----
+
+namespace {
+
+// Estados de SQL de una tabla o columna desconocida y de una conversión que no se puede hacer.
+bool EstadoDeForma(const QString& estado)
+{
+    static const QStringList kEstados{QStringLiteral("42S02"), QStringLiteral("S0002"), QStringLiteral("42S22"),
+                                      QStringLiteral("S0022"), QStringLiteral("22005"), QStringLiteral("22007"),
+                                      QStringLiteral("22008"), QStringLiteral("22018")};
+    return kEstados.contains(estado, Qt::CaseInsensitive);
+}
+
+bool NumeroDeForma(long numero)
+{
+    return numero == ado::hrTablaInexistente || numero == ado::hrConversion;
+}
+
+} // namespace
+
+bool FallaPorLaFormaDeLaTabla(const vb::VbError& error, const ado::Connection* conexion)
+{
+    if (NumeroDeForma(error.Number()))
+        return true;
+    if (!conexion)
+        return false;
+    // La apertura deja sus errores en la conexión (el paso que sigue falla con el recordset cerrado).
+    for (long i = 0; i < conexion->Errors.Count(); ++i) {
+        const ado::Error& e = conexion->Errors.Item(i);
+        if (NumeroDeForma(e.Number()) || EstadoDeForma(e.SQLState()))
+            return true;
+    }
+    return false;
+}
 
 // ---- Caché ----
 

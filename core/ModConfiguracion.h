@@ -8,6 +8,13 @@
 #include <QString>
 #include <memory>
 
+namespace ado {
+class Connection;
+}
+namespace vb {
+class VbError;
+}
+
 // Tabla de configuraciones de la base principal ("TA_CONFIGURACION" si está en blanco).
 inline QString gTablaConfiguracion;
 
@@ -46,6 +53,11 @@ QString CfgClaveCache(const QString& Clave, const QString& Grupo);
 void CfgCacheCrear();
 // El programa en ejecución es uno de los programas de ventas.
 bool EsProgramaVentas();
+
+// La falla de una lectura es de la forma de la tabla, no del momento: la tabla no existe, le
+// falta una columna que se lee, o una clave de texto no se puede comparar con la columna (una
+// CLAVE declarada fecha o número). Mira el error dado y los que dejó la conexión, si se da.
+bool FallaPorLaFormaDeLaTabla(const vb::VbError& error, const ado::Connection* conexion);
 
 // Sólo para las pruebas: sin tabla elegida y sin caché.
 void ReiniciarConfiguracionParaPruebas();

@@ -4,6 +4,7 @@
 
 #include "core/CfgMasUsadas.h"
 #include "core/ModConexiones.h"
+#include "core/ModConfiguracion.h"
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
 #include "core/ModLogin.h"
@@ -99,18 +100,41 @@ QString ClavePorOmision()
     return gUtil->DecodificarClave(almacenada);
 }
 
-// Tablas que el arranque lee enseguida: una base sin ellas no es una base del sistema.
-const QStringList kTablasDelArranque{QStringLiteral("TA_CONFIGURACION"), QStringLiteral("TA_USUARIOS")};
+// Lo que el programa lee de las tablas del arranque: sus columnas, buscadas con una clave de
+// texto como en sus lecturas. Una base en la que no se puede leer no es una base del sistema.
+struct LecturaDelArranque
+{
+    QString tabla;
+    QString sentencia;
+};
 
-// La tabla (o vista, o sinónimo) se puede leer en la base abierta. Sólo una tabla desconocida
-// cuenta como que falta; cualquier otra falla la atienden los pasos que siguen.
-bool TieneTabla(ado::Connection& cn, const QString& tabla)
+const LecturaDelArranque kLecturasDelArranque[] = {
+    {QStringLiteral("TA_CONFIGURACION"),
+     QStringLiteral("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'THEME' AND GRUPO = 'DATOS'")},
+    {QStringLiteral("TA_USUARIOS"),
+     QStringLiteral("SELECT NOMBRE, SISTEMA, Password, Administrador, UNegocio, verproforma, CLASEPUSA FROM TA_USUARIOS"
+                    " WHERE NOMBRE = 'ADMIN' AND SISTEMA = 'KIRO'")},
+};
+
+// Por qué la tabla no se puede leer en la base abierta ("" si se puede). Sólo cuenta la forma
+// (una tabla o columna que falta, una clave que no es texto); cualquier otra falla la atienden
+// los pasos que siguen.
+QString MotivoSinLectura(ado::Connection& cn, const LecturaDelArranque& lectura)
 {
     try {
-        cn.Execute(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
-        return true;
+        cn.Execute(lectura.sentencia);
+        return {};
     } catch (const vb::VbError& error) {
-        return error.Number() != ado::hrTablaInexistente;
+        if (error.Number() == ado::hrTablaInexistente)
+            return QStringLiteral("no tiene la tabla ") + lectura.tabla;
+        if (FallaPorLaFormaDeLaTabla(error, &cn)) {
+            QString descripcion = vb::Trim(error.Description());
+            if (descripcion.endsWith(QLatin1Char('.')))
+                descripcion.chop(1);
+            return QStringLiteral("no se puede leer su tabla ") + lectura.tabla + QStringLiteral(" (") + descripcion
+                + QLatin1Char(')');
+        }
+        return {};
     }
 }
 
@@ -126,18 +150,18 @@ QString NombreDeLaBase(DB_Dll& db)
     return db.gDBName + QStringLiteral(" del servidor ") + db.gServidor;
 }
 
-// La base recién abierta tiene las tablas del sistema. Si le falta una (un archivo vacío,
-// la base de otro programa) se dice una vez y el arranque termina como con una conexión
-// que no se abrió, en lugar de fallar en cada lectura de configuración.
+// La base recién abierta tiene las tablas del sistema con las columnas que se leen. Si le falta
+// una o no se puede leer (un archivo vacío, la base de otro programa) se dice una vez y el
+// arranque termina como con una conexión que no se abrió, en lugar de fallar en cada lectura.
 void ComprobarTablasDelSistema()
 {
-    for (const QString& tabla : kTablasDelArranque) {
-        if (TieneTabla(*gDBPrincipal->gCnn, tabla))
+    for (const LecturaDelArranque& lectura : kLecturasDelArranque) {
+        const QString motivo = MotivoSinLectura(*gDBPrincipal->gCnn, lectura);
+        if (motivo.isEmpty())
             continue;
         CerrarCartel();
         ui::MsgBox(QStringLiteral("La base de datos ") + NombreDeLaBase(gDBPrincipal())
-                       + QStringLiteral(" no es una base del sistema: no tiene la tabla ") + tabla
-                       + QStringLiteral("."),
+                       + QStringLiteral(" no es una base del sistema: ") + motivo + QStringLiteral("."),
                    ui::vbOKOnly | ui::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
         ui::Terminar(1);
     }

@@ -6,14 +6,36 @@
 #include "platform/ui/Aplicacion.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+const char* const kUso = "uso: dervola-busqueda <tabla> [usuario]\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // La ayuda y las opciones desconocidas se atienden antes de abrir ventana alguna.
+    bool opcionDesconocida = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            QTextStream(stdout) << kUso;
+            return 0;
+        }
+        opcionDesconocida = opcionDesconocida || a.startsWith('-');
+    }
+    if (opcionDesconocida) {
+        QTextStream(stderr) << kUso;
+        return 2;
+    }
+
     QApplication app(argc, argv);
     ui::PrepararAplicacion();
     QTextStream salida(stdout);
@@ -21,7 +43,7 @@ int main(int argc, char** argv)
 
     const QStringList argumentos = app.arguments();
     if (argumentos.size() < 2 || argumentos.size() > 3 || argumentos.at(1).trimmed().isEmpty()) {
-        errores << "uso: dervola-busqueda <tabla> [usuario]\n";
+        errores << kUso;
         return 2;
     }
     const QString carpeta = demo::CarpetaDemo();

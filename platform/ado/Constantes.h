@@ -208,6 +208,7 @@ enum NativoSqlServer : long {
     nativoDivisionPorCero = 8134,
     nativoConversionTexto = 245,
     nativoFechaInvalida = 241,
+    nativoFechaFueraDeRango = 242,
     nativoFinDeComentario = 113,
     nativoProcedimientoInexistente = 2812,
     nativoTransaccionTerminada = 3930,

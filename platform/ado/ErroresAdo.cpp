@@ -71,6 +71,7 @@ long NumeroAdoDeNativo(long nativo)
     case nativoConversion:
     case nativoConversionTexto:
     case nativoFechaInvalida:
+    case nativoFechaFueraDeRango:
         return hrConversion;
     default:
         return hrErrorNoEspecificado;
@@ -102,6 +103,8 @@ QString EstadoDeNativo(long nativo)
         return QStringLiteral("22018");
     case nativoFechaInvalida:
         return QStringLiteral("22007");
+    case nativoFechaFueraDeRango:
+        return QStringLiteral("22008");
     case nativoBaseNoDisponible:
     case nativoSintaxis:
     case nativoFinDeComentario:
@@ -148,6 +151,9 @@ QString DescripcionDeNativo(long nativo)
         return QStringLiteral("Incorrect syntax.");
     case nativoFechaInvalida:
         return QStringLiteral("Conversion failed when converting date and/or time from character string.");
+    case nativoFechaFueraDeRango:
+        return QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an "
+                              "out-of-range value.");
     case nativoFinDeComentario:
         return QStringLiteral("Missing end comment mark '*/'.");
     case nativoTransaccionTerminada:

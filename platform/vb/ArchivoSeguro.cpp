@@ -1,5 +1,6 @@
 #include "platform/vb/ArchivoSeguro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -16,11 +17,16 @@ namespace {
 
 QByteArray Nativa(const QString& ruta) { return QFile::encodeName(ruta); }
 
-// El destino real: un enlace simbólico se reemplaza en su destino, no se pisa el enlace.
+// El destino real: un enlace simbólico se reemplaza en su destino, no se pisa el enlace. Un
+// destino que existe se toma con sus carpetas resueltas (una cadena de enlaces, un ".." tras
+// una carpeta enlazada); uno que todavía no existe, como lo dice el enlace.
 QString RutaFinal(const QString& ruta)
 {
     const QFileInfo info(ruta);
     if (info.isSymLink()) {
+        const QString real = info.canonicalFilePath();
+        if (!real.isEmpty())
+            return real;
         const QString destino = info.symLinkTarget();
         if (!destino.isEmpty())
             return destino;
@@ -40,10 +46,13 @@ ArchivoSeguro::~ArchivoSeguro()
     Descartar();
 }
 
-bool ArchivoSeguro::Fallar(int error)
+bool ArchivoSeguro::Fallar(int error, const QString& contexto)
 {
-    if (!m_fallo)
+    if (!m_fallo) {
         m_falla = QString::fromLocal8Bit(std::strerror(error));
+        if (!contexto.isEmpty())
+            m_falla = contexto + QStringLiteral(": ") + m_falla;
+    }
     m_fallo = true;
     return false;
 }
@@ -64,9 +73,12 @@ bool ArchivoSeguro::Abrir()
         const int fd = ::open(Nativa(temporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               m_soloPropietario ? 0600 : 0666);
         if (fd < 0) {
-            if (errno == EEXIST)
+            const int error = errno;
+            if (error == EEXIST)
                 continue;
-            return Fallar(errno);
+            // El archivo existe; lo que falla es el temporal a su lado: se dice dónde.
+            return Fallar(error, QStringLiteral("no se pudo crear un archivo en la carpeta ")
+                                     + QDir::toNativeSeparators(carpeta));
         }
         m_fd = fd;
         m_temporal = temporal;
@@ -135,8 +147,10 @@ bool ArchivoSeguro::Confirmar()
     m_fd = -1;
     if (::close(fd) != 0)
         Fallar(errno);
-    if (!m_fallo && ::rename(Nativa(m_temporal).constData(), Nativa(m_ruta).constData()) != 0)
-        Fallar(errno);
+    if (!m_fallo && ::rename(Nativa(m_temporal).constData(), Nativa(m_ruta).constData()) != 0) {
+        const int error = errno;
+        Fallar(error, QStringLiteral("no se pudo reemplazar ") + QDir::toNativeSeparators(m_ruta));
+    }
     if (m_fallo) {
         Descartar();
         return false;

@@ -30,11 +30,12 @@ public:
 
     // La ruta final (un enlace simbólico se sigue hasta su destino).
     QString Ruta() const { return m_ruta; }
-    // Texto del sistema de la primera falla ("" si no hubo).
+    // Texto del sistema de la primera falla ("" si no hubo); la del temporal o la del renombre
+    // dicen además en qué carpeta o archivo fue (el archivo pedido puede ser un enlace).
     QString Falla() const { return m_falla; }
 
 private:
-    bool Fallar(int error);
+    bool Fallar(int error, const QString& contexto = {});
 
     QString m_ruta;
     QString m_temporal;

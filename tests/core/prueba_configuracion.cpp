@@ -169,31 +169,38 @@ TEST_F(Configuracion, FallasDeLaLecturaVanALaCajaCentral)
     }
 }
 
-// Después de una lectura que falló, las demás de la sesión en esa base dan "" sin consultar
-// ni preguntar; la otra base sigue preguntando su primera vez.
+// Después de una lectura que falló por la forma de la tabla (no existe, le falta una columna,
+// su clave no se compara con un texto: declarada fecha o número), las demás de la sesión en esa
+// base dan "" sin consultar ni preguntar; la otra base sigue preguntando su primera vez.
 TEST_F(Configuracion, TrasUnaLecturaFallidaNoSePreguntaMas)
 {
     AbrirEnGrabador(gDBEstadistica(), CadenaEstadisticas());
-    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 208);
-    Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
-    Guion().EsperarMsgBox(ui::vbAbort);
     QString aux = QStringLiteral("previo");
-    EXPECT_EQ(Cfg(QStringLiteral("PRUEBA_FALLA"), aux), "");
-    ASSERT_EQ(Guion().Cajas().size(), 2u);
+    for (const long nativo : {208L, 207L, 241L, 245L}) {
+        SCOPED_TRACE(nativo);
+        ReiniciarConfiguracionParaPruebas();
+        Guion().Limpiar();
+        ado::FallasGlobales().Limpiar();
+        ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), nativo);
+        Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
+        Guion().EsperarMsgBox(ui::vbAbort);
+        EXPECT_EQ(Cfg(QStringLiteral("PRUEBA_FALLA"), aux), "");
+        ASSERT_EQ(Guion().Cajas().size(), 2u);
 
-    Grabador().textos.clear();
-    for (const char* clave : {"PRUEBA_FALLA", "NOMBRE", "THEME"}) {
-        SCOPED_TRACE(clave);
-        EXPECT_EQ(Cfg(QString::fromLatin1(clave), aux), "");
-        EXPECT_EQ(aux, "previo");
+        Grabador().textos.clear();
+        for (const char* clave : {"PRUEBA_FALLA", "NOMBRE", "THEME"}) {
+            SCOPED_TRACE(clave);
+            EXPECT_EQ(Cfg(QString::fromLatin1(clave), aux), "");
+            EXPECT_EQ(aux, "previo");
+        }
+        EXPECT_TRUE(Grabador().textos.isEmpty());
+        EXPECT_EQ(Guion().Cajas().size(), 2u);
     }
-    EXPECT_TRUE(Grabador().textos.isEmpty());
-    EXPECT_EQ(Guion().Cajas().size(), 2u);
 
     // Estadísticas: su primera falla pregunta, las lecturas siguientes tampoco.
     ado::FallasGlobales().Limpiar();
     EXPECT_EQ(CfgCV(QStringLiteral("TimeOut"), aux), "30");
-    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 208);
+    ado::FallasGlobales().FallarSentencia(QStringLiteral("PRUEBA_FALLA"), 207);
     Guion().EsperarMsgBox(ui::vbAbort).Titulo(QStringLiteral("Error"));
     Guion().EsperarMsgBox(ui::vbAbort);
     EXPECT_EQ(CfgCV(QStringLiteral("PRUEBA_FALLA"), aux), "");

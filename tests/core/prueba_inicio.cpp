@@ -376,23 +376,38 @@ TEST_F(Inicio, UnaConexionQueNoAbreTerminaElPrograma)
     EXPECT_FALSE(gDBPrincipal->gOpenFlag);
 }
 
-// Una base que no es del sistema (vacía, o sin las tablas que el arranque lee) se dice en una
-// sola caja que la nombra y el arranque termina; el archivo queda como estaba.
+// Una base que no es del sistema (vacía, sin las tablas que el arranque lee, o con ellas sin las
+// columnas que se leen o con una clave que no es texto) se dice en una sola caja que la nombra y
+// el arranque termina; el archivo queda como estaba.
 TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
 {
     const QString base = QDir(Programa()).filePath(QStringLiteral("DERVOLA.db"));
     const QString copia = base + QStringLiteral(".original");
     ASSERT_TRUE(QFile::copy(base, copia));
+    const QString configuracionCon = QStringLiteral("DROP TABLE TA_CONFIGURACION;"
+                                                    " CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50), %1);"
+                                                    " INSERT INTO TA_CONFIGURACION (GRUPO) VALUES ('DATOS')");
     struct Caso
     {
         const char* nombre;
         QString sentencia; // vacía: un archivo de 0 bytes
-        QString tabla;
+        QString motivo;
     };
     const std::vector<Caso> casos = {
-        {"vacía", QString(), QStringLiteral("TA_CONFIGURACION")},
-        {"sin TA_CONFIGURACION", QStringLiteral("DROP TABLE TA_CONFIGURACION"), QStringLiteral("TA_CONFIGURACION")},
-        {"sin TA_USUARIOS", QStringLiteral("DROP TABLE TA_USUARIOS"), QStringLiteral("TA_USUARIOS")},
+        {"vacía", QString(), QStringLiteral("no tiene la tabla TA_CONFIGURACION")},
+        {"sin TA_CONFIGURACION", QStringLiteral("DROP TABLE TA_CONFIGURACION"),
+         QStringLiteral("no tiene la tabla TA_CONFIGURACION")},
+        {"sin TA_USUARIOS", QStringLiteral("DROP TABLE TA_USUARIOS"), QStringLiteral("no tiene la tabla TA_USUARIOS")},
+        {"TA_CONFIGURACION sin VALOR", configuracionCon.arg(QStringLiteral("CLAVE VARCHAR(100), VALORAUX TEXT")),
+         QStringLiteral("no se puede leer su tabla TA_CONFIGURACION (Invalid column name 'VALOR')")},
+        {"CLAVE declarada fecha",
+         configuracionCon.arg(QStringLiteral("CLAVE DATETIME, VALOR TEXT, VALORAUX TEXT, PoliticaNegocio BIT")),
+         QStringLiteral("no se puede leer su tabla TA_CONFIGURACION (Conversion failed when converting date and/or time "
+                        "from character string)")},
+        {"TA_USUARIOS sin UNegocio",
+         QStringLiteral("DROP TABLE TA_USUARIOS; CREATE TABLE TA_USUARIOS (NOMBRE VARCHAR(50), SISTEMA VARCHAR(20),"
+                        " Password VARCHAR(100), Administrador BIT, verproforma BIT, CLASEPUSA VARCHAR(100))"),
+         QStringLiteral("no se puede leer su tabla TA_USUARIOS (Invalid column name 'UNegocio')")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -412,7 +427,7 @@ TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
         Guion()
             .EsperarMsgBox(ui::vbOK)
             .Texto(QStringLiteral("La base de datos DERVOLA (") + QDir::toNativeSeparators(base)
-                   + QStringLiteral(") no es una base del sistema: no tiene la tabla ") + caso.tabla + QStringLiteral("."))
+                   + QStringLiteral(") no es una base del sistema: ") + caso.motivo + QStringLiteral("."))
             .Estilo(ui::vbOKOnly | ui::vbCritical)
             .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
 

@@ -439,7 +439,7 @@ TEST_F(Lecturas, ExisteEnTablaDejaAbiertoElRecordsetDeQuienLlama)
                                             QStringLiteral("CLAVE"), &rs, vb::Variant(8),
                                             QStringLiteral(" CLAVE = '02' AND MARCA = 'CL'"), true));
     ASSERT_EQ(rs.State(), ado::adStateOpen);
-    EXPECT_EQ(rs.Fields["DESCRIPCION"].Value().toString(), "Articulos activos con precio de lista");
+    EXPECT_EQ(rs.Fields["DESCRIPCION"].Value().toString(), "Activos con precio de lista");
     EXPECT_EQ(rs.LockType(), ado::adLockReadOnly);
 
     // Sin sólo lectura: se reabre con el cursor y el bloqueo que ya tiene; la ubicación no cambia.

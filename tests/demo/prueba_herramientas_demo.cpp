@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ Corrida Correr(const QString& programa, const QStringList& argumentos, const QSt
 {
     QProcess proceso;
     proceso.setWorkingDirectory(carpeta);
+    // La carpeta del programa de las herramientas que la toman del entorno.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("DERVOLA_HOME"), carpeta);
+    proceso.setProcessEnvironment(entorno);
     proceso.start(programa, argumentos);
     Corrida c;
     if (!proceso.waitForFinished(20000)) {
@@ -40,6 +45,7 @@ TEST(HerramientasDemo, AyudaYOpcionesDesconocidasNoCreanNada)
 {
     const QString usoDemo = QStringLiteral("uso: dervola-demo <carpeta> [puerto de los servicios]\n");
     const QString usoServicios = QStringLiteral("uso: dervola-servicios <carpeta del programa> [puerto]\n");
+    const QString usoBusqueda = QStringLiteral("uso: dervola-busqueda <tabla> [usuario]\n");
     struct Caso
     {
         const char* programa;
@@ -56,6 +62,10 @@ TEST(HerramientasDemo, AyudaYOpcionesDesconocidasNoCreanNada)
         {DERVOLA_SERVICIOS_EXE, {QStringLiteral("--help")}, usoServicios, true},
         {DERVOLA_SERVICIOS_EXE, {QStringLiteral("-h")}, usoServicios, true},
         {DERVOLA_SERVICIOS_EXE, {QStringLiteral("--puerto=0")}, usoServicios, false},
+        {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("--help")}, usoBusqueda, true},
+        {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("-h")}, usoBusqueda, true},
+        {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("V_MA_CLIENTES"), QStringLiteral("--help")}, usoBusqueda, true},
+        {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("--tabla=V_MA_CLIENTES")}, usoBusqueda, false},
     };
     for (const Caso& c : casos) {
         const std::string nombre = (QString::fromUtf8(c.programa).section(QLatin1Char('/'), -1) + QLatin1Char(' ')

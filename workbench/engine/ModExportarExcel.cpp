@@ -110,7 +110,9 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
         rs.CursorLocation(ado::adUseClient);
         rs.Open(sql, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
         [&] {
+            // Ninguna caja se muestra sobre la ventana de progreso: se cierra antes.
             if (rs.EOF()) {
+                gCartel->CartelCerrar();
                 ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
                 return;
             }
@@ -148,14 +150,17 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
                 }
             }
             // Anchos ajustados y el libro guardado; después se abre con la planilla del escritorio.
+            // La ventana se cierra antes de abrirlo: sin planilla en el escritorio, una caja dice
+            // dónde quedó el libro.
             libro.Guardar();
+            gCartel->CartelCerrar();
             excel::Application xl;
             xl.WorkbooksOpen(libro.Ruta());
             xl.Visible(true);
-            gCartel->CartelCerrar();
             ui::MsgBox(QStringLiteral("Exportación finalizada correctamente."), ui::vbInformation);
         }();
     } catch (const vb::VbError& e) {
+        gCartel->CartelCerrar();
         ui::MsgBox(QStringLiteral("Error al exportar a Excel: ") + e.Description(), ui::vbCritical);
     }
     vb::EjecutarSinErrores({[&] {

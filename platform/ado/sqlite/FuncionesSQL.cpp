@@ -175,21 +175,28 @@ bool LeerHora(const QString& texto, QTime* hora)
     return hora->isValid();
 }
 
-QDateTime ArmarFecha(int a, int m, int d, const QString& resto)
+// Con la forma de una fecha pero sin día válido (31/11, mes 13, antes de 1753) pone
+// `fueraDeRango`: el servidor da otro error que para un texto que no es fecha.
+QDateTime ArmarFecha(int a, int m, int d, const QString& resto, bool* fueraDeRango)
 {
     QTime hora;
     if (!LeerHora(resto, &hora))
         return {};
     const QDate fecha(a, m, d);
-    if (!fecha.isValid() || a < 1753 || a > 9999)
+    if (!fecha.isValid() || a < 1753 || a > 9999) {
+        if (fueraDeRango)
+            *fueraDeRango = true;
         return {};
+    }
     return QDateTime(fecha, hora);
 }
 
 } // namespace
 
-QDateTime LeerFechaSQL(const QString& texto, const QString& orden, bool compacta)
+QDateTime LeerFechaSQL(const QString& texto, const QString& orden, bool compacta, bool* fueraDeRango)
 {
+    if (fueraDeRango)
+        *fueraDeRango = false;
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return {};
@@ -198,12 +205,14 @@ QDateTime LeerFechaSQL(const QString& texto, const QString& orden, bool compacta
         QStringLiteral("^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?:(?:T|\\s+)(.*))?$"));
     auto m = iso.match(t);
     if (m.hasMatch())
-        return ArmarFecha(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5));
+        return ArmarFecha(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5),
+                          fueraDeRango);
     if (compacta) {
         static const QRegularExpression compactaRe(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:\\s+(.*))?$"));
         m = compactaRe.match(t);
         if (m.hasMatch())
-            return ArmarFecha(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4));
+            return ArmarFecha(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4),
+                              fueraDeRango);
     }
     // Numérica en el orden de DATEFORMAT.
     static const QRegularExpression numerica(
@@ -230,7 +239,7 @@ QDateTime LeerFechaSQL(const QString& texto, const QString& orden, bool compacta
             a = AnioDeDosCifras(a);
         else if (largoAnio == 3)
             return {};
-        return ArmarFecha(a, me, d, m.captured(5));
+        return ArmarFecha(a, me, d, m.captured(5), fueraDeRango);
     }
     // Solo la hora.
     QTime hora;

@@ -42,9 +42,10 @@ void FijarRelojSQL(std::function<QDateTime()> reloj);
 // "2024-02-01 10:30:00", "2024-02-01T10:30:00.000"), compacta ("20240201",
 // solo si `compacta`), numérica con "/", "-" o "." en el `orden` de SET
 // DATEFORMAT ("dmy", "mdy", "ymd", ...), o solo la hora (del 1900-01-01).
-// Devuelve una fecha no válida si el texto no es una fecha.
+// Devuelve una fecha no válida si el texto no es una fecha; `fueraDeRango`, si se da, dice
+// si tenía la forma de una fecha con un día que no existe ("2024-02-30", mes 13, año 1700).
 QDateTime LeerFechaSQL(const QString& texto, const QString& orden = QStringLiteral("dmy"),
-                       bool compacta = true);
+                       bool compacta = true, bool* fueraDeRango = nullptr);
 // "yyyy-mm-dd hh:mm:ss".
 QString TextoFechaSQL(const QDateTime& fecha);
 

@@ -218,7 +218,33 @@ bool ProveedorSQLite::Paso(Sentencia& s, const QString& sql, Diagnosticos& error
     return true;
 }
 
-// Corre las sentencias traducidas: un error de una queda en `errores` y el resto sigue.
+// Un error de conversión de fechas termina el lote en el servidor: lo que sigue no corre y
+// la transacción abierta se deshace (su COMMIT no llega).
+bool ProveedorSQLite::TerminaElLote(long nativo)
+{
+    return nativo == nativoFechaInvalida || nativo == nativoFechaFueraDeRango;
+}
+
+// La condición de SQLite vale ahora (una que no se puede evaluar cuenta como verdadera).
+bool ProveedorSQLite::CondicionVerdadera(const QString& condicion)
+{
+    Sentencia s;
+    Diagnosticos ignorados;
+    if (!Preparar(QStringLiteral("SELECT CASE WHEN ") + condicion + QStringLiteral(" THEN 1 ELSE 0 END"), s, ignorados))
+        return true;
+    return sqlite3_step(s.st) != SQLITE_ROW || sqlite3_column_int(s.st, 0) != 0;
+}
+
+void ProveedorSQLite::AbortarLote(Diagnosticos& errores)
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        Exec("ROLLBACK", errores);
+    m_nivel = 0;
+    m_transaccionTerminada = false;
+}
+
+// Corre las sentencias traducidas: un error de una queda en `errores` y el resto sigue, salvo
+// uno que termina el lote.
 bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista, ResultadoLote& salida, Diagnosticos& errores,
                         const Enlazador* enlazar)
 {
@@ -236,7 +262,15 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
             continue;
         }
         if (!s.error.isEmpty()) {
-            errores.append(Diagnostico(s.nativo ? s.nativo : nativoSintaxis, s.error));
+            const long nativo = s.nativo ? s.nativo : nativoSintaxis;
+            // Un error de ejecución en una rama de un IF que no corre no ocurre.
+            if (TerminaElLote(nativo) && !s.condicion.isEmpty() && !CondicionVerdadera(s.condicion))
+                continue;
+            errores.append(Diagnostico(nativo, s.error));
+            if (TerminaElLote(nativo)) {
+                AbortarLote(errores);
+                break;
+            }
             continue;
         }
         switch (s.clase) {

@@ -153,7 +153,8 @@ private:
     bool Exec(const char* sql, Diagnosticos& errores);
     bool Preparar(const QString& sql, Sentencia& s, Diagnosticos& errores);
     bool Paso(Sentencia& s, const QString& sql, Diagnosticos& errores);
-    // Corre las sentencias traducidas: un error de una queda en `errores` y el resto sigue.
+    // Corre las sentencias traducidas: un error de una queda en `errores` y el resto sigue,
+    // salvo uno que termina el lote (TerminaElLote).
     bool EjecutarTraducidas(const QList<SentenciaTraducida>& lista, ResultadoLote& salida, Diagnosticos& errores,
                             const Enlazador* enlazar);
     // Uno o varios enunciados de SQLite (la traducción de una sentencia). Sin `cuentaFilas`
@@ -162,6 +163,10 @@ private:
                        bool cuentaFilas);
 
     // ---- Transacciones ----
+    static bool TerminaElLote(long nativo);
+    bool CondicionVerdadera(const QString& condicion);
+    // El lote terminó por un error: la transacción abierta se deshace y no queda ninguna.
+    void AbortarLote(Diagnosticos& errores);
     void SincronizarNivel();
     // Con la transacción terminada deja el error del caso y devuelve true.
     bool TransaccionTerminada(Diagnosticos& errores) const;

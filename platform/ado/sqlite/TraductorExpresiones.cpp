@@ -240,7 +240,8 @@ std::optional<QString> Traductor::LiteralFecha(const QString& valor, bool compac
 
 // Un literal frente a una fecha conocida, en ISO, como lo convierte el servidor: vacío es
 // 1900-01-01; sin separadores, yyyymmdd, yymmdd o yyyy (con la hora tras un blanco); si no,
-// lo que lee LeerFechaSQL según SET DATEFORMAT. Lo que no es fecha da el error 241.
+// lo que lee LeerFechaSQL según SET DATEFORMAT. Lo que no es fecha da el error 241; lo que
+// tiene su forma con un día que no existe ('2024-02-30'), el 242.
 QString Traductor::LiteralComoFecha(const QString& valor) const
 {
     const QString t = valor.trimmed();
@@ -250,6 +251,7 @@ QString Traductor::LiteralComoFecha(const QString& valor) const
     while (cifras < t.size() && t[cifras] >= u'0' && t[cifras] <= u'9')
         ++cifras;
     QDateTime f;
+    bool fueraDeRango = false;
     if (cifras > 0 && (cifras == t.size() || t[cifras].isSpace())) {
         QString dia = t.left(cifras);
         if (cifras == 6) {
@@ -259,12 +261,15 @@ QString Traductor::LiteralComoFecha(const QString& valor) const
             dia += QStringLiteral("0101");
         }
         if (dia.size() == 8)
-            f = LeerFechaSQL(dia + t.mid(cifras), e.orden, true);
+            f = LeerFechaSQL(dia + t.mid(cifras), e.orden, true, &fueraDeRango);
     } else {
-        f = LeerFechaSQL(t, e.orden, false);
+        f = LeerFechaSQL(t, e.orden, false, &fueraDeRango);
     }
-    if (!f.isValid())
+    if (!f.isValid()) {
+        if (fueraDeRango)
+            FallarFechaFueraDeRango();
         FallarConversionFecha();
+    }
     return TextoFechaSQL(f);
 }
 

@@ -25,6 +25,13 @@ namespace ado::sqlite::traduccion {
                           nativoFechaInvalida};
 }
 
+[[noreturn]] void FallarFechaFueraDeRango()
+{
+    throw ErrorTraduccion{QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an "
+                                         "out-of-range value."),
+                          nativoFechaFueraDeRango};
+}
+
 [[noreturn]] void NoAdmite(const QString& construccion)
 {
     Fallar(QStringLiteral("La base embebida no admite %1.").arg(construccion));

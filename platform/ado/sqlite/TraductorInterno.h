@@ -35,6 +35,8 @@ struct ErrorTraduccion
 [[noreturn]] void Fallar(const QString& mensaje);
 // Un texto que no se puede leer como fecha frente a una fecha: el error 241 del servidor.
 [[noreturn]] void FallarConversionFecha();
+// Un texto con la forma de una fecha que no existe ('2024-02-30'): el error 242 del servidor.
+[[noreturn]] void FallarFechaFueraDeRango();
 [[noreturn]] void NoAdmite(const QString& construccion);
 [[noreturn]] void SintaxisCerca(const QString& texto);
 [[noreturn]] void SintaxisFinal();

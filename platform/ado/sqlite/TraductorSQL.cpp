@@ -401,6 +401,7 @@ private:
         } catch (const ErrorTraduccion& err) {
             s.error = err.mensaje;
             s.nativo = err.nativo;
+            s.condicion = pred;
             s.cuentaFilas = false;
         }
         salida << s;

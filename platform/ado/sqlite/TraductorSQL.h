@@ -26,6 +26,9 @@ struct SentenciaTraducida
         Clase::Normal;
     QString error; // no vacío: la sentencia no se puede traducir
     long nativo = 0; // número de SQL Server de ese error (0: de sintaxis, 102)
+    // Con error, la condición de SQLite de los IF que la rodean ("" si no hay): una sentencia
+    // de una rama que no corre no llega a dar un error de ejecución.
+    QString condicion;
     // false: lo que cambia no son filas del usuario (variables del lote, marca de un IF,
     // ALTER TABLE); no cuenta para las filas afectadas.
     bool cuentaFilas = true;

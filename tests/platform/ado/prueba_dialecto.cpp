@@ -253,17 +253,78 @@ TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
     EXPECT_EQ(Ids(cn, "SELECT Id FROM VT_VENTAS WHERE Fecha BETWEEN '20261101' AND '30/11/2026 23:59' ORDER BY Id"),
               QStringList({"1", "2"}));
 
-    for (const char* literal : {"026", "a", "2026-13-01", "31/11/2026", "2026120"}) {
-        SCOPED_TRACE(literal);
+    // Lo que no es fecha es el error 241; la forma de una fecha con un día que no existe, el 242.
+    struct Rechazo
+    {
+        const char* literal;
+        long nativo;
+    };
+    const QString no241 = QStringLiteral("Conversion failed when converting date and/or time from character string.");
+    const QString no242 =
+        QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    for (const Rechazo& r : {Rechazo{"026", 241}, {"a", 241}, {"2026120", 241}, {"2026-13-01", 242}, {"31/11/2026", 242},
+                             {"2024-02-30", 242}, {"20240230", 242}, {"29/02/2025 10:00", 242}, {"1700-01-01", 242}}) {
+        SCOPED_TRACE(r.literal);
         for (const QString& sql : {QString("SELECT Id FROM VT_VENTAS WHERE Fecha >= '%1'"),
                                    QString("SELECT ID FROM VENTAS WHERE CLIENTE = 'a' AND '%1' < FECHA")}) {
-            EXPECT_EQ(ErrorDe([&] { Ids(cn, sql.arg(literal)); }), ado::hrConversion);
+            EXPECT_EQ(ErrorDe([&] { Ids(cn, sql.arg(r.literal)); }), ado::hrConversion);
             ASSERT_EQ(cn->Errors.Count(), 1);
-            EXPECT_EQ(cn->Errors[0].NativeError(), 241);
-            EXPECT_EQ(cn->Errors[0].Description(), "Conversion failed when converting date and/or time from character string.");
-            EXPECT_EQ(cn->Errors[0].SQLState(), "22007");
+            EXPECT_EQ(cn->Errors[0].NativeError(), r.nativo);
+            EXPECT_EQ(cn->Errors[0].Description(), r.nativo == 241 ? no241 : no242);
+            EXPECT_EQ(cn->Errors[0].SQLState(), r.nativo == 241 ? "22007" : "22008");
             EXPECT_EQ(cn->Errors[0].Source(), "Microsoft OLE DB Provider for SQL Server");
         }
+    }
+}
+
+// Un error de conversión de fechas termina el lote como en el servidor: lo que sigue no corre y
+// la transacción abierta se deshace sin llegar a su COMMIT; sin transacción, lo anterior queda.
+TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
+{
+    auto cn = Abrir();
+    struct Caso
+    {
+        const char* lote;
+        long nativo; // 0: el lote corre sin error
+        QStringList clientes; // los de las filas 1 y 2 después del lote
+    };
+    const Caso casos[] = {
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc';"
+         " COMMIT TRAN",
+         241, {"a", "b"}},
+        {"BEGIN TRANSACTION \r\r\rUPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1\rDELETE FROM VENTAS WHERE FECHA < '2024-02-30'"
+         "\rUPDATE VENTAS SET CLIENTE = 'z' WHERE ID = 2\rCOMMIT TRANSACTION",
+         242, {"a", "b"}},
+        {"UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1; SELECT ID FROM VENTAS WHERE FECHA > 'abc';"
+         " UPDATE VENTAS SET CLIENTE = 'z' WHERE ID = 2",
+         241, {"x", "b"}},
+        // En la rama de un IF que corre, igual; en una que no corre, no hay error.
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1;"
+         " IF EXISTS (SELECT * FROM VENTAS WHERE ID = 2) UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc';"
+         " COMMIT TRAN",
+         241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = 'x' WHERE ID = 1;"
+         " IF EXISTS (SELECT * FROM VENTAS WHERE ID = 99) BEGIN UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc' END"
+         " ELSE UPDATE VENTAS SET CLIENTE = 'z' WHERE ID = 2; COMMIT TRAN",
+         0, {"x", "z"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        const QString lote = QString::fromUtf8(c.lote);
+        if (c.nativo) {
+            EXPECT_EQ(ErrorDe([&] { cn->Execute(lote); }), ado::hrConversion);
+            ASSERT_EQ(cn->Errors.Count(), 1);
+            EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        } else {
+            cn->Execute(lote);
+            EXPECT_EQ(cn->Errors.Count(), 0);
+        }
+        // Lo mismo en otra conexión y en la del lote: no quedó ninguna transacción abierta.
+        EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        EXPECT_EQ(Ids(cn, "SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
+        cn->Execute("UPDATE VENTAS SET CLIENTE = 'a' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'b' WHERE ID = 2");
+        EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), QStringList({"a", "b"}));
     }
 }
 

@@ -278,13 +278,15 @@ TEST(TraductorSQL, FechasLiteralesComparadasConColumnasDeFecha)
 }
 
 // Frente a una fecha conocida, un literal se lee como la lee el servidor, en todas sus
-// formas; el que no es fecha da el error 241 en vez de compararse como texto.
+// formas; el que no es fecha da el error 241 en vez de compararse como texto, y el que tiene la
+// forma de una fecha con un día que no existe, el 242.
 TEST(TraductorSQL, LiteralFrenteAUnaFechaSeConvierteOFallaComoEnElServidor)
 {
     struct Forma
     {
         const char* literal;
         const char* iso; // nullptr: el servidor no lo convierte
+        long nativo = 241; // sin iso: el error del servidor
     };
     const Forma formas[] = {
         {"20261201", "2026-12-01 00:00:00"},
@@ -309,14 +311,16 @@ TEST(TraductorSQL, LiteralFrenteAUnaFechaSeConvierteOFallaComoEnElServidor)
         {"hoy", nullptr},
         {"2026120", nullptr},
         {"202612011", nullptr},
-        {"20261301", nullptr},
-        {"2026-13-01", nullptr},
-        {"31/02/2026", nullptr},
+        {"20261301", nullptr, 242},
+        {"2026-13-01", nullptr, 242},
+        {"31/02/2026", nullptr, 242},
         {"01/12/2026 25:00", nullptr},
         {"12/2026", nullptr},
-        {"1752-12-31", nullptr},
+        {"1752-12-31", nullptr, 242},
     };
     const QString conversion = "Conversion failed when converting date and/or time from character string.";
+    const QString fueraDeRango =
+        "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
     for (const Forma& f : formas) {
         const QString literal = QString::fromUtf8(f.literal);
         SCOPED_TRACE(f.literal);
@@ -336,8 +340,8 @@ TEST(TraductorSQL, LiteralFrenteAUnaFechaSeConvierteOFallaComoEnElServidor)
                 EXPECT_TXT(l[0].error, "");
                 EXPECT_TXT(l[0].sql, salidas[k]);
             } else {
-                EXPECT_TXT(l[0].error, conversion);
-                EXPECT_EQ(l[0].nativo, 241);
+                EXPECT_TXT(l[0].error, f.nativo == 241 ? conversion : fueraDeRango);
+                EXPECT_EQ(l[0].nativo, f.nativo);
             }
         }
     }
@@ -367,8 +371,9 @@ TEST(TraductorSQL, LiteralFrenteAUnaFechaSeConvierteOFallaComoEnElServidor)
     const auto mdy = TraducirLote("SET DATEFORMAT mdy\r\nSELECT * FROM T WHERE FECHA = '12/01/2026' OR FECHA = '13/01/2026'",
                                   ConTipos());
     ASSERT_EQ(mdy.size(), 2);
-    EXPECT_TXT(mdy[1].error, conversion);
-    // En el lote, solo la sentencia con el literal falla.
+    EXPECT_TXT(mdy[1].error, fueraDeRango);
+    EXPECT_EQ(mdy[1].nativo, 242);
+    // En el lote, solo la sentencia con el literal falla (al correr, el lote termina en ella).
     EXPECT_TXT(Sqls(TraducirLote("SELECT 1\r\nSELECT * FROM T WHERE FECHA >= 'a'\r\nSELECT 2", ConTipos())),
                QStringList({"SELECT 1", "<error: " + conversion + ">", "SELECT 2"}));
 }

@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -185,7 +189,9 @@ TEST_F(NavegadorFlujo, UnFlujoAbandonadoNoCompletaAlSiguienteNiCuelga)
 }
 
 // El fin de la carga reemplazada (una página escrita de una vez o un flujo con todos sus bytes,
-// los dos cargando todavía) no da por completo al documento que la reemplazó.
+// los dos cargando todavía) no da por completo al documento que la reemplazó. La prueba espera
+// lo que mira, no un tiempo: que la carga anterior haya empezado antes de reemplazarla, y que el
+// documento nuevo ya se vea (la anterior quedó atrás) mientras su flujo sigue abierto.
 TEST_F(NavegadorFlujo, ElFinDeUnaCargaReemplazadaNoCompletaAlDocumentoNuevo)
 {
     const QByteArray pagina = PaginaGrilla(20000);
@@ -200,15 +206,39 @@ TEST_F(NavegadorFlujo, ElFinDeUnaCargaReemplazadaNoCompletaAlDocumentoNuevo)
             nav->DocumentoEscribirFlujo(pagina);
         },
     };
+    // Cargas de la página en el orden en que llegan.
+    QList<QWebEngineLoadingInfo> cargas;
+    QObject::connect(nav->page(), &QWebEnginePage::loadingChanged, nav.get(),
+                     [&](const QWebEngineLoadingInfo& info) { cargas << info; });
+    const auto termino = [&](const QUrl& direccion) {
+        return std::any_of(cargas.cbegin(), cargas.cend(), [&](const QWebEngineLoadingInfo& c) {
+            return c.url() == direccion && c.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+        });
+    };
+    const QString nuevaVisible = QStringLiteral("document.body && document.body.innerHTML == '<p>nueva</p>'");
     for (size_t i = 0; i < std::size(anteriores); ++i) {
         SCOPED_TRACE(i);
+        cargas.clear();
         anteriores[i]();
-        for (int n = 0; n < 20; ++n)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QElapsedTimer reloj;
+        reloj.start();
+        while (cargas.isEmpty() && reloj.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(cargas.isEmpty()) << "la carga anterior no empezó";
+        ASSERT_EQ(cargas.first().status(), QWebEngineLoadingInfo::LoadStartedStatus);
+        const QUrl anterior = cargas.first().url();
+        if (termino(anterior)) {
+            // Una página de 20.000 filas no termina antes de volver aquí; si pasara, no hay
+            // carga que reemplazar y el caso no dice nada.
+            std::printf("la carga anterior terminó antes de reemplazarla\n");
+            continue;
+        }
+
         nav->DocumentoAbrirFlujo();
         nav->DocumentoEscribirFlujo("<p>nueva</p>");
-        EXPECT_FALSE(nav->EsperarCompleto(1500));
+        ASSERT_TRUE(EsperarQue(nuevaVisible));
         EXPECT_EQ(nav->ReadyState(), 1);
+        EXPECT_FALSE(nav->EsperarCompleto(0));
         nav->DocumentoCerrarFlujo();
         ASSERT_TRUE(nav->EsperarCompleto(30000));
         EXPECT_EQ(Guion(QStringLiteral("document.body.innerHTML")), "<p>nueva</p>");

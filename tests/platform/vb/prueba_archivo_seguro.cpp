@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +121,48 @@ TEST_F(ArchivoSeguroPrueba, PermisosYEnlaces)
     // Una carpeta que no existe: falla sin crear nada.
     EXPECT_FALSE(ReemplazarArchivo(Ruta("no/hay.txt"), "x"));
     EXPECT_FALSE(QFileInfo::exists(Ruta("no")));
+}
+
+// Un enlace relativo dentro de una carpeta enlazada: ".." es la carpeta de arriba de la real, como
+// la ve el sistema, y el archivo se reemplaza donde está.
+TEST_F(ArchivoSeguroPrueba, EnlaceRelativoEnUnaCarpetaEnlazada)
+{
+    ASSERT_TRUE(QDir().mkpath(Ruta("real/app/prog")));
+    ASSERT_TRUE(QDir().mkpath(Ruta("real/app/conf")));
+    ASSERT_TRUE(QFile::link(Ruta("real/app/prog"), Ruta("prog")));
+    prueba::Escribir(Ruta("real/app/conf/RX500pr.INI"), kIni);
+    ASSERT_EQ(::symlink("../conf/RX500pr.INI", QFile::encodeName(Ruta("real/app/prog/RX500pr.INI")).constData()), 0);
+
+    GrabarIni(Ruta("prog/RX500pr.INI"), QStringLiteral("Articulos"), QStringLiteral("K"), QStringLiteral("v"));
+    EXPECT_EQ(prueba::Bytes(Ruta("real/app/conf/RX500pr.INI")), kIni + "K=v\r\n");
+    EXPECT_TRUE(QFileInfo(Ruta("real/app/prog/RX500pr.INI")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Ruta("conf")));
+}
+
+// Un enlace a un archivo que no se puede reemplazar (/proc/version: en su carpeta no se crea
+// nada): la caja nombra el archivo pedido y dice qué falló y dónde, no que el archivo no existe.
+TEST_F(ArchivoSeguroPrueba, EnlaceAUnArchivoQueNoSePuedeReemplazarDiceDondeFalla)
+{
+    const QString destino = QStringLiteral("/proc/version");
+    if (!QFileInfo::exists(destino))
+        GTEST_SKIP() << "sin /proc";
+    // Lo que da crear un archivo en esa carpeta.
+    const int sonda = ::open("/proc/.sonda_dervola", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_LT(sonda, 0);
+    const int error = errno;
+    const QString ini = Ruta("RX500pr.INI");
+    ASSERT_TRUE(QFile::link(destino, ini));
+    try {
+        GrabarIni(ini, QStringLiteral("Articulos"), QStringLiteral("K"), QStringLiteral("v"));
+        ADD_FAILURE() << "sin error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_EQ(e.Description(), QStringLiteral("Error de acceso a la ruta o el archivo: ") + ini
+                                       + QStringLiteral(" (no se pudo crear un archivo en la carpeta /proc: ")
+                                       + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(")"));
+    }
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_EQ(Archivos(), QStringList{QStringLiteral("RX500pr.INI")});
 }
 
 // Una carpeta de sólo lectura impide el temporal: el archivo queda (root no tiene ese límite).

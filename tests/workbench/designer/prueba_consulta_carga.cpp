@@ -2,6 +2,7 @@
 // filtros.
 #include "tests/workbench/designer/DisenadorConsultas.h"
 
+#include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/ListView.h"
 #include "tests/database/ProveedorGrabador.h"
 #include "workbench/designer/EditorSQL.h"
@@ -23,6 +24,28 @@ const QString kScript0101 = QStringLiteral("SELECT [Fecha], [Cod], [Comprobante]
                                            "FROM VT_VENTAS with(nolock)\r\nWHERE 1 = 1\r\n AND Fecha >= '<P>'\r\n"
                                            " AND Codigo = '<P>'\r\n  order by Fecha ");
 
+// Las consultas de la demostración entran en las cajas de la cabecera que las muestran: se
+// pueden editar sin cortarlas antes.
+TEST_F(ConsultaCarga, LasConsultasDeLaDemostracionEntranEnSusCajas)
+{
+    FrmDervolaPrueba& f = Cargar();
+    QStringList claves;
+    for (ado::Recordset rs = gDBPrincipal->gCnn->Execute(QStringLiteral("SELECT CLAVE FROM V_TA_SCRIPT ORDER BY CLAVE"));
+         !rs.EOF(); rs.MoveNext())
+        claves << rs.Fields[0].Value().toString();
+    ASSERT_EQ(claves.size(), 12);
+    for (const QString& clave : claves) {
+        SCOPED_TRACE(clave.toStdString());
+        ClicNodo(clave);
+        ASSERT_EQ(f.TextoCaja(0), clave);
+        for (int i = 0; i < 6; ++i) {
+            const int largo = ui::MaxLength(f.txtFields[i]);
+            ASSERT_GT(largo, 0);
+            EXPECT_LE(f.TextoCaja(i).size(), largo) << f.TextoCaja(i).toStdString();
+        }
+    }
+}
+
 TEST_F(ConsultaCarga, UnClicEnUnNodoCargaLaConsultaEnLaPantalla)
 {
     FrmDervolaPrueba& f = Cargar();
@@ -34,10 +57,7 @@ TEST_F(ConsultaCarga, UnClicEnUnNodoCargaLaConsultaEnLaPantalla)
     QStringList cajas;
     for (int i = 0; i < 6; ++i)
         cajas.append(f.TextoCaja(i));
-    // El comentario guardado tiene 36 caracteres: el largo máximo de la caja (30) limita lo
-    // que se teclea, no lo que se carga.
-    EXPECT_EQ(cajas, QStringList({"0101", "Ventas por cliente", "Ventas de un cliente desde una fecha", "", "Importe ",
-                                  "Fecha "}));
+    EXPECT_EQ(cajas, QStringList({"0101", "Ventas por cliente", "Un cliente desde una fecha", "", "Importe ", "Fecha "}));
     EXPECT_EQ(f.TextoScript(), kScript0101);
     EXPECT_EQ(f.TablaActual(), "VT_VENTAS");
     EXPECT_EQ(f.CmbDefinicion->currentText(),

@@ -210,7 +210,8 @@ TEST_F(ConsultaGrabacion, GrabarSinCambiosNoCortaLosTextosCargados)
     FrmDervolaPrueba& f = Cargar();
     const QString comentario = QStringLiteral("Ventas de un cliente desde una fecha"); // 36 letras
     const QString nombre = QStringLiteral("Ventas por cliente con un nombre largo"); // 38 letras
-    Ejecutar(QStringLiteral("UPDATE V_TA_SCRIPT SET GRUPO = '") + nombre + QStringLiteral("' WHERE ID = 2"));
+    Ejecutar(QStringLiteral("UPDATE V_TA_SCRIPT SET GRUPO = '") + nombre + QStringLiteral("', DESCRIPCION = '") + comentario
+             + QStringLiteral("' WHERE ID = 2"));
     ClicNodo(QStringLiteral("0101"));
     EXPECT_EQ(f.TextoCaja(1), nombre);
     EXPECT_EQ(f.TextoCaja(2), comentario);
@@ -243,8 +244,7 @@ TEST_F(ConsultaGrabacion, BorrarPideConfirmacionYQuitaFilaCamposYEntradaDelNombr
                             "('KIRO', 'D017099', 'D01709902', 'Bajo punto de pedido', 'Reportes', "
                             "'shell:DERVOLA @PARAMETROADICIONAL=0202', 1)"));
     Ejecutar(QStringLiteral("INSERT INTO V_TA_SCRIPT_CFG (IDSCRIPT, CAMPOSEL) VALUES (8, 'Stock')"));
-    const QString confirmacion = QStringLiteral("Confirma la baja de este registro?0202 Articulos con stock menor al "
-                                                "punto de pedido");
+    const QString confirmacion = QStringLiteral("Confirma la baja de este registro?0202 Stock bajo el punto de pedido");
     const QStringList menuAntes = Menu(QStringLiteral("TITULO = 'D017099'"));
 
     // Con No no cambia nada.

@@ -1,4 +1,5 @@
 // EXCEL sobre la base de demostración: el libro se lee de vuelta del .xlsx guardado.
+#include "platform/ui/InteraccionGuionada.h"
 #include "platform/vb/App.h"
 #include "tests/database/Entorno.h"
 #include "tests/platform/excel/LectorXlsx.h"
@@ -171,7 +172,8 @@ TEST_F(ExportarAExcel, SinFilasSinScriptYErrores)
     frm.script = QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE 1 = 0");
     ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("La consulta no devolvió datos.")).Estilo(ui::vbInformation);
     CmdExcel_Click(frm);
-    EXPECT_EQ(CartelGrabado::Registro(), (QStringList{"inicio:Exportando a Excel...", "cerrar"}));
+    // Se cierra antes de la caja y otra vez al final del comando.
+    EXPECT_EQ(CartelGrabado::Registro(), (QStringList{"inicio:Exportando a Excel...", "cerrar", "cerrar"}));
 
     frm.script = QStringLiteral("  ");
     ui::Guion().EsperarMsgBox(ui::vbOK).Texto(QStringLiteral("No hay script para ejecutar")).Estilo(ui::vbOKOnly);
@@ -182,6 +184,63 @@ TEST_F(ExportarAExcel, SinFilasSinScriptYErrores)
     CmdExcel_Click(frm);
     EXPECT_TRUE(ui::Guion().LlamadasShell().empty());
     EXPECT_TRUE(Libros().isEmpty());
+}
+
+// Guion que anota cada caja en el registro de la ventana de progreso, para ver el orden.
+class GuionConCartel : public ui::InteraccionGuionada
+{
+public:
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override
+    {
+        CartelGrabado::Registro() << QStringLiteral("caja:") + texto.section(QStringLiteral("\r\n"), 0, 0);
+        return InteraccionGuionada::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// Ninguna caja de la exportación (sin filas, con error, el libro sin planilla del escritorio
+// que lo abra, el final) aparece sobre la ventana de progreso: ya está cerrada.
+TEST_F(ExportarAExcel, LaVentanaDeProgresoSeCierraAntesDeCadaCaja)
+{
+    ui::EstablecerInteraccion(std::make_unique<GuionConCartel>());
+    struct Caso
+    {
+        QString script;
+        long resultadoShell; // 0: el de siempre
+        QStringList cajas;
+        QStringList registro;
+    };
+    const QString inicio = QStringLiteral("inicio:Exportando a Excel...");
+    const Caso casos[] = {
+        {QStringLiteral("SELECT * FROM V_TA_SCRIPT WHERE 1 = 0"), 0, {QStringLiteral("La consulta no devolvió datos.")},
+         {inicio, "cerrar", "caja:La consulta no devolvió datos.", "cerrar"}},
+        {QStringLiteral("SELEC * FRM V_TA_SCRIPT"), 0, {QStringLiteral("Error al exportar a Excel: ")},
+         {inicio, "cerrar", "caja:Error al exportar a Excel: ", "cerrar"}},
+        {QStringLiteral("SELECT 1 AS uno"), 0, {kFin},
+         {inicio, "Aplicando formato columnas (1/1)", "cerrar", "caja:" + kFin, "cerrar"}},
+        {QStringLiteral("SELECT 1 AS uno"), 2,
+         {QString::fromUtf8("Ningún programa del escritorio abre los archivos de planilla (.xlsx)."), kFin},
+         {inicio, "Aplicando formato columnas (1/1)", "cerrar",
+          QString::fromUtf8("caja:Ningún programa del escritorio abre los archivos de planilla (.xlsx)."), "caja:" + kFin,
+          "cerrar"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.script.toStdString() + " " + std::to_string(c.resultadoShell));
+        ui::Guion().Limpiar();
+        CartelGrabado::Registro().clear();
+        if (c.resultadoShell)
+            ui::Guion().EncolarResultadoShell(c.resultadoShell);
+        for (const QString& caja : c.cajas)
+            ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(caja);
+        frm.script = c.script;
+        CmdExcel_Click(frm);
+        EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join("; ").toStdString();
+        QStringList registro = CartelGrabado::Registro();
+        // La caja del error trae además su descripción.
+        for (QString& linea : registro)
+            if (linea.startsWith(QStringLiteral("caja:Error al exportar a Excel: ")))
+                linea = QStringLiteral("caja:Error al exportar a Excel: ");
+        EXPECT_EQ(registro, c.registro);
+    }
 }
 
 TEST_F(ExportarAExcel, MasFilasQueLaHojaNoDejaArchivo)
