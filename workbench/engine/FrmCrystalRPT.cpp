@@ -250,15 +250,22 @@ void FrmCrystalRPT::InicializaGrillaParametros()
     GridParametros->Rows(2);
     GridParametros->Cols(3);
     GridParametros->FixedRows(1);
-    const long ancho = long(GridParametros->width()) * 15;
     GridParametros->TextMatrix(0, 0, QString::fromUtf8("Parámetro"));
     GridParametros->TextMatrix(0, 1, QString::fromUtf8("Condición"));
     GridParametros->TextMatrix(0, 2, QStringLiteral("Valor"));
+    AnchosGrillaParametros();
+    for (int c = 0; c < 3; ++c)
+        GridParametros->TextMatrix(1, c, QString());
+}
+
+// Anchos por el ancho de la grilla; se vuelven a tomar cuando la grilla cambia de tamaño (la
+// carga corre antes de que el diálogo se distribuya).
+void FrmCrystalRPT::AnchosGrillaParametros()
+{
+    const long ancho = long(GridParametros->width()) * 15;
     GridParametros->ColWidth(0, ancho / 2 - 500);
     GridParametros->ColWidth(1, 1000);
     GridParametros->ColWidth(2, ancho / 2 - 700);
-    for (int c = 0; c < 3; ++c)
-        GridParametros->TextMatrix(1, c, QString());
 }
 
 void FrmCrystalRPT::CargaParametrosFormula()
@@ -332,6 +339,8 @@ bool FrmCrystalRPT::Form_KeyDown(int KeyCode)
 
 bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == GridParametros && evento->type() == QEvent::Resize)
+        AnchosGrillaParametros();
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const int codigo = ui::CodigoTeclaVb(tecla);
