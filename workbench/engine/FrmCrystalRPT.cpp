@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -258,11 +259,13 @@ void FrmCrystalRPT::InicializaGrillaParametros()
         GridParametros->TextMatrix(1, c, QString());
 }
 
-// Anchos por el ancho de la grilla; se vuelven a tomar cuando la grilla cambia de tamaño (la
-// carga corre antes de que el diálogo se distribuya).
+// Anchos por el ancho de la grilla, sin la barra de desplazamiento cuando se muestra; se vuelven
+// a tomar cuando cambia el área de las celdas (la carga corre antes de que el diálogo se
+// distribuya, y la barra aparece con las filas).
 void FrmCrystalRPT::AnchosGrillaParametros()
 {
-    const long ancho = long(GridParametros->width()) * 15;
+    const QScrollBar* barra = GridParametros->verticalScrollBar();
+    const long ancho = long(GridParametros->width() - (barra->isVisible() ? barra->width() : 0)) * 15;
     GridParametros->ColWidth(0, ancho / 2 - 500);
     GridParametros->ColWidth(1, 1000);
     GridParametros->ColWidth(2, ancho / 2 - 700);
@@ -339,7 +342,7 @@ bool FrmCrystalRPT::Form_KeyDown(int KeyCode)
 
 bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == GridParametros && evento->type() == QEvent::Resize)
+    if (objeto == GridParametros->viewport() && evento->type() == QEvent::Resize)
         AnchosGrillaParametros();
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
