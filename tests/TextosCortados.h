@@ -1,6 +1,7 @@
 #pragma once
 // Busca textos que no entran en su control: etiquetas, casillas, botones de opción, solapas
-// y títulos de la barra de comandos visibles bajo una ventana, con sus tamaños de ahora.
+// y títulos de la barra de comandos visibles bajo una ventana, con sus tamaños de ahora; y
+// etiquetas cuyo texto tapa en parte un control hermano que se dibuja encima.
 #include "uikit/UtilVex.h"
 
 #include <QCheckBox>
@@ -20,7 +21,8 @@ inline QString Nombre(const QWidget* w)
                                                                     : w->objectName());
 }
 
-// Una línea por cada texto cortado: "Label1 "Seleccionar Tabla:" 90 > 86".
+// Una línea por cada texto cortado: "Label1 "Seleccionar Tabla:" 90 > 86", o
+// "lblAll "Todos los campos" tapada por lstTodos "" en 2 px".
 inline QStringList TextosCortados(QWidget* ventana)
 {
     QStringList cortados;
@@ -38,6 +40,30 @@ inline QStringList TextosCortados(QWidget* ventana)
         const int ancho = l->fontMetrics().horizontalAdvance(l->text()) + std::max(l->indent(), 0);
         if (ancho > r.width())
             cortados << Nombre(l).arg(l->text()) + QStringLiteral(" %1 > %2").arg(ancho).arg(r.width());
+        // El renglón tampoco queda cortado abajo ni tapado por un control que se dibuja encima.
+        const int alto = l->fontMetrics().height();
+        if (alto > r.height()) {
+            cortados << Nombre(l).arg(l->text()) + QStringLiteral(" alto %1 > %2").arg(alto).arg(r.height());
+            continue;
+        }
+        // La tinta del texto, donde la etiqueta la dibuja, en las coordenadas de su contenedor.
+        const QRect renglon = QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                                  QSize(std::min(ancho, r.width()), alto), r);
+        const QRect texto = l->fontMetrics()
+                                .tightBoundingRect(l->text())
+                                .translated(renglon.left(), renglon.top() + l->fontMetrics().ascent())
+                                .translated(l->pos());
+        const QObjectList& hermanos = l->parentWidget()->children();
+        for (qsizetype i = hermanos.indexOf(l) + 1; i < hermanos.size(); ++i) {
+            auto* encima = qobject_cast<QWidget*>(hermanos.at(i));
+            // Una etiqueta sin fondo propio sólo dibuja su texto: no tapa la de abajo.
+            const auto* etiqueta = qobject_cast<QLabel*>(encima);
+            if (!encima || encima->isWindow() || !visible(encima) || (etiqueta && !etiqueta->autoFillBackground()))
+                continue;
+            if (encima->geometry().intersects(texto))
+                cortados << Nombre(l).arg(l->text()) + QStringLiteral(" tapada por ") + Nombre(encima).arg(QString())
+                                + QStringLiteral(" en %1 px").arg((encima->geometry() & texto).height());
+        }
     }
     for (QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
         if (!visible(b) || b->text().isEmpty() || (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)))

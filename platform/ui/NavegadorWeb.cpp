@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -216,6 +217,20 @@ const char* const kGuionFlujo = R"JS(
 })();
 )JS";
 
+// true si la página tiene algún elemento visible que Tab recorre.
+const char* const kGuionFocos = R"JS(
+(function () {
+  if (document.designMode === 'on') return true;
+  var l = document.querySelectorAll('a[href],area[href],button,input,select,textarea,iframe,object,embed,' +
+                                    'summary,[tabindex],[contenteditable]');
+  for (var i = 0; i < l.length; i++) {
+    var e = l[i];
+    if (e.tabIndex >= 0 && !e.disabled && e.type !== 'hidden' && e.getClientRects().length) return true;
+  }
+  return false;
+})()
+)JS";
+
 ServidorPaginas& Servidor()
 {
     static ServidorPaginas* servidor = [] {
@@ -286,7 +301,10 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     guion.setSourceCode(QString::fromUtf8(kGuionFlujo));
     pagina->scripts().insert(guion);
     setPage(pagina);
-    connect(this, &QWebEngineView::loadStarted, this, [this] { m_estado = 1; });
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_estado = 1;
+        m_paginaConFocos = false;
+    });
     // Otra dirección (también una que la página se dio sola) ya no es el documento escrito.
     connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& direccion) {
         if (direccion.scheme() != QLatin1String(kEsquema) || direccion.path() != m_ruta)
@@ -294,6 +312,10 @@ NavegadorWeb::NavegadorWeb(QWidget* padre) : QWebEngineView(padre)
     });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) { AlTerminar(ok); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) { EscribirPendiente(); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool) { MirarFocos(); });
+    // El control que dibuja la página (el que recibe el foco y las teclas) ya puede existir.
+    for (QWidget* hijo : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        hijo->installEventFilter(this);
     connect(pagina, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus estado, int codigo) {
                 AlCaerProceso(int(estado), codigo);
@@ -326,6 +348,47 @@ NavegadorWeb::~NavegadorWeb()
 {
     TerminarFlujo();
     Servidor().Quitar(m_ruta);
+}
+
+// Se pregunta a la página si tiene algo que Tab recorra; hasta la respuesta vale lo último sabido.
+void NavegadorWeb::MirarFocos()
+{
+    QPointer<NavegadorWeb> yo(this);
+    page()->runJavaScript(QString::fromUtf8(kGuionFocos), QWebEngineScript::ApplicationWorld, [yo](const QVariant& v) {
+        if (yo)
+            yo->m_paginaConFocos = v.toBool();
+    });
+}
+
+bool NavegadorWeb::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ChildAdded) {
+        QObject* hijo = static_cast<QChildEvent*>(evento)->child();
+        if (hijo->isWidgetType())
+            hijo->installEventFilter(this);
+    }
+    return QWebEngineView::event(evento);
+}
+
+// Tab y Shift+Tab en una página sin nada que recorrer pasan al control siguiente o al anterior
+// de la ventana en el momento, como en cualquier control: el navegador lo haría al responder,
+// y lo que el usuario escribe detrás iría a la página mientras tanto. En una página con campos
+// o enlaces Tab los recorre y el navegador devuelve el foco al pasar el último o el primero.
+bool NavegadorWeb::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn && objeto->isWidgetType())
+        MirarFocos();
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() && !m_paginaConFocos) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool otros = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool atras = tecla->key() == Qt::Key_Backtab
+                           || (tecla->key() == Qt::Key_Tab && (tecla->modifiers() & Qt::ShiftModifier));
+        if (!otros && (atras || tecla->key() == Qt::Key_Tab)) {
+            focusNextPrevChild(!atras);
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(objeto, evento);
 }
 
 void NavegadorWeb::AlTerminar(bool)

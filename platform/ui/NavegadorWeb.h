@@ -71,7 +71,12 @@ public:
     static QString TextoCaidaProceso(int estado, int codigo);
     void AlCaerProceso(int estado, int codigo);
 
+protected:
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    void MirarFocos();
     void AlTerminar(bool ok);
     void CargarDocumento(const QString& marca);
     QString RutaNueva();
@@ -87,5 +92,7 @@ private:
     std::optional<QString> m_pendiente;
     // La página del navegador es el último documento escrito (guardado en m_ruta).
     bool m_esDocumento = false;
+    // La página tiene algo que toma el foco con Tab (entonces Tab lo recorre el navegador).
+    bool m_paginaConFocos = false;
     friend class PaginaNavegador;
 };

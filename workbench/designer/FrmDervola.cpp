@@ -394,6 +394,12 @@ void FrmDervola::CrearSolapaAsistente(QWidget* solapa)
     lblSelected = etiqueta(campos, QStringLiteral("Campos Seleccionados"), "lblSelected", {3645, 360, 2000, 255});
     lblSelected->setFont(arial);
     lstSeleccionado = lista(campos, "lstSeleccionado", {3600, 555, 2685, 3000});
+    // Las pestañas de aquí son más altas que las del original: el renglón de cada título llega
+    // al borde de su lista. El texto va desde arriba de su caja y por encima de la lista, entero.
+    for (QLabel* titulo : {lblAll, lblSelected}) {
+        titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        titulo->raise();
+    }
 
     // Solapa "Filtro".
     lblLabels[3] = etiqueta(filtro, QStringLiteral("Nombre del campo:"), "lblLabels_3", {120, 360, 2000, 255});

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -250,15 +251,24 @@ void FrmCrystalRPT::InicializaGrillaParametros()
     GridParametros->Rows(2);
     GridParametros->Cols(3);
     GridParametros->FixedRows(1);
-    const long ancho = long(GridParametros->width()) * 15;
     GridParametros->TextMatrix(0, 0, QString::fromUtf8("Parámetro"));
     GridParametros->TextMatrix(0, 1, QString::fromUtf8("Condición"));
     GridParametros->TextMatrix(0, 2, QStringLiteral("Valor"));
+    AnchosGrillaParametros();
+    for (int c = 0; c < 3; ++c)
+        GridParametros->TextMatrix(1, c, QString());
+}
+
+// Anchos por el ancho de la grilla, sin la barra de desplazamiento cuando se muestra; se vuelven
+// a tomar cuando cambia el área de las celdas (la carga corre antes de que el diálogo se
+// distribuya, y la barra aparece con las filas).
+void FrmCrystalRPT::AnchosGrillaParametros()
+{
+    const QScrollBar* barra = GridParametros->verticalScrollBar();
+    const long ancho = long(GridParametros->width() - (barra->isVisible() ? barra->width() : 0)) * 15;
     GridParametros->ColWidth(0, ancho / 2 - 500);
     GridParametros->ColWidth(1, 1000);
     GridParametros->ColWidth(2, ancho / 2 - 700);
-    for (int c = 0; c < 3; ++c)
-        GridParametros->TextMatrix(1, c, QString());
 }
 
 void FrmCrystalRPT::CargaParametrosFormula()
@@ -332,6 +342,8 @@ bool FrmCrystalRPT::Form_KeyDown(int KeyCode)
 
 bool FrmCrystalRPT::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == GridParametros->viewport() && evento->type() == QEvent::Resize)
+        AnchosGrillaParametros();
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const int codigo = ui::CodigoTeclaVb(tecla);

@@ -107,6 +107,7 @@ protected:
 
 private:
     void InicializaGrillaParametros();
+    void AnchosGrillaParametros();
     void CargaParametrosFormula();
     void DisenoReporte();
     void EmitirReporte(bool imprimir);

@@ -5,6 +5,8 @@
 #include "tests/workbench/designer/DisenadorConsultas.h"
 
 #include "platform/ui/MSHFlexGrid.h"
+#include "platform/ui/NavegadorWeb.h"
+#include "workbench/engine/modHtmlGrid.h"
 #include "tests/database/ProveedorGrabador.h"
 
 #include <QApplication>
@@ -162,6 +164,52 @@ TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
     EXPECT_NE(f.focusWidget(), f.GridTConsultas);
     EXPECT_NE(f.focusWidget(), f.cboTyC);
     EXPECT_EQ(f.GridTConsultas->TextMatrix(2, 1), QStringLiteral("VT_CLIENTES"));
+}
+
+
+// Del navegador de resultados se sale con Tab y Shift+Tab como de cualquier control, también
+// cuando el usuario escribe de corrido: la tecla que sigue llega al control donde quedó el foco.
+TEST_F(EntradaRapida, TabYShiftTabSalenDelNavegadorDeResultadosSinPerderLoQueSigue)
+{
+    FrmDervolaPrueba& f = Mostrada();
+    QApplication::setActiveWindow(&f);
+    ClicNodo(QStringLiteral("0101"));
+    HastaQuieto();
+    // Una página de resultados en el navegador.
+    ado::Recordset rs;
+    gDBPrincipal->AbrirRecordset(QStringLiteral("SELECT * FROM VT_VENTAS"), rs, nullptr, ado::adOpenForwardOnly,
+                                 ado::adLockReadOnly);
+    f.wbGridControl->DocumentoAbrir();
+    f.wbGridControl->DocumentoEscribir(ArmarGrillaHtml(rs, PlantillaGrid(), 100, QString(), QString()));
+    f.wbGridControl->DocumentoCerrar();
+    ASSERT_TRUE(f.wbGridControl->EsperarCompleto(10000));
+    ASSERT_EQ(f.TreeV->SelectedItem()->Key(), "A0101");
+    const auto postear = [&](int tecla, Qt::KeyboardModifiers mods, const QString& texto) {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(f.windowHandle(), new QKeyEvent(tipo, tecla, mods, texto));
+    };
+
+    // Desde la grilla: Tab entra en el navegador, Tab sale al árbol y la flecha mueve el árbol.
+    f.GridParametros->setFocus();
+    HastaQuieto();
+    postear(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    postear(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    postear(Qt::Key_Down, Qt::NoModifier, QString());
+    HastaQuieto();
+    EXPECT_EQ(f.focusWidget(), f.TreeV);
+    EXPECT_EQ(f.TreeV->currentItem()->text(0), QStringLiteral("0102 - Ventas por vendedor"));
+
+    // Desde el árbol, hacia atrás: el navegador y después la grilla, que recibe lo escrito.
+    f.TreeV->setFocus();
+    f.GridParametros->Row(2);
+    f.GridParametros->Col(2);
+    HastaQuieto();
+    postear(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
+    postear(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
+    PostearTecleo(f.windowHandle(), QStringLiteral("00012\r"));
+    HastaQuieto();
+    EXPECT_EQ(f.focusWidget(), f.GridParametros);
+    EXPECT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|00012"}));
 }
 
 } // namespace

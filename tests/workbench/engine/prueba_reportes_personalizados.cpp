@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -457,6 +458,49 @@ TEST_F(ReportesPersonalizados, TabYShiftTabSalenDeLaGrilla)
         EXPECT_TRUE(f.txtEdit->isHidden());
         EXPECT_EQ(f.GridParametros->TextMatrix(2, 2), atras ? QStringLiteral("00034") : QStringLiteral("00012"));
         EXPECT_EQ(f.GridParametros->Row(), 2);
+    }
+}
+
+// Las columnas de la grilla se reparten el ancho que la grilla tiene en el diálogo a la vista
+// (menos la barra de desplazamiento cuando hay más parámetros de los que entran): el nombre del
+// parámetro se ve entero y un clic en el valor no corre la grilla de costado.
+TEST_F(ReportesPersonalizados, LasColumnasEntranEnLaGrillaYUnClicEnElValorNoLaCorre)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    HastaQuieto();
+    ui::MSHFlexGrid* g = f.GridParametros;
+    QStringList muchos;
+    for (int i = 0; i < 12; ++i)
+        muchos << QStringLiteral("{VT_VENTAS.Fecha} >= '<P>'");
+    for (const int parametros : {2, 12}) {
+        SCOPED_TRACE(parametros);
+        if (parametros == 12) {
+            f.Campo(QStringLiteral("Formula"), muchos.join(QStringLiteral(" AND ")));
+            f.SSTab1->setCurrentIndex(1);
+            f.SSTab1->setCurrentIndex(0);
+            HastaQuieto();
+        }
+        ASSERT_EQ(g->Rows(), parametros + 1);
+        const bool barra = g->verticalScrollBar()->isVisible();
+        EXPECT_EQ(barra, parametros == 12);
+        const long ancho = long(g->width() - (barra ? g->verticalScrollBar()->width() : 0)) * 15;
+        EXPECT_EQ(g->ColWidth(0), ancho / 2 - 500);
+        EXPECT_EQ(g->ColWidth(1), 1000);
+        EXPECT_EQ(g->ColWidth(2), ancho / 2 - 700);
+        const int columnas = g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2);
+        EXPECT_LE(columnas, g->viewport()->width());
+
+        PostearClic(g->viewport(), g->visualRect(g->model()->index(1, 2)).center());
+        HastaQuieto();
+        ASSERT_EQ(g->Row(), 1);
+        ASSERT_EQ(g->Col(), 2);
+        EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(g->columnViewportPosition(0), 0);
+        const QString nombre = g->TextMatrix(1, 0);
+        ASSERT_EQ(nombre, QStringLiteral("{VT_VENTAS.Fecha}"));
+        EXPECT_LT(g->fontMetrics().horizontalAdvance(nombre), g->columnWidth(0));
     }
 }
 
