@@ -215,6 +215,18 @@ public:
             PedirEntrega();
     }
 
+    // Una entrada que el destino está recibiendo: queda en la cola como una de un turno abierto
+    // en este bucle, y lo que llegue después va detrás de ella. Va primera: una entrada que
+    // sigue su camino no tiene otra retenida delante (la que llega con otra guardada se retiene
+    // detrás de ella; la que se está entregando era la primera).
+    void Retener(QObject* receptor, const QEvent* evento)
+    {
+        if (m_turnos.empty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_cola.push_front(Nuevo(receptor, evento, NivelActual()));
+        PedirEntrega();
+    }
+
     int Cantidad() const { return int(m_cola.size()); }
 
 protected:
@@ -237,23 +249,9 @@ protected:
             detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
-        Retenido r;
-        r.orden = m_orden++;
-        r.receptor = receptor;
         // Lo de un turno espera al trabajo que lo cedió (en una espera con bucle, un nivel más
         // afuera que el bucle que la recibió).
-        r.nivel = enTurno ? m_turnos.back().trabajo : nivel;
-        r.evento = std::make_unique<EventoRetenido>(evento);
-        if (receptor->isWidgetType() && VaAlFoco(evento->type())) {
-            auto* control = static_cast<QWidget*>(receptor);
-            QWidget* ventana = control->window();
-            QWidget* foco = ventana->focusWidget();
-            if (foco && (foco == control || control->isAncestorOf(foco))) {
-                r.ventanaDelFoco = ventana;
-                r.alFoco = true;
-            }
-        }
-        m_cola.push_back(std::move(r));
+        m_cola.push_back(Nuevo(receptor, evento, enTurno ? m_turnos.back().trabajo : nivel));
         if (detras)
             PedirEntrega();
         return true;
@@ -300,6 +298,25 @@ private:
         m_reintento.setSingleShot(true);
         m_reintento.setInterval(kReintentoMs);
         connect(&m_reintento, &QTimer::timeout, this, [this] { Entregar(); });
+    }
+
+    Retenido Nuevo(QObject* receptor, const QEvent* evento, int nivel)
+    {
+        Retenido r;
+        r.orden = m_orden++;
+        r.receptor = receptor;
+        r.nivel = nivel;
+        r.evento = std::make_unique<EventoRetenido>(evento);
+        if (receptor->isWidgetType() && VaAlFoco(evento->type())) {
+            auto* control = static_cast<QWidget*>(receptor);
+            QWidget* ventana = control->window();
+            QWidget* foco = ventana->focusWidget();
+            if (foco && (foco == control || control->isAncestorOf(foco))) {
+                r.ventanaDelFoco = ventana;
+                r.alFoco = true;
+            }
+        }
+        return r;
     }
 
     bool HayDesdeNivel(int nivel) const
@@ -481,6 +498,12 @@ void AtenderEventosPendientes()
 {
     TurnoSinEntrada turno;
     QCoreApplication::processEvents();
+}
+
+void RetenerEntrada(QObject* destino, const QEvent* evento)
+{
+    if (EnHiloPrincipal() && destino && evento && EsEntrada(evento->type()))
+        Retenedor::Instancia().Retener(destino, evento);
 }
 
 int EntradaRetenida()

@@ -14,6 +14,9 @@
 // un formulario modal abiertos durante el turno) y la de las ventanas marcadas con
 // kAtiendeEntradaEnTurnos (la ventana de progreso y la de reconexión, con sus botones).
 
+class QEvent;
+class QObject;
+
 namespace ui {
 
 // Propiedad dinámica (bool) de una ventana cuya entrada pasa aunque se esté cediendo el turno.
@@ -36,6 +39,12 @@ private:
 
 // Atiende una vez los eventos pendientes reteniendo la entrada del usuario (DoEvents).
 void AtenderEventosPendientes();
+
+// Retiene esa entrada, que ese destino está recibiendo, como una que llega durante un turno
+// del bucle actual: quien la recibe no la deja seguir y la entrada se entrega, en su orden, con
+// la que se retenga después, cuando no quede turno abierto. Para correr algo antes de que la
+// entrada siga su camino.
+void RetenerEntrada(QObject* destino, const QEvent* evento);
 
 // Eventos de entrada retenidos que esperan entregarse.
 int EntradaRetenida();

@@ -1,5 +1,6 @@
 #include "platform/ui/FormularioVb.h"
 
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/TeclasVb.h"
 #include "platform/vb/VbError.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
@@ -27,6 +29,87 @@ bool CubrirPantallaSiMaximizada(QWidget* ventana)
         return false;
     ventana->setGeometry(libre);
     return true;
+}
+
+namespace {
+
+bool EsPrimeraEntrada(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Filtro de toda la aplicación (la entrada llega primero a la ventana del sistema y de ahí al
+// control) que vive hasta la primera activación de la ventana.
+class ActivacionAntesDeEntrada : public QObject
+{
+public:
+    ActivacionAntesDeEntrada(QWidget* ventana, std::function<void()> activar)
+        : QObject(ventana), m_ventana(ventana), m_activar(std::move(activar))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (!m_ventana || !m_activar)
+            return false;
+        if (evento->type() == QEvent::WindowActivate && objeto == m_ventana) {
+            Terminar();
+            return false;
+        }
+        // Sólo la del usuario, la que viene del sistema de ventanas.
+        if (!EsPrimeraEntrada(evento->type()) || !evento->spontaneous() || !m_ventana->isVisible()
+            || !DeLaVentana(objeto))
+            return false;
+        if (m_ventana->isActiveWindow()) {
+            Terminar();
+            return false;
+        }
+        // La entrada espera a que termine la activación, con lo que llegue mientras tanto, y
+        // sigue después hacia donde iba: armada de nuevo (un evento de puntero en camino no
+        // sobrevive a otros eventos atendidos en el medio).
+        const std::function<void()> activar = std::move(m_activar);
+        Terminar();
+        TurnoSinEntrada turno;
+        RetenerEntrada(objeto, evento);
+        activar();
+        return true;
+    }
+
+private:
+    bool DeLaVentana(QObject* objeto) const
+    {
+        if (auto* w = qobject_cast<QWindow*>(objeto))
+            return w == m_ventana->windowHandle();
+        return objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == m_ventana;
+    }
+
+    void Terminar()
+    {
+        m_activar = nullptr;
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_ventana;
+    std::function<void()> m_activar;
+};
+
+} // namespace
+
+void ActivarAntesDeLaPrimeraEntrada(QWidget* ventana, std::function<void()> activar)
+{
+    if (ventana && activar)
+        new ActivacionAntesDeEntrada(ventana, std::move(activar));
 }
 
 bool CausesValidation(const QWidget* w)

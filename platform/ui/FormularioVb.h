@@ -27,6 +27,13 @@ inline constexpr const char* kCausesValidation = "CausesValidation";
 // nadie la agranda) toma esa área. true si la movió.
 bool CubrirPantallaSiMaximizada(QWidget* ventana);
 
+// Activate de VB antes que la entrada del usuario. Windows activa una ventana al mostrarla,
+// antes de que se la pueda tocar; sin gestor de ventanas la activación llega recién con el
+// primer clic, y después de él. Hasta que la ventana se active por primera vez, la primera
+// entrada del usuario que le llegue del sistema de ventanas (un clic, una tecla, la rueda) corre
+// antes `activar`; la entrada espera a que termine y sigue después hacia donde iba.
+void ActivarAntesDeLaPrimeraEntrada(QWidget* ventana, std::function<void()> activar);
+
 bool CausesValidation(const QWidget* w);
 void EstablecerCausesValidation(QWidget* w, bool valor);
 

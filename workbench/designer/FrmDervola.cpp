@@ -5,6 +5,7 @@
 #include "platform/kirovex2/Funciones.h"
 #include "platform/ui/CajaTextoVb.h"
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/FormularioVb.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/MarcasArranque.h"
@@ -130,6 +131,9 @@ FrmDervola::FrmDervola(QWidget* parent, bool adelantarNavegador) : QWidget(paren
     setWindowState(Qt::WindowMaximized);
     // Vista previa de las teclas: el filtro ve la tecla antes que el control con el foco.
     qApp->installEventFilter(this);
+    // Sin gestor de ventanas la primera activación llega después del primer clic: corre antes
+    // que él, y no pisa lo que ese clic cargó ni le quita el foco.
+    ui::ActivarAntesDeLaPrimeraEntrada(this, [this] { Form_Activate(); });
 }
 
 FrmDervola::~FrmDervola()

@@ -65,6 +65,9 @@ void FrmDervola::Arrancar()
     Form_Load();
     ui::MarcaArranque("carga");
     showMaximized();
+    // Sin gestor de ventanas nadie activa la ventana al mostrarla (Windows sí): se pide, así la
+    // primera activación (la consulta de la línea de arranque) no espera al primer clic.
+    activateWindow();
     ui::MarcaArranque("mostrado");
     if (ui::MarcasArranqueActivas()) {
         // Listo: la ventana ya se pintó una vez y el navegador tiene la página de espera.

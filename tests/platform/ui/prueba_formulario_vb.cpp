@@ -1,6 +1,7 @@
 // Comportamiento de formulario de VB: vista previa de teclas, Validate con CausesValidation,
 // orden de los eventos de foco, error 340 y el Picture de una caja de imagen.
 #include "platform/ui/FormularioVb.h"
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/TeclasVb.h"
 #include "platform/vb/VbError.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +185,51 @@ TEST_F(FormularioVb, PictureEsAparteDeLoDibujado)
     EXPECT_EQ(caja.Picture().size(), QSize(20, 10));
     caja.EstablecerPicture(QPixmap());
     EXPECT_FALSE(caja.TienePicture());
+}
+
+// Una ventana recién mostrada, con su activación todavía en la cola (sin gestor de ventanas llega
+// después del primer clic): el primer clic o la primera tecla corren antes la activación, una
+// vez, aunque ésta ceda el turno y la ventana se active en el medio; después la entrada sigue
+// hacia donde iba. Una ventana ya activada no la corre por la entrada.
+TEST(ActivacionVb, LaPrimeraEntradaAntesDeActivarseLaVentanaCorreAntesLaActivacion)
+{
+    enum Primera { Clic, Tecla, YaActiva };
+    for (const Primera primera : {Clic, Tecla, YaActiva}) {
+        SCOPED_TRACE(int(primera));
+        QWidget ventana;
+        auto* boton = new QPushButton(QStringLiteral("Aceptar"), &ventana);
+        boton->setGeometry(10, 10, 100, 30);
+        auto* caja = new QLineEdit(&ventana);
+        caja->setGeometry(10, 50, 100, 30);
+        boton->setFocus();
+        QStringList orden;
+        QObject::connect(boton, &QPushButton::clicked, [&] { orden << QStringLiteral("clic"); });
+        QObject::connect(caja, &QLineEdit::textEdited, [&](const QString& t) { orden << QStringLiteral("texto:") + t; });
+        ui::ActivarAntesDeLaPrimeraEntrada(&ventana, [&] {
+            orden << QStringLiteral("activar");
+            caja->setFocus();
+            ui::AtenderEventosPendientes();
+        });
+        ventana.show();
+        if (primera == YaActiva) {
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(ventana.isActiveWindow());
+        } else {
+            ASSERT_FALSE(ventana.isActiveWindow());
+        }
+        if (primera == Tecla)
+            QTest::keyClick(ventana.windowHandle(), Qt::Key_X);
+        else
+            QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, Qt::NoModifier, boton->geometry().center());
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(ventana.isActiveWindow());
+        const QStringList esperado = primera == Clic   ? QStringList({"activar", "clic"})
+                                     : primera == Tecla ? QStringList({"activar", "texto:x"})
+                                                        : QStringList({"clic"});
+        EXPECT_EQ(orden, esperado);
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -33,6 +34,22 @@ protected:
         const int tecla = atras ? int(Qt::Key_Backtab) : int(Qt::Key_Tab);
         for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
             QCoreApplication::postEvent(ventana->windowHandle(), new QKeyEvent(tipo, tecla, mods, QStringLiteral("\t")));
+        HastaQuieto();
+    }
+    // Recién mostrada: la activación que pidió la ventana al mostrarse todavía no llegó (sin
+    // gestor de ventanas llega recién con el primer clic, y después de él).
+    FrmDervolaPrueba& MostradaSinActivar()
+    {
+        FrmDervolaPrueba& f = Cargar();
+        f.show();
+        return f;
+    }
+    // Clic del sistema de ventanas en ese punto del control, entregado ya, antes de lo que el
+    // sistema dejó en la cola (la activación); después corre el bucle.
+    static void ClicAntesDeLaActivacion(QWidget* control, QPoint punto)
+    {
+        QWidget* ventana = control->window();
+        QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(ventana, punto));
         HastaQuieto();
     }
     static QStringList Parametros(const FrmDervola& f)
@@ -166,7 +183,6 @@ TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
     EXPECT_EQ(f.GridTConsultas->TextMatrix(2, 1), QStringLiteral("VT_CLIENTES"));
 }
 
-
 // Del navegador de resultados se sale con Tab y Shift+Tab como de cualquier control, también
 // cuando el usuario escribe de corrido: la tecla que sigue llega al control donde quedó el foco.
 TEST_F(EntradaRapida, TabYShiftTabSalenDelNavegadorDeResultadosSinPerderLoQueSigue)
@@ -210,6 +226,42 @@ TEST_F(EntradaRapida, TabYShiftTabSalenDelNavegadorDeResultadosSinPerderLoQueSig
     HastaQuieto();
     EXPECT_EQ(f.focusWidget(), f.GridParametros);
     EXPECT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|00012"}));
+}
+
+// El primer clic en el árbol llega antes que la primera activación de la ventana: carga la
+// consulta como cualquier otro clic, y la activación no la pisa.
+TEST_F(EntradaRapida, ElPrimerClicEnElArbolAntesDeActivarseLaVentanaCargaLaConsulta)
+{
+    FrmDervolaPrueba& f = MostradaSinActivar();
+    ASSERT_FALSE(f.isActiveWindow());
+    ASSERT_EQ(f.TreeV->SelectedItem(), nullptr);
+    ui::Node* nodo = f.TreeV->NodoPorClave(QStringLiteral("A04"));
+    ClicAntesDeLaActivacion(f.TreeV->viewport(), f.TreeV->visualItemRect(nodo).center());
+    ASSERT_TRUE(f.isActiveWindow());
+    EXPECT_EQ(f.TextoCaja(0), QStringLiteral("04"));
+    EXPECT_EQ(f.TextoCaja(1), QStringLiteral("Clientes activos"));
+    EXPECT_EQ(f.TextoCaja(2), QStringLiteral("Clientes no dados de baja"));
+    ASSERT_NE(f.TreeV->SelectedItem(), nullptr);
+    EXPECT_EQ(f.TreeV->SelectedItem()->Key(), QStringLiteral("A04"));
+    EXPECT_EQ(f.focusWidget(), f.GridParametros);
+}
+
+// El primer clic, en la caja del código, también antes de la activación: lo que se escribe
+// después entra entero en la caja.
+TEST_F(EntradaRapida, LoEscritoTrasElPrimerClicAntesDeActivarseLaVentanaNoSePierde)
+{
+    FrmDervolaPrueba& f = MostradaSinActivar();
+    ASSERT_FALSE(f.isActiveWindow());
+    QWidget* codigo = f.txtFields.at(0);
+    ClicAntesDeLaActivacion(codigo, codigo->rect().center());
+    ASSERT_TRUE(f.isActiveWindow());
+    EXPECT_EQ(f.focusWidget(), codigo);
+    PostearTecleo(f.windowHandle(), QStringLiteral("04\r"));
+    HastaQuieto();
+    EXPECT_EQ(f.TextoCaja(0), QStringLiteral("04"));
+    EXPECT_EQ(f.TextoCaja(1), QStringLiteral("Clientes activos"));
+    ASSERT_NE(f.TreeV->SelectedItem(), nullptr);
+    EXPECT_EQ(f.TreeV->SelectedItem()->Key(), QStringLiteral("A04"));
 }
 
 } // namespace
