@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -61,6 +62,25 @@ protected:
         return form.get();
     }
 
+    // Donde va lo que el usuario escribe: el control con el foco de la ventana activa.
+    QWidget* Destino() const
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco : form->focusWidget();
+    }
+    // Teclea el texto en el control con el foco; "\r" es Enter.
+    void Escribir(const QString& texto)
+    {
+        for (const QChar c : texto) {
+            if (c == u'\r')
+                QTest::keyClick(Destino(), Qt::Key_Return);
+            else
+                QTest::keyClicks(Destino(), QString(c));
+        }
+    }
+    void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(Destino(), tecla, mod); }
+    // Un clic del usuario cerca de la esquina del control.
+    void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
     QLineEdit* Caja(const char* campo) const
     {
         return qobject_cast<QLineEdit*>(

@@ -21,24 +21,6 @@ namespace {
 class TecladoArticulo : public EntornoArticulo
 {
 protected:
-    // Donde va lo que el usuario escribe: el control con el foco de la ventana activa.
-    QWidget* Destino() const
-    {
-        QWidget* foco = QApplication::focusWidget();
-        return foco ? foco : form->focusWidget();
-    }
-    // Teclea el texto en el control con el foco; "\r" es Enter.
-    void Escribir(const QString& texto)
-    {
-        for (const QChar c : texto) {
-            if (c == u'\r')
-                QTest::keyClick(Destino(), Qt::Key_Return);
-            else
-                QTest::keyClicks(Destino(), QString(c));
-        }
-    }
-    void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(Destino(), tecla, mod); }
-    void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
 
     // Nombre de la caja con el foco: su DataField ("desc " delante en las descripciones).
     QString Nombre(QWidget* w) const

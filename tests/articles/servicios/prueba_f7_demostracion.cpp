@@ -54,22 +54,6 @@ protected:
         Tecla(Caja("Codigo"), Qt::Key_F7);
     }
     QString Proceso() const { return form->LblProceso->text(); }
-    // Teclas y clics como los del usuario, en el control con el foco.
-    QWidget* Destino() const
-    {
-        QWidget* foco = QApplication::focusWidget();
-        return foco ? foco : form->focusWidget();
-    }
-    void Escribir(const QString& texto)
-    {
-        for (const QChar c : texto) {
-            if (c == u'\r')
-                QTest::keyClick(Destino(), Qt::Key_Return);
-            else
-                QTest::keyClicks(Destino(), QString(c));
-        }
-    }
-    void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
     void BasesDelGrupo()
     {
         for (const QString& base : {QStringLiteral("DERVOLA_SUC1"), QStringLiteral("DERVOLA_GRUPO")}) {
