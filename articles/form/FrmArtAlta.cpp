@@ -513,6 +513,7 @@ void FrmArtAlta::Inicializa()
             UltimaUtilidad = vb::Variant::FromCurrency(0);
         },
         [this] { m_llenadoPara.clear(); },
+        [this] { m_barrasBuscadas.clear(); },
     });
 }
 

@@ -235,6 +235,7 @@ private:
     bool m_codigoDesconocido = false; // el servicio contestó que no conoce el código de barras
     bool m_validandoAlSalir = false;  // CampoValida corre porque el foco deja la caja
     QString m_llenadoPara; // código de barras cuyos datos trajeron los servicios a la ventana
+    QString m_barrasBuscadas; // último código de barras que CampoValida buscó para esta ventana
 };
 
 // Existe una cuenta de MA_CUENTAS por su código o su código opcional.

@@ -7,6 +7,7 @@
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/ValorControlVb.h"
+#include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 
 #include <QCheckBox>
@@ -77,6 +78,10 @@ void FrmArtAlta::txtFields_Validate(int Index, bool& Cancel)
 {
     QLineEdit* caja = Caja(Index);
     if (!ui::CausesValidation(caja) || Index == 1)
+        return;
+    // El código de barras que la ventana ya buscó no se busca otra vez al pasar por él con
+    // Tab o el mouse: la búsqueda borraría lo escrito después (la descripción) o repetiría el aviso.
+    if (Index == 8 && !m_barrasBuscadas.isEmpty() && vb::Trim(caja->text()) == m_barrasBuscadas)
         return;
     const bool antes = m_validandoAlSalir;
     m_validandoAlSalir = true;

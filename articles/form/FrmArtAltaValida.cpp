@@ -216,6 +216,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
             if (!PicLogo->TienePicture() && ui::ValorCasilla(ChkBuscarImagen) != 0)
                 DescargarImagen();
         };
+        pasos << [&] { m_barrasBuscadas = recortado; };
         pasos << [&] {
             if (destino && destino->window() == window() && destino->isVisible() && destino->isEnabled())
                 destino->setFocus(Qt::OtherFocusReason);

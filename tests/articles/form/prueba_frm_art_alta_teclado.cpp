@@ -126,6 +126,35 @@ TEST_F(TecladoArticulo, TabYShiftTabLleganATodasLasCajas)
     EXPECT_EQ(Foco(), Caja("Precio"));
 }
 
+TEST_F(TecladoArticulo, PasarConTabPorElCodigoSinCambiarloNoLoVuelveABuscar)
+{
+    // Sin mantener valores se borraba lo escrito en la descripción; manteniéndolos volvía el aviso.
+    for (const int mantener : {0, 1}) {
+        SCOPED_TRACE(mantener);
+        Abrir();
+        ui::EstablecerValorCasilla(form->ChkLimpiar, mantener);
+        Guion().Limpiar();
+        Guion().EsperarMsgBox(ui::vbOK);
+        Escribir(QStringLiteral("7790009999976\r"));
+        ASSERT_EQ(Guion().Cajas().size(), static_cast<std::size_t>(mantener));
+        Guion().Limpiar();
+        ASSERT_EQ(Foco(), Caja("Precio"));
+        Escribir(QStringLiteral("250"));
+        Clic(Caja("Descripcion"));
+        Escribir(QStringLiteral("LAVANDINA 1 LT"));
+        Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(Nombre(Foco()), QStringLiteral("Codigo"));
+        Pulsar(Qt::Key_Tab);
+        EXPECT_EQ(Nombre(Foco()), QStringLiteral("IdArticulo"));
+        EXPECT_TRUE(Guion().Cajas().empty());
+        EXPECT_EQ(Texto("Descripcion"), QStringLiteral("LAVANDINA 1 LT"));
+    }
+    Pulsar(Qt::Key_F2);
+    EXPECT_EQ(DelArticulo("Descripcion", "7790009999976"), QStringLiteral("LAVANDINA 1 LT"));
+    EXPECT_EQ(vb::CDbl(vb::Variant(DelArticulo("Precio1", "7790009999976"))), 250.0);
+}
+
 TEST_F(TecladoArticulo, LasTeclasDelAvisoDeProductoInexistenteSonDelAviso)
 {
     ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
