@@ -346,6 +346,7 @@ void NavegadorWeb::AlCaerProceso(int estado, int codigo)
 
 NavegadorWeb::~NavegadorWeb()
 {
+    *m_vivo = false;
     TerminarFlujo();
     Servidor().Quitar(m_ruta);
 }
@@ -353,11 +354,11 @@ NavegadorWeb::~NavegadorWeb()
 // Se pregunta a la página si tiene algo que Tab recorra; hasta la respuesta vale lo último sabido.
 void NavegadorWeb::MirarFocos()
 {
-    QPointer<NavegadorWeb> yo(this);
-    page()->runJavaScript(QString::fromUtf8(kGuionFocos), QWebEngineScript::ApplicationWorld, [yo](const QVariant& v) {
-        if (yo)
-            yo->m_paginaConFocos = v.toBool();
-    });
+    page()->runJavaScript(QString::fromUtf8(kGuionFocos), QWebEngineScript::ApplicationWorld,
+                          [this, vivo = m_vivo](const QVariant& v) {
+                              if (*vivo)
+                                  m_paginaConFocos = v.toBool();
+                          });
 }
 
 bool NavegadorWeb::event(QEvent* evento)

@@ -94,5 +94,7 @@ private:
     bool m_esDocumento = false;
     // La página tiene algo que toma el foco con Tab (entonces Tab lo recorre el navegador).
     bool m_paginaConFocos = false;
+    // Falso desde que empieza el destructor: la página responde a sus guiones pendientes al destruirse.
+    std::shared_ptr<bool> m_vivo = std::make_shared<bool>(true);
     friend class PaginaNavegador;
 };

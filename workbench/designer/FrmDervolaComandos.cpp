@@ -232,6 +232,20 @@ void FrmDervola::Form_KeyDown(int KeyCode, int Shift)
     }
 }
 
+namespace {
+
+// El foco llega también a objetos del motor del navegador, compilado sin información de tipos:
+// preguntar si es un control no pasa por la comprobación del tipo dinámico del sanitizador.
+#if defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+bool EsControl(const QObject* objeto)
+{
+    return objeto->isWidgetType();
+}
+
+} // namespace
+
 bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
 {
     // El filtro es de toda la aplicación: sólo las teclas, el foco y el ratón se miran, y sin
@@ -240,7 +254,7 @@ bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
     if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut
         && tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
         return false;
-    if (!objeto->isWidgetType())
+    if (!EsControl(objeto))
         return false;
     auto* widget = static_cast<QWidget*>(objeto);
     if (widget->window() != this || m_descargado)
