@@ -12,6 +12,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -19,10 +21,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace ui {
@@ -100,6 +105,16 @@ QMessageBox::Icon IconoDeCaja(int estilo)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// Ancho que pide el título de una ventana: el gestor de ventanas lo dibuja en negrita, entre su
+// ícono y sus botones (minimizar, maximizar, cerrar), y lo corta si la ventana es más angosta.
+int AnchoDelTitulo(const QWidget& ventana, const QString& titulo)
+{
+    QFont negrita = ventana.font();
+    negrita.setBold(true);
+    const int boton = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + 5 * boton;
 }
 
 QWidget* VentanaActiva()
@@ -201,6 +216,15 @@ int InteraccionQt::MsgBox(const QString& texto, int estilo, const QString& titul
     for (QPushButton* boton : botones) {
         if (respuestas.value(boton) == escape)
             caja.setEscapeButton(boton);
+    }
+
+    // La caja toma el ancho de su contenido: uno mínimo, a lo ancho de todas sus columnas, la
+    // hace tan ancha como su título.
+    if (auto* grilla = qobject_cast<QGridLayout*>(caja.layout())) {
+        const int margenes = grilla->contentsMargins().left() + grilla->contentsMargins().right();
+        grilla->addItem(new QSpacerItem(std::max(0, AnchoDelTitulo(caja, caja.windowTitle()) - margenes), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        grilla->rowCount(), 0, 1, grilla->columnCount());
     }
 
     caja.exec();
