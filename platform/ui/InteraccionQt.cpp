@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
@@ -107,14 +108,17 @@ QMessageBox::Icon IconoDeCaja(int estilo)
     }
 }
 
-// Ancho que pide el título de una ventana: el gestor de ventanas lo dibuja en negrita, entre su
-// ícono y sus botones (minimizar, maximizar, cerrar), y lo corta si la ventana es más angosta.
+// Ancho que pide el título de una ventana: el gestor de ventanas lo dibuja en negrita con la
+// letra de los títulos del escritorio, centrado entre su ícono a un lado y sus tres botones
+// (minimizar, maximizar, cerrar) al otro, y lo corta si la ventana es más angosta.
 int AnchoDelTitulo(const QWidget& ventana, const QString& titulo)
 {
-    QFont negrita = ventana.font();
+    QFont negrita = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (negrita.pointSizeF() < ventana.font().pointSizeF())
+        negrita.setPointSizeF(ventana.font().pointSizeF());
     negrita.setBold(true);
     const int boton = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
-    return QFontMetrics(negrita).horizontalAdvance(titulo) + 5 * boton;
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + 2 * 3 * boton;
 }
 
 QWidget* VentanaActiva()
