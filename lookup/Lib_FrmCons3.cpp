@@ -91,6 +91,9 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* padre)
     ListView1 = new ui::ListView(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(ui::RectTwips(0, 360, 7335, 3495));
+    // Las columnas tienen el ancho de sus "X": un título que no entra termina en "…" y se lee
+    // entero en su ayuda emergente, como las celdas.
+    ListView1->header()->setTextElideMode(Qt::ElideRight);
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
