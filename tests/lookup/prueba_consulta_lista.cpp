@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QToolTip>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -157,6 +159,26 @@ TEST_F(ConsultaLista, TitulosYCeldasQueNoEntranTerminanEnPuntosYSeLeenEnLaAyuda)
     EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(2) + 3, y)),
               QStringLiteral("WWWW"));
     EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(0) + 3, y)), QString());
+    f.hide();
+}
+
+// El alto de la ventana en sus medidas cuenta su marco (barra de título y bordes), como el de
+// VB: los botones quedan al pie, sin una franja vacía del alto del marco debajo.
+TEST_F(ConsultaLista, LosBotonesQuedanAlPieDeLaVentana)
+{
+    Lib_FrmCons3 f;
+    f.sql = QStringLiteral("SELECT CODIGO, NOMBRE FROM T_PERSONAS");
+    f.show();
+    for (const int alto : {341, 500}) {
+        SCOPED_TRACE(alto);
+        f.resize(f.width(), alto);
+        const int debajo = f.height() - (f.Frame1->y() + f.CmdAceptar->y() + f.CmdAceptar->height());
+        EXPECT_GE(debajo, 0);
+        EXPECT_LE(debajo, 12);
+        // La lista sigue por encima de su barra y de los botones.
+        EXPECT_LE(f.picFields->y() + f.ListView1->y() + f.ListView1->height(), f.Frame1->y());
+        EXPECT_LE(f.HScroll1->y() + f.HScroll1->height(), f.Frame1->y());
+    }
     f.hide();
 }
 
