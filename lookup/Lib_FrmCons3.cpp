@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,15 @@ double AnchoPantalla()
 {
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     return pantalla ? Tw(pantalla->geometry().width()) : 15360;
+}
+
+// Alto en pixeles del marco de una ventana (barra de título y bordes de arriba y abajo), que el
+// gestor de ventanas dibuja fuera de ella: el alto de la ventana en sus medidas lo incluye.
+int AltoDelMarco(const QWidget& ventana)
+{
+    const QStyle* estilo = ventana.style();
+    return estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana)
+           + 2 * estilo->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &ventana);
 }
 
 QPushButton* Boton(const QString& texto, const QString& nombre, QWidget* padre)
@@ -91,6 +101,9 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* padre)
     ListView1 = new ui::ListView(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(ui::RectTwips(0, 360, 7335, 3495));
+    // Las columnas tienen el ancho de sus "X": un título que no entra termina en "…" y se lee
+    // entero en su ayuda emergente, como las celdas.
+    ListView1->header()->setTextElideMode(Qt::ElideRight);
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -396,7 +409,7 @@ void Lib_FrmCons3::CalcularAncho()
 
 void Lib_FrmCons3::Form_Resize()
 {
-    const double H = Tw(height());
+    const double H = Tw(height() + AltoDelMarco(*this));
     const double W = Tw(width());
     auto alto = [](QWidget* w, double twips) { w->resize(w->width(), Px(std::max(0.0, twips))); };
     auto ancho = [](QWidget* w, double twips) { w->resize(Px(std::max(0.0, twips)), w->height()); };

@@ -2,6 +2,7 @@
 // Busca textos que no entran en su control: etiquetas, casillas, botones de opción, solapas
 // y títulos de la barra de comandos visibles bajo una ventana, con sus tamaños de ahora; y
 // etiquetas cuyo texto tapa en parte un control hermano que se dibuja encima.
+#include "platform/ui/ListView.h"
 #include "uikit/UtilVex.h"
 
 #include <QCheckBox>
@@ -86,6 +87,21 @@ inline QStringList TextosCortados(QWidget* ventana)
         }
         if (total > solapas->width() - 4)
             cortados << Nombre(solapas).arg(textos.join(u'|')) + QStringLiteral(" %1 > %2").arg(total).arg(solapas->width() - 4);
+    }
+    // Los títulos de las columnas de una lista entran en su columna o terminan en "…".
+    for (ui::ListView* lista : ventana->findChildren<ui::ListView*>()) {
+        const auto* cabecera = dynamic_cast<const ui::CabeceraListView*>(lista->header());
+        if (!visible(lista) || !cabecera || cabecera->isHidden())
+            continue;
+        for (int i = 0; i < cabecera->count(); ++i) {
+            if (cabecera->isSectionHidden(i) || cabecera->sectionSize(i) == 0)
+                continue;
+            const QString mostrado = cabecera->TextoMostrado(i);
+            const int ancho = cabecera->fontMetrics().horizontalAdvance(mostrado);
+            if (ancho > cabecera->AnchoDelTitulo(i))
+                cortados << Nombre(lista).arg(lista->headerItem()->text(i))
+                                + QStringLiteral(" muestra \"%1\" en %2 > %3").arg(mostrado).arg(ancho).arg(cabecera->AnchoDelTitulo(i));
+        }
     }
     for (UtilVex* barra : ventana->findChildren<UtilVex*>()) {
         if (!visible(barra))

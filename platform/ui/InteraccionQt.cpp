@@ -12,6 +12,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -19,10 +22,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace ui {
@@ -100,6 +106,19 @@ QMessageBox::Icon IconoDeCaja(int estilo)
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// Ancho que pide el título de una ventana: el gestor de ventanas lo dibuja en negrita con la
+// letra de los títulos del escritorio, centrado entre su ícono a un lado y sus tres botones
+// (minimizar, maximizar, cerrar) al otro, y lo corta si la ventana es más angosta.
+int AnchoDelTitulo(const QWidget& ventana, const QString& titulo)
+{
+    QFont negrita = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (negrita.pointSizeF() < ventana.font().pointSizeF())
+        negrita.setPointSizeF(ventana.font().pointSizeF());
+    negrita.setBold(true);
+    const int boton = ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &ventana);
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + 2 * 3 * boton;
 }
 
 QWidget* VentanaActiva()
@@ -201,6 +220,15 @@ int InteraccionQt::MsgBox(const QString& texto, int estilo, const QString& titul
     for (QPushButton* boton : botones) {
         if (respuestas.value(boton) == escape)
             caja.setEscapeButton(boton);
+    }
+
+    // La caja toma el ancho de su contenido: uno mínimo, a lo ancho de todas sus columnas, la
+    // hace tan ancha como su título.
+    if (auto* grilla = qobject_cast<QGridLayout*>(caja.layout())) {
+        const int margenes = grilla->contentsMargins().left() + grilla->contentsMargins().right();
+        grilla->addItem(new QSpacerItem(std::max(0, AnchoDelTitulo(caja, caja.windowTitle()) - margenes), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        grilla->rowCount(), 0, 1, grilla->columnCount());
     }
 
     caja.exec();

@@ -4,8 +4,11 @@
 #include "platform/vb/VbError.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QVariant>
 #include <algorithm>
 
@@ -177,17 +180,50 @@ bool ListItem::operator<(const QTreeWidgetItem& otro) const
 
 CabeceraListView::CabeceraListView(QWidget* padre) : QHeaderView(Qt::Horizontal, padre) {}
 
+namespace {
+
+int AnchoDeEtiqueta(const QHeaderView& cabecera, QStyleOptionHeader opcion, int logico)
+{
+    opcion.rect = QRect(0, 0, cabecera.sectionSize(logico), cabecera.height());
+    const QRect lugar = cabecera.style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, &cabecera);
+    const int margen = 2 * cabecera.style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, &cabecera);
+    return lugar.width() - margen;
+}
+
+} // namespace
+
 QString CabeceraListView::Recortar(const QString& texto, QStyleOptionHeader opcion, int logico) const
 {
     if (textElideMode() == Qt::ElideNone)
         return texto;
-    opcion.rect = QRect(0, 0, sectionSize(logico), height());
-    const QRect lugar = style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, this);
-    const int margen = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, this);
-    const int ancho = lugar.width() - margen;
+    const int ancho = AnchoDeEtiqueta(*this, opcion, logico);
     if (opcion.fontMetrics.horizontalAdvance(texto) <= ancho)
         return texto;
     return opcion.fontMetrics.elidedText(texto, textElideMode(), ancho);
+}
+
+int CabeceraListView::AnchoDelTitulo(int logico) const
+{
+    QStyleOptionHeader opcion;
+    initStyleOption(&opcion);
+    QHeaderView::initStyleOptionForIndex(&opcion, logico);
+    return AnchoDeEtiqueta(*this, opcion, logico);
+}
+
+bool CabeceraListView::viewportEvent(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip && textElideMode() != Qt::ElideNone) {
+        auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const int logico = logicalIndexAt(ayuda->pos());
+        if (logico >= 0) {
+            const QString texto = model()->headerData(logico, orientation(), Qt::DisplayRole).toString();
+            if (TextoMostrado(logico) != texto) {
+                QToolTip::showText(ayuda->globalPos(), texto, this);
+                return true;
+            }
+        }
+    }
+    return QHeaderView::viewportEvent(evento);
 }
 
 QString CabeceraListView::TextoMostrado(int logico) const
@@ -425,6 +461,34 @@ void ListView::AlCambiarFila(QTreeWidgetItem* item, int columna)
     m_porCodigo = false;
     if (Evento_ItemCheck)
         Evento_ItemCheck(fila);
+}
+
+bool ListView::CeldaRecortada(const ListItem* fila, int celda) const
+{
+    if (!fila || celda < 0 || celda >= columnCount() || textElideMode() == Qt::ElideNone)
+        return false;
+    const QModelIndex indice = indexFromItem(fila, celda);
+    const QRect lugar = visualRect(indice);
+    if (!indice.isValid() || lugar.isEmpty())
+        return false;
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    opcion.rect = lugar;
+    return itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() > lugar.width();
+}
+
+bool ListView::viewportEvent(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const QModelIndex indice = indexAt(ayuda->pos());
+        auto* fila = static_cast<ListItem*>(itemFromIndex(indice.siblingAtColumn(0)));
+        if (fila && !indice.data(Qt::ToolTipRole).isValid() && CeldaRecortada(fila, indice.column())) {
+            QToolTip::showText(ayuda->globalPos(), fila->text(indice.column()), viewport(), visualRect(indice));
+            return true;
+        }
+    }
+    return ArbolVb::viewportEvent(evento);
 }
 
 void ListView::ColumnClick(int indice)

@@ -86,16 +86,20 @@ private:
 
 // Encabezado de un ListView que respeta textElideMode: un título más ancho que su columna se
 // dibuja recortado ("…") en lugar de cortado por el borde (los alineados a la derecha perdían
-// el principio). Con Qt::ElideNone (lo que trae) se dibuja como siempre.
+// el principio) y se lee entero en la ayuda emergente. Con Qt::ElideNone (lo que trae) se
+// dibuja como siempre.
 class CabeceraListView : public QHeaderView
 {
 public:
     explicit CabeceraListView(QWidget* padre = nullptr);
     // El título de la columna tal como se dibuja con su ancho de ahora.
     QString TextoMostrado(int logico) const;
+    // Ancho en pixeles que el título tiene para dibujarse en su columna.
+    int AnchoDelTitulo(int logico) const;
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* opcion, int logico) const override;
+    bool viewportEvent(QEvent* evento) override;
 
 private:
     QString Recortar(const QString& texto, QStyleOptionHeader opcion, int logico) const;
@@ -145,6 +149,13 @@ public:
     // DblClick, KeyDown y KeyPress: los de ArbolVb.
 
     void ColumnClick(int indice);  // encabezado desde 1
+
+    // La celda (0: el texto de la fila; i: el sub-elemento i) no entra en su columna: se
+    // dibuja terminada en "…" y se lee entera en la ayuda emergente.
+    bool CeldaRecortada(const ListItem* fila, int celda) const;
+
+protected:
+    bool viewportEvent(QEvent* evento) override;
 
 private:
     friend class ColumnHeader;

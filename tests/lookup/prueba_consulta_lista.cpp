@@ -2,6 +2,7 @@
 // anchos, marcas previas, búsquedas con F5, orden por fecha, cantidades, faltantes
 // y "N&uevo".
 #include "tests/lookup/EntornoConsultas.h"
+#include "tests/TextosCortados.h"
 
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/Conversiones.h"
@@ -9,7 +10,12 @@
 #include "platform/ui/TeclasVb.h"
 #include "platform/vb/Regional.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -110,6 +116,70 @@ TEST_F(ConsultaLista, AnchosDeColumnaPorTipoYTamano)
     const int conDiez[] = {20, 70, 22, 15};
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(mas10.ListView1->Columna(i)->Width(), AnchoX(mas10, conDiez[i - 1])) << i;
+}
+
+// Los anchos son los de las "X" de cada columna; la lista escribe en negrita 10: un título
+// ("idRubro" en 4 "X") o una celda que no entra termina en "…" y se lee entero en la ayuda.
+TEST_F(ConsultaLista, TitulosYCeldasQueNoEntranTerminanEnPuntosYSeLeenEnLaAyuda)
+{
+    Ejecutar(QStringLiteral("CREATE TABLE T_RUBROS (Descripcion VARCHAR(50), idRubro INT, Sigla CHAR(4))"));
+    Ejecutar(QStringLiteral("INSERT INTO T_RUBROS VALUES ('LIMPIEZA', 3, 'WWWW')"));
+    Lib_FrmCons3 f;
+    f.sql = QStringLiteral("SELECT Descripcion, idRubro, Sigla FROM T_RUBROS");
+    f.show();
+    ASSERT_EQ(f.ListView1->CantidadColumnas(), 3);
+    EXPECT_EQ(prueba::TextosCortados(&f), QStringList());
+
+    auto* cabecera = dynamic_cast<ui::CabeceraListView*>(f.ListView1->header());
+    ASSERT_NE(cabecera, nullptr);
+    EXPECT_EQ(cabecera->TextoMostrado(0), QStringLiteral("Descripcion"));
+    const QString id = cabecera->TextoMostrado(1);
+    EXPECT_TRUE(id.size() > 1 && id.endsWith(QChar(0x2026)) && QStringLiteral("idRubro").startsWith(id.chopped(1)))
+        << id.toStdString();
+    EXPECT_EQ(f.ListView1->Columna(2)->Text(), QStringLiteral("idRubro"));
+    // La ayuda que muestra el punto (vacía: ninguna; la anterior queda a la vista un momento).
+    const auto ayuda = [](QWidget* donde, QPoint punto) {
+        const QString ninguna = QStringLiteral("(ninguna)");
+        QToolTip::showText(donde->mapToGlobal(punto), ninguna, donde);
+        QHelpEvent evento(QEvent::ToolTip, punto, donde->mapToGlobal(punto));
+        QApplication::sendEvent(donde, &evento);
+        const QString texto = QToolTip::text();
+        QToolTip::hideText();
+        return texto == ninguna ? QString() : texto;
+    };
+    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(1) + 3, 4)),
+              QStringLiteral("idRubro"));
+    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(0) + 3, 4)), QString());
+
+    // "WWWW" no entra en sus 4 "X"; "LIMPIEZA" sí entra en las 50 suyas.
+    ui::ListItem* fila = f.ListView1->Fila(1);
+    EXPECT_TRUE(f.ListView1->CeldaRecortada(fila, 2));
+    EXPECT_FALSE(f.ListView1->CeldaRecortada(fila, 0));
+    const int y = f.ListView1->visualItemRect(fila).center().y();
+    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(2) + 3, y)),
+              QStringLiteral("WWWW"));
+    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(0) + 3, y)), QString());
+    f.hide();
+}
+
+// El alto de la ventana en sus medidas cuenta su marco (barra de título y bordes), como el de
+// VB: los botones quedan al pie, sin una franja vacía del alto del marco debajo.
+TEST_F(ConsultaLista, LosBotonesQuedanAlPieDeLaVentana)
+{
+    Lib_FrmCons3 f;
+    f.sql = QStringLiteral("SELECT CODIGO, NOMBRE FROM T_PERSONAS");
+    f.show();
+    for (const int alto : {341, 500}) {
+        SCOPED_TRACE(alto);
+        f.resize(f.width(), alto);
+        const int debajo = f.height() - (f.Frame1->y() + f.CmdAceptar->y() + f.CmdAceptar->height());
+        EXPECT_GE(debajo, 0);
+        EXPECT_LE(debajo, 12);
+        // La lista sigue por encima de su barra y de los botones.
+        EXPECT_LE(f.picFields->y() + f.ListView1->y() + f.ListView1->height(), f.Frame1->y());
+        EXPECT_LE(f.HScroll1->y() + f.HScroll1->height(), f.Frame1->y());
+    }
+    f.hide();
 }
 
 TEST_F(ConsultaLista, ArchivoDeAnchos)

@@ -92,7 +92,9 @@ FrmCrystalRPT::FrmCrystalRPT(const ConsultaReporte& consulta, QWidget* parent) :
 {
     setObjectName(QStringLiteral("FrmCrystalRPT"));
     setWindowTitle(QStringLiteral("Reportes Personalizados"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Borde fijo, sin maximizar ni minimizar.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     auto* raiz = new QVBoxLayout(this);
     auto* botones = new QHBoxLayout;
     CmdDiseño = Boton(QString::fromUtf8("Diseño"), QString::fromUtf8("[F1] Diseño"), "CmdDiseño", this);
@@ -149,7 +151,7 @@ FrmCrystalRPT::FrmCrystalRPT(const ConsultaReporte& consulta, QWidget* parent) :
     chkAlMenu = new QCheckBox(QString::fromUtf8("Anclar en el Menú Reportes"), this);
     chkAlMenu->setObjectName(QStringLiteral("chkAlMenu"));
     raiz->addWidget(chkAlMenu, 0, Qt::AlignRight);
-    resize(640, 420);
+    setFixedSize(QSize(640, 420).expandedTo(minimumSizeHint()));
 
     txtFields = {ubicacion, nombre, formula};
     const char* campos[] = {"Ubicacion", "Nombre", "Formula"};

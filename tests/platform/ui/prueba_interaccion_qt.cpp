@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -135,6 +136,47 @@ TEST(InteraccionQt, CajaDeMensajeConBotonesIconoYTituloDeVb)
         EXPECT_EQ(titulo, caso.titulo.isEmpty() ? QString("DERVOLA") : caso.titulo);
         EXPECT_EQ(texto, "Primera\nSegunda\nTercera");
     }
+}
+
+// Un gestor de ventanas dibuja el título en negrita junto a su ícono y sus tres botones
+// (minimizar, maximizar, cerrar): una caja angosta con un título largo no lo deja cortar.
+TEST(InteraccionQt, CajaTanAnchaComoSuTitulo)
+{
+    struct Caso {
+        QString texto;
+        QString titulo;
+    };
+    const Caso casos[] = {
+        {"El archivo no existe", "Aviso al Usuario"},
+        {"No", "Aviso al Operador"},
+        {"Se ha grabado correctamente", "Ha ocurrido un error en la rutina de grabacion de articulos"},
+    };
+    InteraccionQt qt;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.titulo.toStdString());
+        int ancho = 0;
+        int necesario = 0;
+        AlAparecer<QMessageBox>([&](QMessageBox* caja) {
+            QFont negrita = caja->font();
+            negrita.setBold(true);
+            const int botonesDelMarco = 4 * caja->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, caja);
+            necesario = QFontMetrics(negrita).horizontalAdvance(caso.titulo) + botonesDelMarco;
+            ancho = caja->width();
+            caja->done(0);
+        });
+        qt.MsgBox(caso.texto, vbInformation, caso.titulo);
+        EXPECT_GT(necesario, 0);
+        EXPECT_GE(ancho, necesario);
+    }
+    // Un texto largo sigue mandando: la caja no se achica por un título corto.
+    int ancho = 0;
+    AlAparecer<QMessageBox>([&](QMessageBox* caja) {
+        ancho = caja->width();
+        caja->done(0);
+    });
+    const QString largo = QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el error");
+    qt.MsgBox(largo, vbInformation, "T");
+    EXPECT_GT(ancho, QFontMetrics(QApplication::font()).horizontalAdvance(largo));
 }
 
 TEST(InteraccionQt, EscNoCierraUnaCajaSiNoNo)

@@ -504,6 +504,25 @@ TEST_F(ReportesPersonalizados, LasColumnasEntranEnLaGrillaYUnClicEnElValorNoLaCo
     }
 }
 
+// Borde fijo sin maximizar ni minimizar: el gestor de ventanas no ofrece cambiar su tamaño ni
+// dibuja el asa de hacerlo a lo largo del borde de abajo.
+TEST_F(ReportesPersonalizados, VentanaDeBordeFijoSinMaximizarNiMinimizar)
+{
+    FrmCrystalRPT& f = Abrir(Consulta("0101"));
+    f.show();
+    HastaQuieto();
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.size(), f.minimumSize());
+    const Qt::WindowFlags banderas = f.windowFlags();
+    EXPECT_TRUE(banderas.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(banderas.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(banderas.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(banderas.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(banderas.testFlag(Qt::WindowMinimizeButtonHint));
+    // Lo de abajo entra entero: la casilla del ancla dentro de la ventana.
+    EXPECT_LE(f.chkAlMenu->geometry().bottom(), f.height());
+}
+
 TEST_F(ReportesPersonalizados, EliminarElArchivoDelReporte)
 {
     FrmCrystalRPT& f = Abrir(Consulta("01"));
