@@ -19,6 +19,6 @@ function(dervola_prueba nombre)
     TIMEOUT 600)
   if(P_NAVEGADOR AND DERVOLA_SANITIZADORES)
     set_tests_properties(${nombre} PROPERTIES
-      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0;LSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-navegador.supp")
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0;LSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-navegador.supp;UBSAN_OPTIONS=string_append::suppressions=${CMAKE_SOURCE_DIR}/tests/ubsan-navegador.supp")
   endif()
 endfunction()

@@ -232,32 +232,26 @@ void FrmDervola::Form_KeyDown(int KeyCode, int Shift)
     }
 }
 
-namespace {
-
-// El foco llega también a objetos del motor del navegador, compilado sin información de tipos:
-// preguntar si es un control no pasa por la comprobación del tipo dinámico del sanitizador.
-#if defined(__clang__)
-__attribute__((no_sanitize("vptr")))
-#endif
-bool EsControl(const QObject* objeto)
-{
-    return objeto->isWidgetType();
-}
-
-} // namespace
-
 bool FrmDervola::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // El filtro es de toda la aplicación: sólo las teclas, el foco y el ratón se miran, y sin
-    // tocar antes los objetos ajenos que reciben todo lo demás (los del navegador, a medio armar).
+    // El filtro es de toda la aplicación: sólo las teclas, el foco y el ratón se miran, y sólo en
+    // los controles que atiende (el nivel, el control con el foco, el formulario y las cajas de la
+    // cabecera), buscados por su dirección: los objetos ajenos (los del navegador, a medio armar o
+    // sin información de tipos) no se tocan.
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut
         && tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
         return false;
-    if (!EsControl(objeto))
+    if (m_descargado)
         return false;
-    auto* widget = static_cast<QWidget*>(objeto);
-    if (widget->window() != this || m_descargado)
+    QWidget* widget = nullptr;
+    for (QWidget* propio : {static_cast<QWidget*>(picNivel), focusWidget(), static_cast<QWidget*>(this)})
+        if (propio && objeto == static_cast<QObject*>(propio))
+            widget = propio;
+    for (QWidget* caja : txtFields)
+        if (!widget && caja && objeto == static_cast<QObject*>(caja))
+            widget = caja;
+    if (!widget)
         return false;
 
     if (widget == picNivel && (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease)) {
