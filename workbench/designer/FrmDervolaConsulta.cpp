@@ -18,6 +18,8 @@
 #include "workbench/engine/ModScript.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -109,8 +111,16 @@ void FrmDervola::TreeV_NodeClick(ui::Node* Node)
 
 void FrmDervola::TreeV_KeyPress(int& KeyAscii)
 {
+    // Lo que se escribe en el árbol va a la caja del código, también el carácter que la lleva
+    // (quien escribe un código apenas arranca la ventana no pierde su primer dígito).
+    const QChar caracter(KeyAscii);
     vb::EjecutarSinErrores({[this] { FocoEnCodigo(); }});
     KeyAscii = 0;
+    QWidget* caja = txtFields.at(0);
+    if (focusWidget() != caja)
+        return;
+    QKeyEvent tecla(QEvent::KeyPress, caracter.toUpper().unicode(), Qt::NoModifier, QString(caracter));
+    QCoreApplication::sendEvent(caja, &tecla);
 }
 
 void FrmDervola::AsignarDatos()

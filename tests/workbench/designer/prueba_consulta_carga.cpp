@@ -125,14 +125,15 @@ TEST_F(ConsultaCarga, ConElScriptPendienteLaCargaPreguntaYConNoQuedaPendiente)
     EXPECT_TRUE(f.llamadas.filter(QStringLiteral("CmdSQL")).isEmpty());
 }
 
-TEST_F(ConsultaCarga, UnaTeclaEnElArbolVaALaCajaDelCodigoSinCambiarlo)
+TEST_F(ConsultaCarga, UnaTeclaEnElArbolSeEscribeEnLaCajaDelCodigo)
 {
     FrmDervolaPrueba& f = Cargar();
     ClicNodo(QStringLiteral("01"));
-    int tecla = 'X';
+    int tecla = '0';
     f.TreeV_KeyPress(tecla);
     EXPECT_EQ(tecla, 0);
-    EXPECT_EQ(f.TextoCaja(0), "01");
+    EXPECT_EQ(f.focusWidget(), f.txtFields.at(0));
+    EXPECT_EQ(f.TextoCaja(0), "010");
 }
 
 TEST_F(ConsultaCarga, SinFilaActualLaCargaTerminaCallada)

@@ -132,6 +132,21 @@ TEST_F(EntradaRapida, LaConsultaCargadaPorSuCodigoSeEscribeEnSuPrimerParametro)
     EXPECT_EQ(Parametros(f), QStringList({"Fecha|01/01/2020", "Codigo|"}));
 }
 
+// Con el foco en el árbol (como al arrancar), un código escrito de corrido y Enter carga la
+// consulta: la tecla que lleva el foco a la caja del código también se escribe en ella.
+TEST_F(EntradaRapida, UnCodigoEscritoConElFocoEnElArbolLlegaEnteroALaCajaDelCodigo)
+{
+    FrmDervolaPrueba& f = Mostrada();
+    QApplication::setActiveWindow(&f);
+    f.TreeV->setFocus();
+    HastaQuieto();
+    PostearTecleo(f.windowHandle(), QStringLiteral("0101\r"));
+    HastaQuieto();
+    EXPECT_EQ(f.TextoCaja(0), QStringLiteral("0101"));
+    EXPECT_EQ(f.TextoCaja(1), QStringLiteral("Ventas por cliente"));
+    EXPECT_EQ(Parametros(f), QStringList({"Fecha|", "Codigo|"}));
+}
+
 // Tab y Shift+Tab llevan el foco fuera de la grilla de parámetros, al control siguiente y al
 // anterior; con el editor abierto, lo escrito queda antes en su celda.
 TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
