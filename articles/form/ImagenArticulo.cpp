@@ -91,6 +91,8 @@ void FrmArtAlta::DescargarImagen()
     imglogo->setToolTip(destino);
     Caja(QStringLiteral("RutaImagen"))->setText(destino);
     PicLogo->EstablecerPicture(foto);
+    // La imagen es de este código: otro código de barras nuevo no se la lleva.
+    m_llenadoPara = codigo;
 }
 
 void FrmArtAlta::CmdPegar_Click()

@@ -503,6 +503,12 @@ TEST_F(BaseMaestra, DescargaDeLaImagenDelServidorDeImagenes)
     ASSERT_EQ(servidor->Pedidos().size(), 1u);
     EXPECT_EQ(servidor->Pedidos()[0].ruta, QByteArray("/imagenes/UPC/7790001000011.png"));
 
+    // La imagen es del código descargado: otro código de barras nuevo no se la lleva.
+    Caja("Codigo")->setText(QStringLiteral("7790009999976"));
+    form->CampoValida(Caja("Codigo"));
+    EXPECT_FALSE(form->imglogo->TienePicture());
+    EXPECT_EQ(Texto("RutaImagen"), QString());
+
     Caja("Codigo")->setText(QStringLiteral("999"));
     form->DescargarImagen();
     EXPECT_EQ(form->lblMensaje->text(), QStringLiteral("No se encontro la imagen para el Codigo 999"));
