@@ -19,7 +19,7 @@ QString EtiquetaRecortada::TextoMostrado() const
     QString texto = text();
     texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (fontMetrics().horizontalAdvance(texto) <= r.width())
-        return texto == text() ? text() : texto;
+        return texto;
     return fontMetrics().elidedText(texto, Qt::ElideMiddle, r.width());
 }
 

@@ -609,16 +609,13 @@ bool FiltrarCaracterEditor(QLineEdit* caja, QKeyEvent* tecla, const std::functio
 void txtEdit_Tab(FormularioMotor& frm, bool adelante)
 {
     ControlesParametros& c = Controles(frm);
-    SalirDeLaGrilla(c.GridParametros, c.txtEdit, adelante, [&c] {
-        if (ConfirmarEditor(c.GridParametros, c.txtEdit))
-            RefrescarCajasFecha(c);
-    });
+    SalirDeLaGrilla(c.GridParametros, c.txtEdit, adelante, [&frm] { GridParametros_LeaveCell(frm); });
 }
 
 void cboTyC_Tab(FormularioMotor& frm, bool adelante)
 {
     ControlesParametros& c = Controles(frm);
-    SalirDeLaGrilla(c.GridTConsultas, c.cboTyC, adelante, [&c] { ConfirmarEditor(c.GridTConsultas, c.cboTyC); });
+    SalirDeLaGrilla(c.GridTConsultas, c.cboTyC, adelante, [&frm] { GridTConsultas_LeaveCell(frm); });
 }
 
 void txtEdit_KeyPress(FormularioMotor& frm, int& KeyAscii)

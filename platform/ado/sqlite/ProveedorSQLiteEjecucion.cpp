@@ -237,8 +237,8 @@ bool ProveedorSQLite::CondicionVerdadera(const QString& condicion)
 
 void ProveedorSQLite::AbortarLote(Diagnosticos& errores)
 {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        Exec("ROLLBACK", errores);
+    if (m_db)
+        Deshacer(errores);
     m_nivel = 0;
     m_transaccionTerminada = false;
 }

@@ -169,6 +169,13 @@ TEST_F(EntradaRapida, TabYShiftTabSalenDeLaGrillaDeParametros)
         EXPECT_EQ(f.GridParametros->Row(), 2);
         EXPECT_EQ(f.GridParametros->Col(), 2);
         EXPECT_TRUE(f.isAncestorOf(fuera));
+        // Tab va al navegador de resultados; Shift+Tab a la barra de solapas (o a su flecha).
+        if (atras)
+            EXPECT_TRUE(fuera == f.SSTab1->tabBar() || f.SSTab1->tabBar()->isAncestorOf(fuera))
+                << fuera->metaObject()->className();
+        else
+            EXPECT_TRUE(fuera == f.wbGridControl || f.wbGridControl->isAncestorOf(fuera))
+                << fuera->metaObject()->className();
         f.GridParametros->setFocus();
         HastaQuieto();
 
