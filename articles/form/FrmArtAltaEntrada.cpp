@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 void FrmArtAlta::txtFields_GotFocus(int Index)
 {
@@ -83,13 +84,6 @@ void FrmArtAlta::txtFields_Validate(int Index, bool& Cancel)
     // Tab o el mouse: la búsqueda borraría lo escrito después (la descripción) o repetiría el aviso.
     if (Index == 8 && !m_barrasBuscadas.isEmpty() && vb::Trim(caja->text()) == m_barrasBuscadas)
         return;
-    const bool antes = m_validandoAlSalir;
-    m_validandoAlSalir = true;
-    try {
-        CampoValida(caja);
-    } catch (...) {
-        m_validandoAlSalir = antes;
-        throw;
-    }
-    m_validandoAlSalir = antes;
+    const QScopedValueRollback<bool> alSalir(m_validandoAlSalir, true);
+    CampoValida(caja);
 }

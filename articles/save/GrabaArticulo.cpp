@@ -229,7 +229,7 @@ void GrabacionArticulo::AltaArticulos(DatosArticulo& d)
         // Sin su código (el del artículo o el de un rubro, marca o unidad) no se graba nada:
         // Ignorar no sigue con un código en blanco.
         if (calculandoCodigos && respuesta == vb::Pasos::Ignorar)
-            return 3;
+            return vb::Pasos::Abortar;
         return respuesta;
     });
     pasos << [&] {

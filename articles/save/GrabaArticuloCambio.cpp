@@ -91,8 +91,8 @@ void GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
         const short respuesta = MensajeErrorActualizar(error, vb::Variant(campo));
         // Sin el código de un rubro, marca o unidad no se graba nada: Ignorar no sigue con él en blanco.
         if (calculandoCodigos && respuesta == vb::Pasos::Ignorar)
-            return 3;
-        if (respuesta == vb::Pasos::Reintentar || respuesta == vb::Pasos::Ignorar || respuesta == 3)
+            return vb::Pasos::Abortar;
+        if (respuesta == vb::Pasos::Reintentar || respuesta == vb::Pasos::Ignorar || respuesta == vb::Pasos::Abortar)
             return respuesta;
         CampoConError = campo;
         return 0;

@@ -16,6 +16,7 @@ public:
     // Recibe el error y el número del paso (desde 1); devuelve la respuesta.
     using Manejador = std::function<int(const VbError& error, int paso)>;
 
+    static constexpr int Abortar = 3;    // vbAbort: sale sin seguir
     static constexpr int Reintentar = 4; // vbRetry
     static constexpr int Ignorar = 5;    // vbIgnore
     // Manejador de "On Error Resume Next": cada error sigue con el paso siguiente.
