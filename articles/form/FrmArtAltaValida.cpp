@@ -320,7 +320,9 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
                 Campo->setText(texto);
         };
         pasos << [&] {
-            if (!alFinal)
+            // Al dejarla con Tab o el mouse el foco sigue adonde el usuario lo llevó: la caja
+            // no lo toma de vuelta.
+            if (!alFinal && !m_validandoAlSalir)
                 EnfocaProveedor();
         };
     } else if (Es(campo, "CodigoArtProveedor")) {

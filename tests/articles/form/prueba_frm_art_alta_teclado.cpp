@@ -3,6 +3,7 @@
 #include "tests/articles/form/EntornoArticulo.h"
 
 #include "platform/kirovex2/AyudaControles.h"
+#include "platform/ui/ControlesVb.h"
 #include "platform/ui/InteraccionQt.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Conversiones.h"
@@ -206,5 +207,39 @@ TEST_F(TecladoArticulo, UnErrorAlGrabarNoGrabaNadaYLaVentanaQuedaComoEstaba)
         EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM V_TA_TIPOARTICULO")), QStringLiteral("1"));
     }
 }
+
+TEST_F(TecladoArticulo, TabYShiftTabDejanElProveedorDespuesDeValidarlo)
+{
+    Abrir();
+    Escribir(QStringLiteral("7790001000011\r"));
+    ASSERT_EQ(Foco(), Caja("Precio"));
+    Pulsar(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
+    // Por el código opcional: al dejar la caja queda el código de la cuenta y su razón social.
+    Escribir(QStringLiteral("P0002"));
+    Pulsar(Qt::Key_Tab);
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("CodigoArtProveedor"));
+    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
+    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
+    EXPECT_EQ(Lbl(4), QStringLiteral("DISTRIBUIDORA LOS ALAMOS"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
+    EXPECT_EQ(ui::BackColor(Caja("CodigoArtProveedor")), gColorFondo);
+    Escribir(QStringLiteral("X"));
+    EXPECT_EQ(Texto("CodigoArtProveedor"), QStringLiteral("X"));
+
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("Precio"));
+    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
+    Escribir(QStringLiteral("7"));
+    EXPECT_EQ(Texto("Precio"), QStringLiteral("7"));
+    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
+    EXPECT_TRUE(Guion().Cajas().empty());
+}
+
 
 } // namespace
