@@ -512,6 +512,15 @@ void FrmArtAlta::Inicializa()
             UltimoCosto = vb::Variant::FromCurrency(0);
             UltimaUtilidad = vb::Variant::FromCurrency(0);
         },
+        [this] {
+            // Con los valores mantenidos la caja de la utilidad sigue mostrando la misma cifra.
+            const QString utilidad = Caja(QStringLiteral("Utl_P1"))->text();
+            if (vb::Trim(utilidad).isEmpty()
+                || gUtil->TextoAMoneda(vb::Variant(utilidad)).currencyRaw() != m_utilidadMostrada.currencyRaw()) {
+                m_utilidadMostrada = vb::Variant::FromCurrency(0);
+                m_utilidadExacta = vb::Variant::FromCurrency(0);
+            }
+        },
         [this] { m_llenadoPara.clear(); },
         [this] { m_barrasBuscadas.clear(); },
     });

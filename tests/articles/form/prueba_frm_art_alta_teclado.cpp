@@ -242,4 +242,81 @@ TEST_F(TecladoArticulo, TabYShiftTabDejanElProveedorDespuesDeValidarlo)
 }
 
 
+TEST_F(TecladoArticulo, PasarPorLasCajasDelPrecioNoCambiaElPrecioGuardado)
+{
+    const struct
+    {
+        const char* barras;
+        const char* precio;
+    } casos[] = {{"7790001000011", "1500"}, {"7790001000028", "650"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.barras);
+        Abrir(true);
+        Escribir(QString::fromLatin1(c.barras) + QStringLiteral("\r"));
+        ASSERT_EQ(Foco(), Caja("Precio"));
+        QStringList pasadas;
+        for (int i = 0; i < 4; ++i) {
+            Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+            pasadas << Nombre(Foco());
+        }
+        for (int i = 0; i < 4; ++i) {
+            Pulsar(Qt::Key_Tab);
+            pasadas << Nombre(Foco());
+        }
+        for (int i = 0; i < 4; ++i) {
+            Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+            pasadas << Nombre(Foco());
+        }
+        EXPECT_EQ(pasadas, QStringList({"TasaIVA", "Utl_P1", "Costo", "IdTipo", "Costo", "Utl_P1", "TasaIVA", "Precio",
+                                        "TasaIVA", "Utl_P1", "Costo", "IdTipo"}));
+        EXPECT_EQ(Texto("Precio"), QString::fromLatin1(c.precio));
+        Pulsar(Qt::Key_F2);
+        EXPECT_TRUE(Guion().Cajas().empty());
+        EXPECT_TRUE(form->LblProceso->text().startsWith(QStringLiteral("Se ha grabado correctamente el articulo ")));
+        EXPECT_EQ(DelArticulo("Precio1", c.barras), QString::fromLatin1(c.precio));
+        EXPECT_EQ(Leer(QStringLiteral("SELECT p.PRECIO1 FROM V_MA_PRECIOS p JOIN V_MA_ARTICULOS a ON a.IdArticulo = "
+                                      "p.IdArticulo WHERE p.IDLISTA = '   1' AND LTRIM(a.CodigoBarra) = '%1'")
+                           .arg(QString::fromLatin1(c.barras))),
+                  QString::fromLatin1(c.precio));
+    }
+}
+
+
+TEST_F(TecladoArticulo, ElPrecioSaleDeLaUtilidadEscritaONoRedondeada)
+{
+    // Artículo 1: costo 900, precio 1500 con IVA 21; la utilidad se ve como 37,74.
+    const struct
+    {
+        const char* caja;
+        int atras; // Shift+Tab desde el precio
+        const char* escrito;
+        const char* precio;
+    } casos[] = {
+        // La utilidad que el usuario escribe, tal cual: 900 * 1,40125 * 1,21.
+        {"Utl_P1", 2, "40,125", "1525,96"},
+        // Otro costo con la utilidad del artículo: la de 1500 sobre 900, no la de 37,74.
+        {"Costo", 3, "1000", "1666,67"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        Abrir(true);
+        Escribir(QStringLiteral("7790001000011\r"));
+        ASSERT_EQ(Texto("Utl_P1"), QStringLiteral("37,74"));
+        for (int i = 0; i < c.atras; ++i)
+            Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(Nombre(Foco()), QString::fromLatin1(c.caja));
+        Escribir(QString::fromLatin1(c.escrito));
+        Pulsar(Qt::Key_Tab);
+        EXPECT_EQ(Texto("Precio"), QString::fromLatin1(c.precio));
+        Pulsar(Qt::Key_F2);
+        EXPECT_TRUE(Guion().Cajas().empty());
+        EXPECT_EQ(DelArticulo("Precio1", "7790001000011"), QString::fromLatin1(c.precio));
+        Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET Costo = 900, Precio1 = 1500 WHERE IdArticulo = "
+                                "'                        1'"));
+        Ejecutar(QStringLiteral("UPDATE V_MA_PRECIOS SET Precio1 = 1500 WHERE IDLISTA = '   1' AND IdArticulo = "
+                                "'                        1'"));
+    }
+}
+
+
 } // namespace
