@@ -106,6 +106,7 @@ public:
     void ListView1_BeforeLabelEdit(int& Cancel);
     void ListView1_Click() {}
     void ListView1_DblClick();
+    void ListView1_KeyDown(int& KeyCode, int Shift);
     void Escalar_Imagen(const QPixmap& Img1, ui::CajaImagenVb* Destino);
     void CmdPegar_Click();
     void CmdBuscar1_Click();

@@ -5,6 +5,7 @@
 #include "platform/kirovex2/AyudaControles.h"
 #include "platform/ui/ControlesVb.h"
 #include "platform/ui/InteraccionQt.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/Conversiones.h"
 
@@ -113,14 +114,16 @@ TEST_F(TecladoArticulo, TabYShiftTabLleganATodasLasCajas)
     EXPECT_EQ(atras, QStringList({"TasaIVA", "Utl_P1", "Costo", "IdTipo", "IdRubro", "IdUnidad", "Descripcion",
                                   "IdArticulo", "Codigo"}));
     QStringList adelante;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 27; ++i) {
         Pulsar(Qt::Key_Tab);
         adelante << Nombre(Foco());
     }
     EXPECT_EQ(adelante,
               QStringList({"IdArticulo", "Descripcion", "IdUnidad", "IdRubro", "IdTipo", "Costo", "Utl_P1", "TasaIVA",
                            "Precio", "CuentaProveedor", "CodigoArtProveedor", "desc IdRubro", "desc idTipo",
-                           "desc IdUnidad", "Codigo"}));
+                           "desc IdUnidad", "Exento", "Pesable", "CmdPegar", "CmdBuscar1", "CmdGoogle", "CmdQuitar1",
+                           "ChkBaseMaestra", "ChkBuscarImagen", "ChkOrdenDP", "ChkControlPrecios", "ChkLimpiar",
+                           "ListView1", "Codigo"}));
     EXPECT_TRUE(Guion().Cajas().empty());
     // Enter sigue llevando del código de barras al precio.
     Escribir(QStringLiteral("\r"));
@@ -208,39 +211,47 @@ TEST_F(TecladoArticulo, UnErrorAlGrabarNoGrabaNadaYLaVentanaQuedaComoEstaba)
     }
 }
 
-TEST_F(TecladoArticulo, TabYShiftTabDejanElProveedorDespuesDeValidarlo)
+TEST_F(TecladoArticulo, LaListaLasCasillasYLosBotonesSeUsanConElTeclado)
 {
     Abrir();
-    Escribir(QStringLiteral("7790001000011\r"));
-    ASSERT_EQ(Foco(), Caja("Precio"));
-    Pulsar(Qt::Key_Tab);
-    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
-    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
-    // Por el código opcional: al dejar la caja queda el código de la cuenta y su razón social.
-    Escribir(QStringLiteral("P0002"));
-    Pulsar(Qt::Key_Tab);
-    EXPECT_EQ(Nombre(Foco()), QStringLiteral("CodigoArtProveedor"));
-    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
-    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
-    EXPECT_EQ(Lbl(4), QStringLiteral("DISTRIBUIDORA LOS ALAMOS"));
-    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
-    EXPECT_EQ(ui::BackColor(Caja("CodigoArtProveedor")), gColorFondo);
-    Escribir(QStringLiteral("X"));
-    EXPECT_EQ(Texto("CodigoArtProveedor"), QStringLiteral("X"));
+    const struct
+    {
+        const char* comercio;
+        const char* url;
+    } ofertas[] = {{"ALMACEN NORTE", "https://norte.example/oferta"}, {"SUPER SUR", "https://sur.example/oferta"}};
+    for (const auto& o : ofertas) {
+        ui::ListItem* fila = form->ListView1->AgregarFila(QString::fromLatin1(o.comercio));
+        fila->EstablecerSubItems(5, QString::fromLatin1(o.url));
+    }
+    ASSERT_EQ(Nombre(Foco()), QStringLiteral("Codigo"));
+    // Desde el código de barras hacia atrás está la lista; Enter abre la oferta marcada.
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), form->ListView1);
+    Escribir(QStringLiteral("\r"));
+    Pulsar(Qt::Key_Down);
+    Escribir(QStringLiteral("\r"));
+    const auto& llamadas = Guion().LlamadasShell();
+    ASSERT_EQ(llamadas.size(), 2u);
+    EXPECT_EQ(llamadas[0].archivo, QStringLiteral("https://norte.example/oferta"));
+    EXPECT_EQ(llamadas[1].archivo, QStringLiteral("https://sur.example/oferta"));
+    EXPECT_EQ(llamadas[1].verbo, QStringLiteral("open"));
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("ListView1"));
 
+    // Más atrás, las casillas de modo (la barra espaciadora las cambia) y los botones de la imagen.
+    for (int i = 0; i < 5; ++i)
+        Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Nombre(Foco()), QStringLiteral("ChkBaseMaestra"));
+    const int antes = ui::ValorCasilla(form->ChkBaseMaestra);
+    Pulsar(Qt::Key_Space);
+    EXPECT_EQ(ui::ValorCasilla(form->ChkBaseMaestra), 1 - antes);
     Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
-    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
     Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Nombre(Foco()), QStringLiteral("Precio"));
-    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
-    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
-    Escribir(QStringLiteral("7"));
-    EXPECT_EQ(Texto("Precio"), QStringLiteral("7"));
-    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
+    ASSERT_EQ(Nombre(Foco()), QStringLiteral("CmdGoogle"));
+    Escribir(QStringLiteral("\r"));
+    ASSERT_EQ(llamadas.size(), 3u);
+    EXPECT_EQ(llamadas[2].archivo, QStringLiteral("https://www.google.com/search?q="));
     EXPECT_TRUE(Guion().Cajas().empty());
 }
-
 
 TEST_F(TecladoArticulo, PasarPorLasCajasDelPrecioNoCambiaElPrecioGuardado)
 {
@@ -281,7 +292,6 @@ TEST_F(TecladoArticulo, PasarPorLasCajasDelPrecioNoCambiaElPrecioGuardado)
     }
 }
 
-
 TEST_F(TecladoArticulo, ElPrecioSaleDeLaUtilidadEscritaONoRedondeada)
 {
     // Artículo 1: costo 900, precio 1500 con IVA 21; la utilidad se ve como 37,74.
@@ -318,5 +328,37 @@ TEST_F(TecladoArticulo, ElPrecioSaleDeLaUtilidadEscritaONoRedondeada)
     }
 }
 
+TEST_F(TecladoArticulo, TabYShiftTabDejanElProveedorDespuesDeValidarlo)
+{
+    Abrir();
+    Escribir(QStringLiteral("7790001000011\r"));
+    ASSERT_EQ(Foco(), Caja("Precio"));
+    Pulsar(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
+    // Por el código opcional: al dejar la caja queda el código de la cuenta y su razón social.
+    Escribir(QStringLiteral("P0002"));
+    Pulsar(Qt::Key_Tab);
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("CodigoArtProveedor"));
+    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
+    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
+    EXPECT_EQ(Lbl(4), QStringLiteral("DISTRIBUIDORA LOS ALAMOS"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
+    EXPECT_EQ(ui::BackColor(Caja("CodigoArtProveedor")), gColorFondo);
+    Escribir(QStringLiteral("X"));
+    EXPECT_EQ(Texto("CodigoArtProveedor"), QStringLiteral("X"));
+
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), Caja("CuentaProveedor"));
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), gColorFondo);
+    Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Nombre(Foco()), QStringLiteral("Precio"));
+    EXPECT_EQ(ui::BackColor(Foco()), gColorFondo);
+    EXPECT_EQ(ui::BackColor(Caja("CuentaProveedor")), 0xFFFFFF);
+    Escribir(QStringLiteral("7"));
+    EXPECT_EQ(Texto("Precio"), QStringLiteral("7"));
+    EXPECT_EQ(Texto("CuentaProveedor"), QStringLiteral("2.1.1.002"));
+    EXPECT_TRUE(Guion().Cajas().empty());
+}
 
 } // namespace
