@@ -16,6 +16,7 @@
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/TeclasVb.h"
 #include "platform/ui/ValorControlVb.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cadenas.h"
@@ -240,6 +241,18 @@ void FrmArtAlta::ListView1_DblClick()
     if (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
         || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         gEquipo->AbrirConShell(this, QStringLiteral("open"), url, QString(), QString(), 0);
+}
+
+void FrmArtAlta::ListView1_KeyDown(int& KeyCode, int Shift)
+{
+    // Enter abre la oferta como el doble clic: la elegida, o la fila marcada por el teclado.
+    if (KeyCode != ui::vbKeyReturn || Shift != 0)
+        return;
+    KeyCode = 0;
+    if (!ListView1->SelectedItem())
+        if (auto* fila = static_cast<ui::ListItem*>(ListView1->currentItem()))
+            ListView1->EstablecerSelectedItem(fila);
+    ListView1_DblClick();
 }
 
 void FrmArtAlta::Escalar_Imagen(const QPixmap& Img1, ui::CajaImagenVb* Destino)

@@ -86,7 +86,8 @@ QCheckBox* NuevaCasilla(QWidget* padre, const QString& nombre, const QString& te
 {
     auto* c = new QCheckBox(texto, padre);
     c->setObjectName(nombre);
-    c->setFocusPolicy(Qt::NoFocus);
+    // Se llega con Tab; el clic la cambia sin sacar el foco de la caja en la que se escribe.
+    c->setFocusPolicy(Qt::TabFocus);
     c->setGeometry(ui::RectTwips(x, y, ancho, 255));
     return c;
 }
@@ -286,7 +287,7 @@ void FrmArtAlta::CrearControles()
     ListView1 = new ui::ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(ui::RectTwips(120, 7500, 10800, 990));
-    ListView1->setFocusPolicy(Qt::NoFocus);
+    ListView1->setFocusPolicy(Qt::StrongFocus);
     const struct
     {
         const char* titulo;
@@ -302,6 +303,7 @@ void FrmArtAlta::CrearControles()
     for (int i = 0; i < ListView1->columnCount(); ++i)
         ListView1->headerItem()->setToolTip(i, ListView1->headerItem()->text(i));
     ListView1->Evento_DblClick = [this] { ListView1_DblClick(); };
+    ListView1->Evento_KeyDown = [this](int& KeyCode, int Shift) { ListView1_KeyDown(KeyCode, Shift); };
 
     CmdMaestro = NuevoBoton(this, QStringLiteral("CmdMaestro"), QStringLiteral("[F7] Obtener de Base Maestra"), 7200,
                             4800, 3700, 375);
@@ -316,6 +318,11 @@ void FrmArtAlta::CrearControles()
     Command1 = NuevoBoton(this, QStringLiteral("Command1"), QStringLiteral("Command1"), 0, 0, 1200, 375);
     for (QPushButton* b : {CmdAlta, CmdCancelar, CmdConsultar, Command1})
         b->hide();
+    // Los botones de la imagen se alcanzan con Tab y se pulsan con Enter o la barra espaciadora.
+    for (QPushButton* b : {CmdPegar, CmdBuscar1, CmdGoogle, CmdQuitar1}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setAutoDefault(true);
+    }
 
     UtilVex1 = new UtilVex(this);
     UtilVex1->setObjectName(QStringLiteral("UtilVex1"));
@@ -334,6 +341,12 @@ void FrmArtAlta::CrearControles()
     for (QWidget* t : TxtDesc) {
         setTabOrder(anterior, t);
         anterior = t;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkFields.at(0), ChkFields.at(1), CmdPegar, CmdBuscar1,
+                                                      CmdGoogle, CmdQuitar1, ChkBaseMaestra, ChkBuscarImagen,
+                                                      ChkOrdenDP, ChkControlPrecios, ChkLimpiar, ListView1}) {
+        setTabOrder(anterior, w);
+        anterior = w;
     }
 
     // Eventos de VB: vista previa de teclas, foco, Validate y teclas de cada caja.
@@ -511,6 +524,15 @@ void FrmArtAlta::Inicializa()
             UltimoPrecio = vb::Variant::FromCurrency(0);
             UltimoCosto = vb::Variant::FromCurrency(0);
             UltimaUtilidad = vb::Variant::FromCurrency(0);
+        },
+        [this] {
+            // Con los valores mantenidos la caja de la utilidad sigue mostrando la misma cifra.
+            const QString utilidad = Caja(QStringLiteral("Utl_P1"))->text();
+            if (vb::Trim(utilidad).isEmpty()
+                || gUtil->TextoAMoneda(vb::Variant(utilidad)).currencyRaw() != m_utilidadMostrada.currencyRaw()) {
+                m_utilidadMostrada = vb::Variant::FromCurrency(0);
+                m_utilidadExacta = vb::Variant::FromCurrency(0);
+            }
         },
         [this] { m_llenadoPara.clear(); },
         [this] { m_barrasBuscadas.clear(); },

@@ -106,6 +106,7 @@ public:
     void ListView1_BeforeLabelEdit(int& Cancel);
     void ListView1_Click() {}
     void ListView1_DblClick();
+    void ListView1_KeyDown(int& KeyCode, int Shift);
     void Escalar_Imagen(const QPixmap& Img1, ui::CajaImagenVb* Destino);
     void CmdPegar_Click();
     void CmdBuscar1_Click();
@@ -234,6 +235,11 @@ private:
     bool m_activando = false;
     bool m_codigoDesconocido = false; // el servicio contestó que no conoce el código de barras
     bool m_validandoAlSalir = false;  // CampoValida corre porque el foco deja la caja
+    // La utilidad que muestra su caja (redondeada) y la que esa cifra representa, sin redondear:
+    // mientras la caja muestre esa cifra, el precio sale de la exacta.
+    vb::Variant m_utilidadMostrada = vb::Variant::FromCurrency(0);
+    vb::Variant m_utilidadExacta = vb::Variant::FromCurrency(0);
+    vb::Variant UtilidadVigente() const;
     QString m_llenadoPara; // código de barras cuyos datos trajeron los servicios a la ventana
     QString m_barrasBuscadas; // último código de barras que CampoValida buscó para esta ventana
 };

@@ -73,13 +73,13 @@ void FrmArtAlta::CalcularPrecio(QString& Campo, bool& Recalcular)
     };
 
     if (Recalcular) {
-        Sentencia([&] { M = gUtil->TextoAMoneda(vb::Variant(Caja(QStringLiteral("Utl_P1"))->text())); });
+        Sentencia([&] { M = UtilidadVigente(); });
         if (M.currencyRaw() > 0)
             FijarPrecio();
         return;
     }
     if (Campo.compare(QStringLiteral("Costo"), Qt::CaseInsensitive) == 0) {
-        Sentencia([&] { M = gUtil->TextoAMoneda(vb::Variant(Caja(QStringLiteral("Utl_P1"))->text())); });
+        Sentencia([&] { M = UtilidadVigente(); });
         if (M.currencyRaw() > 0)
             FijarPrecio();
     }
@@ -95,15 +95,25 @@ void FrmArtAlta::CalcularPrecio(QString& Campo, bool& Recalcular)
                 vb::Err_Raise(11, QStringLiteral("División por cero"));
             M = Moneda(vb::CDbl(P * vb::Variant(100)) / costo - 100);
         });
+        const vb::Variant exacta = M;
         Sentencia([&] {
             M = gUtil->TextoAMoneda(vb::Variant(FmtMoneda(vb::CStr(M), -1, false, 0)));
             UltimaUtilidad = M;
         });
         Sentencia([&] {
-            Caja(QStringLiteral("Utl_P1"))->setText(C.currencyRaw() >= P.currencyRaw() ? QStringLiteral("0")
-                                                                                         : vb::CStr(M));
+            const QString mostrada = C.currencyRaw() >= P.currencyRaw() ? QStringLiteral("0") : vb::CStr(M);
+            Caja(QStringLiteral("Utl_P1"))->setText(mostrada);
+            m_utilidadMostrada = gUtil->TextoAMoneda(vb::Variant(mostrada));
+            m_utilidadExacta = exacta;
         });
     }
+}
+
+vb::Variant FrmArtAlta::UtilidadVigente() const
+{
+    // La cifra que la caja muestra redondeada vale lo que representa; otra, lo escrito.
+    const vb::Variant escrita = gUtil->TextoAMoneda(vb::Variant(Caja(QStringLiteral("Utl_P1"))->text()));
+    return escrita.currencyRaw() == m_utilidadMostrada.currencyRaw() ? m_utilidadExacta : escrita;
 }
 
 bool FrmArtAlta::EsAlicuotaIVA(float Alicuota)

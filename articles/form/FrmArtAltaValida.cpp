@@ -224,9 +224,16 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
                 Caja(QStringLiteral("Precio"))->setFocus(Qt::OtherFocusReason);
         };
     } else if (Es(campo, "Utl_P1")) {
+        // Sólo una utilidad que el usuario cambió da otro precio; pasar por la caja no lo toca.
         pasos << [&] {
-            if (!Grabando)
-                CalcularPrecio(campo, true);
+            if (Grabando)
+                return;
+            const vb::Variant importe = gUtil->TextoAMoneda(vb::Variant(texto));
+            if (importe.currencyRaw() == m_utilidadMostrada.currencyRaw())
+                return;
+            CalcularPrecio(campo, true);
+            m_utilidadMostrada = importe;
+            m_utilidadExacta = importe;
         };
     } else if (Es(campo, "TasaIVA")) {
         pasos << [&] {
@@ -320,7 +327,9 @@ void FrmArtAlta::CampoValida(QLineEdit* Campo)
                 Campo->setText(texto);
         };
         pasos << [&] {
-            if (!alFinal)
+            // Al dejarla con Tab o el mouse el foco sigue adonde el usuario lo llevó: la caja
+            // no lo toma de vuelta.
+            if (!alFinal && !m_validandoAlSalir)
                 EnfocaProveedor();
         };
     } else if (Es(campo, "CodigoArtProveedor")) {
