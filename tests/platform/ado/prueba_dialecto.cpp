@@ -328,6 +328,59 @@ TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
     }
 }
 
+// En un comando de texto con parámetros, la condición de un IF de una sola sentencia lee sus
+// parámetros: un error de fecha en la rama que corre termina el lote como en la forma con
+// BEGIN ... END, y los parámetros que siguen son los suyos aunque la rama no corra.
+TEST_F(FechasAdo, ElIfDeUnaSentenciaLeeLosParametrosDelComando)
+{
+    auto cn = Abrir();
+    struct Caso
+    {
+        const char* lote;
+        QList<vb::Variant> valores;
+        long nativo; // 0: el lote corre sin error
+        QStringList clientes; // los de las filas 1 y 2 después del lote
+    };
+    const QString resto = QStringLiteral("; UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?; COMMIT TRAN");
+    const Caso casos[] = {
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc'",
+         {"x", 1, "z", 2}, 241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 DELETE FROM VENTAS WHERE FECHA < '2024-02-30'",
+         {"x", 1, "z", 2}, 242, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 BEGIN UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc' END",
+         {"x", 1, "z", 2}, 241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc'",
+         {"x", 0, "z", 2}, 0, {"x", "z"}},
+        // La condición y la sentencia con parámetros propios, cada uno en su lugar.
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?",
+         {"x", 1, "w", 2, "z", 1}, 0, {"z", "w"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?",
+         {"x", 0, "w", 2, "z", 2}, 0, {"x", "z"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        ado::Command cmd;
+        cmd.ActiveConnection(cn);
+        cmd.CommandType(ado::adCmdText);
+        cmd.CommandText(QString::fromUtf8(c.lote) + resto);
+        for (const vb::Variant& v : c.valores)
+            cmd.Parameters.Append(cmd.CreateParameter("", v.type() == vb::vbString ? ado::adVarChar : ado::adInteger,
+                                                      ado::adParamInput, 20, v));
+        if (c.nativo) {
+            EXPECT_EQ(ErrorDe([&] { cmd.Execute(); }), ado::hrConversion);
+            EXPECT_EQ(cn->Errors.Count(), 1);
+            if (cn->Errors.Count() > 0)
+                EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        } else {
+            EXPECT_EQ(ErrorDe([&] { cmd.Execute(); }), 0);
+            EXPECT_EQ(cn->Errors.Count(), 0);
+        }
+        EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        EXPECT_EQ(Ids(cn, "SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        cn->Execute("UPDATE VENTAS SET CLIENTE = 'a' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'b' WHERE ID = 2");
+    }
+}
+
 // Un comentario sin cierre deja todo el lote sin correr: ni lo que viene antes.
 TEST_F(FechasAdo, ComentarioSinCierreNoCorreNadaDelLote)
 {

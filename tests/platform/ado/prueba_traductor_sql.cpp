@@ -178,7 +178,7 @@ TEST(TraductorSQL, ExpresionesYFunciones)
         {"SELECT * FROM #tmp t JOIN ##global g ON t.a = g.a", "SELECT * FROM \"#tmp\" t JOIN \"##global\" g ON t.a = g.a"},
         {"SELECT a INTO #tmp FROM T WHERE b = 1", "CREATE TEMP TABLE \"#tmp\" AS SELECT a FROM T WHERE b = 1"},
         {"SELECT * INTO Copia FROM T", "CREATE TABLE Copia AS SELECT * FROM T"},
-        {"SELECT * FROM T WHERE A = ?", "SELECT * FROM T WHERE A = ?"},
+        {"SELECT * FROM T WHERE A = ? AND B = ?", "SELECT * FROM T WHERE A = ?1 AND B = ?2"},
     });
 }
 
