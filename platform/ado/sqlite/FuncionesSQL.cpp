@@ -256,28 +256,30 @@ QString TextoFechaSQL(const QDateTime& fecha)
 namespace {
 
 // Fecha de un valor de SQLite: texto con fecha, o número de días desde 1900-01-01.
-QDateTime FechaDe(sqlite3_value* v, bool* esFecha = nullptr)
+QDateTime FechaDe(sqlite3_value* v, bool* fueraDeRango = nullptr)
 {
-    if (esFecha)
-        *esFecha = true;
+    if (fueraDeRango)
+        *fueraDeRango = false;
     if (EsNumero(v)) {
         const double dias = sqlite3_value_double(v);
         return Base1900().addMSecs(qint64(std::llround(dias * 86400000.0)));
     }
-    const QDateTime f = LeerFechaSQL(TextoDe(v));
-    if (esFecha)
-        *esFecha = f.isValid();
-    return f;
+    return LeerFechaSQL(TextoDe(v), QStringLiteral("dmy"), true, fueraDeRango);
 }
 
-const char* kErrorFecha = "Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.";
+// El error del servidor para un texto que no se pudo leer como fecha.
+QString ErrorDeFecha(bool fueraDeRango)
+{
+    return QString::fromUtf8(fueraDeRango ? kErrorFechaFueraDeRango : kErrorFechaInvalida);
+}
 
 // Toma un argumento de fecha; false (con el error ya puesto) si no lo es.
 bool ArgumentoFecha(sqlite3_context* ctx, sqlite3_value* v, QDateTime* f)
 {
-    *f = FechaDe(v);
+    bool fueraDeRango = false;
+    *f = FechaDe(v, &fueraDeRango);
     if (!f->isValid()) {
-        DevolverError(ctx, QString::fromUtf8(kErrorFecha));
+        DevolverError(ctx, ErrorDeFecha(fueraDeRango));
         return false;
     }
     return true;
@@ -885,6 +887,7 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
     }
     case FamiliaTipoSQL::Fecha: {
         QDateTime f;
+        bool fueraDeRango = false;
         if (EsNumero(v)) {
             f = FechaDe(v);
         } else {
@@ -892,10 +895,10 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
             if (t.trimmed().isEmpty())
                 f = Base1900();
             else
-                f = LeerFechaSQL(t, conEstilo ? OrdenDeEstilo(estilo) : QStringLiteral("dmy"));
+                f = LeerFechaSQL(t, conEstilo ? OrdenDeEstilo(estilo) : QStringLiteral("dmy"), true, &fueraDeRango);
         }
         if (!f.isValid())
-            return fallar(QString::fromUtf8(kErrorFecha));
+            return fallar(ErrorDeFecha(fueraDeRango));
         if (tipo.nombre == u"date")
             return DevolverTexto(ctx, f.toString(QStringLiteral("yyyy-MM-dd")));
         if (tipo.nombre == u"time")

@@ -1,6 +1,7 @@
 // Texto de SQL Server sobre la base incrustada: traducción al ejecutar, vistas del
 // catálogo y procedimientos almacenados por Command.
 #include "BaseDePrueba.h"
+#include "TextosPrueba.h"
 
 namespace {
 
@@ -275,6 +276,46 @@ TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
             EXPECT_EQ(cn->Errors[0].Source(), "Microsoft OLE DB Provider for SQL Server");
         }
     }
+}
+
+// Un mismo error de fecha se lee igual venga de donde venga: un literal frente a una fecha (el
+// parámetro de una consulta), CONVERT y CAST, DATEADD, o un valor para una columna de fecha.
+// Cada camino guarda su número nativo.
+TEST_F(FechasAdo, UnMismoErrorDeFechaSeLeeIgualEnCadaCamino)
+{
+    const QString no241 = QStringLiteral("Conversion failed when converting date and/or time from character string.");
+    const QString no242 =
+        QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    struct Caso
+    {
+        const char* sql;
+        long nativo;
+        bool fueraDeRango;
+    };
+    const Caso casos[] = {
+        {"SELECT Id FROM VT_VENTAS WHERE Fecha >= '31/02/2026'", 242, true},
+        {"SELECT CONVERT(datetime, '31/02/2026', 103)", 1010, true},
+        {"SELECT CAST('2026-02-31' AS datetime)", 1010, true},
+        {"INSERT INTO VENTAS (ID, FECHA) VALUES (7, '31/02/2026')", 242, true},
+        {"UPDATE VENTAS SET FECHA = '2026-13-01' WHERE ID = 1", 242, true},
+        {"SELECT Id FROM VT_VENTAS WHERE Fecha >= 'abc'", 241, false},
+        {"SELECT CONVERT(datetime, 'abc')", 1010, false},
+        {"SELECT DATEADD(day, 1, 'abc')", 1010, false},
+        {"SELECT YEAR('abc')", 1010, false},
+        {"INSERT INTO VENTAS (ID, FECHA) VALUES (7, 'abc')", 241, false},
+    };
+    auto cn = Abrir();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ErrorDe([&] { cn->Execute(QString::fromUtf8(c.sql)); }), ado::hrConversion);
+        EXPECT_EQ(cn->Errors.Count(), 1);
+        if (cn->Errors.Count() > 0) {
+            EXPECT_TXT(cn->Errors[0].Description(), c.fueraDeRango ? no242 : no241);
+            EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        }
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
+    EXPECT_EQ(Leer("SELECT FECHA FROM VENTAS WHERE ID = 1"), QStringList({"2026-11-15"}));
 }
 
 // Un error de conversión de fechas termina el lote como en el servidor: lo que sigue no corre y

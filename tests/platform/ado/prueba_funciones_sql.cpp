@@ -157,7 +157,7 @@ TEST_F(FuncionesSQL, FechasComoTextoIso)
         EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
     EXPECT_TXT(Valor("DATEADD('semana', 1, '2024-03-15')"), "ERROR: 'semana' no es una opción de dateadd reconocida.");
     EXPECT_TXT(Valor("YEAR('no es fecha')"),
-              "ERROR: Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.");
+              "ERROR: Conversion failed when converting date and/or time from character string.");
 }
 
 TEST_F(FuncionesSQL, ConversionesConvertYCast)
