@@ -2,6 +2,7 @@
 // catálogo y procedimientos almacenados por Command.
 #include "BaseDePrueba.h"
 #include "TextosPrueba.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -366,6 +367,46 @@ TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
         EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
         cn->Execute("UPDATE VENTAS SET CLIENTE = 'a' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'b' WHERE ID = 2");
         EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), QStringList({"a", "b"}));
+    }
+}
+
+// Un filtro por fecha da las filas de la misma comparación de valores de calendario, con y sin
+// hora, en los fines de mes, el 29 de febrero y los días de cambio de hora de la zona del equipo.
+TEST_F(FechasAdo, ElFiltroPorFechaNoDependeDeLaZonaDelEquipo)
+{
+    Crear("CREATE TABLE BORDES (ID INT, FECHA DATETIME);"
+          "INSERT INTO BORDES VALUES (1, '2024-02-28 23:59:59'), (2, '2024-02-29'), (3, '2024-02-29 12:00:00'),"
+          " (4, '2024-03-01'), (5, '2024-12-31 23:59:59'), (6, '2025-01-01'), (7, '2026-03-29 01:59:59'),"
+          " (8, '2026-03-29 02:00:00'), (9, '2026-03-29 02:30:00'), (10, '2026-03-29 03:00:00'),"
+          " (11, '2026-10-25 02:30:00'), (12, '2026-10-25 03:00:00'), (13, '2018-11-03 23:59:59'),"
+          " (14, '2018-11-04'), (15, '2018-11-04 00:30:00'), (16, '2018-11-04 01:00:00'), (17, '2026-03-29'),"
+          " (18, NULL);");
+    struct Filtro
+    {
+        const char* literal; // como lo escribe el usuario
+        const char* iso;     // la misma fecha para datetime() de SQLite
+    };
+    const Filtro filtros[] = {
+        {"29/02/2024", "2024-02-29"},           {"29/02/2024 12:00", "2024-02-29 12:00"},
+        {"31/12/2024 23:59:59", "2024-12-31 23:59:59"}, {"29/03/2026", "2026-03-29"},
+        {"29/03/2026 02:00", "2026-03-29 02:00"}, {"29/03/2026 02:30", "2026-03-29 02:30"},
+        {"2026-03-29T02:59:59", "2026-03-29 02:59:59"}, {"25/10/2026 02:30", "2026-10-25 02:30"},
+        {"04/11/2018", "2018-11-04"},           {"20181104 00:30", "2018-11-04 00:30"},
+    };
+    for (const char* zona : prueba::kZonasConYSinCambioDeHora) {
+        SCOPED_TRACE(zona);
+        const prueba::ZonaHoraria cambio(zona);
+        auto cn = Abrir();
+        for (const Filtro& f : filtros) {
+            SCOPED_TRACE(f.literal);
+            for (const char* op : {">=", "<", "="}) {
+                const QStringList esperadas = Leer(
+                    QString("SELECT ID FROM BORDES WHERE datetime(FECHA) %1 datetime('%2') ORDER BY ID").arg(op, f.iso).toUtf8());
+                EXPECT_TXT(Ids(cn, QString("SELECT ID FROM BORDES WHERE FECHA %1 '%2' ORDER BY ID").arg(op, f.literal)),
+                           esperadas)
+                    << op;
+            }
+        }
     }
 }
 
