@@ -132,9 +132,16 @@ double Redondear(double x, int decimales, bool truncar = false)
 
 // ---------------------------------------------------------------- fechas
 
+// Una fecha de la base no tiene zona: se guarda como valores de calendario (en UTC, que no
+// tiene cambios de hora ni pide la zona del equipo en cada fila).
+QDateTime FechaSinZona(const QDate& fecha, const QTime& hora)
+{
+    return QDateTime(fecha, hora, Qt::UTC);
+}
+
 const QDateTime& Base1900()
 {
-    static const QDateTime b(QDate(1900, 1, 1), QTime(0, 0, 0));
+    static const QDateTime b = FechaSinZona(QDate(1900, 1, 1), QTime(0, 0, 0));
     return b;
 }
 
@@ -188,7 +195,7 @@ QDateTime ArmarFecha(int a, int m, int d, const QString& resto, bool* fueraDeRan
             *fueraDeRango = true;
         return {};
     }
-    return QDateTime(fecha, hora);
+    return FechaSinZona(fecha, hora);
 }
 
 } // namespace
@@ -244,7 +251,7 @@ QDateTime LeerFechaSQL(const QString& texto, const QString& orden, bool compacta
     // Solo la hora.
     QTime hora;
     if (t.contains(u':') && LeerHora(t, &hora))
-        return QDateTime(Base1900().date(), hora);
+        return FechaSinZona(Base1900().date(), hora);
     return {};
 }
 
@@ -256,28 +263,30 @@ QString TextoFechaSQL(const QDateTime& fecha)
 namespace {
 
 // Fecha de un valor de SQLite: texto con fecha, o número de días desde 1900-01-01.
-QDateTime FechaDe(sqlite3_value* v, bool* esFecha = nullptr)
+QDateTime FechaDe(sqlite3_value* v, bool* fueraDeRango = nullptr)
 {
-    if (esFecha)
-        *esFecha = true;
+    if (fueraDeRango)
+        *fueraDeRango = false;
     if (EsNumero(v)) {
         const double dias = sqlite3_value_double(v);
         return Base1900().addMSecs(qint64(std::llround(dias * 86400000.0)));
     }
-    const QDateTime f = LeerFechaSQL(TextoDe(v));
-    if (esFecha)
-        *esFecha = f.isValid();
-    return f;
+    return LeerFechaSQL(TextoDe(v), QStringLiteral("dmy"), true, fueraDeRango);
 }
 
-const char* kErrorFecha = "Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.";
+// El error del servidor para un texto que no se pudo leer como fecha.
+QString ErrorDeFecha(bool fueraDeRango)
+{
+    return QString::fromUtf8(fueraDeRango ? kErrorFechaFueraDeRango : kErrorFechaInvalida);
+}
 
 // Toma un argumento de fecha; false (con el error ya puesto) si no lo es.
 bool ArgumentoFecha(sqlite3_context* ctx, sqlite3_value* v, QDateTime* f)
 {
-    *f = FechaDe(v);
+    bool fueraDeRango = false;
+    *f = FechaDe(v, &fueraDeRango);
     if (!f->isValid()) {
-        DevolverError(ctx, QString::fromUtf8(kErrorFecha));
+        DevolverError(ctx, ErrorDeFecha(fueraDeRango));
         return false;
     }
     return true;
@@ -321,7 +330,7 @@ bool ArgumentoParte(sqlite3_context* ctx, sqlite3_value* v, const char* funcion,
 
 QDateTime SumarMeses(const QDateTime& f, qint64 meses)
 {
-    return QDateTime(f.date().addMonths(int(meses)), f.time());
+    return FechaSinZona(f.date().addMonths(int(meses)), f.time());
 }
 
 // Días desde el domingo 1899-12-31: base de las semanas de DATEDIFF.
@@ -885,6 +894,7 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
     }
     case FamiliaTipoSQL::Fecha: {
         QDateTime f;
+        bool fueraDeRango = false;
         if (EsNumero(v)) {
             f = FechaDe(v);
         } else {
@@ -892,17 +902,17 @@ void Convertir(sqlite3_context* ctx, int n, sqlite3_value** a, bool intentar)
             if (t.trimmed().isEmpty())
                 f = Base1900();
             else
-                f = LeerFechaSQL(t, conEstilo ? OrdenDeEstilo(estilo) : QStringLiteral("dmy"));
+                f = LeerFechaSQL(t, conEstilo ? OrdenDeEstilo(estilo) : QStringLiteral("dmy"), true, &fueraDeRango);
         }
         if (!f.isValid())
-            return fallar(QString::fromUtf8(kErrorFecha));
+            return fallar(ErrorDeFecha(fueraDeRango));
         if (tipo.nombre == u"date")
             return DevolverTexto(ctx, f.toString(QStringLiteral("yyyy-MM-dd")));
         if (tipo.nombre == u"time")
             return DevolverTexto(ctx, f.toString(QStringLiteral("HH:mm:ss")));
         if (tipo.nombre == u"smalldatetime") {
             const int seg = f.time().second();
-            f = QDateTime(f.date(), QTime(f.time().hour(), f.time().minute())).addSecs(seg >= 30 ? 60 : 0);
+            f = FechaSinZona(f.date(), QTime(f.time().hour(), f.time().minute())).addSecs(seg >= 30 ? 60 : 0);
         }
         return DevolverTexto(ctx, TextoFechaSQL(f));
     }
@@ -991,9 +1001,54 @@ void FnResta(sqlite3_context* ctx, int, sqlite3_value** a)
     DevolverNumero(ctx, x - y, entero);
 }
 
+// Número de `n` cifras; -1 si alguna no lo es.
+int Cifras(const unsigned char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-mm-dd" (10 bytes) o "yyyy-mm-dd hh:mm:ss" (19), la forma en que la base guarda las
+// fechas, con un día y una hora que existen.
+bool FechaGuardada(const unsigned char* p, int n)
+{
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-')
+        return false;
+    const int anio = Cifras(p, 4), mes = Cifras(p + 5, 2), dia = Cifras(p + 8, 2);
+    if (anio < 1753 || mes < 1 || mes > 12 || dia < 1)
+        return false;
+    static const int diasDelMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisiesto = (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
+    if (dia > diasDelMes[mes - 1] + (mes == 2 && bisiesto ? 1 : 0))
+        return false;
+    if (n == 10)
+        return true;
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return false;
+    const int hora = Cifras(p + 11, 2), minuto = Cifras(p + 14, 2), segundo = Cifras(p + 17, 2);
+    return hora >= 0 && hora < 24 && minuto >= 0 && minuto < 60 && segundo >= 0 && segundo < 60;
+}
+
+// Corre en cada fila de un filtro por fecha: una fecha ya guardada en su forma vuelve sin
+// convertirse; las demás formas se leen como valores de calendario.
 void FnFecha(sqlite3_context* ctx, int, sqlite3_value** a)
 {
     if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        const unsigned char* p = sqlite3_value_text(a[0]);
+        const int n = sqlite3_value_bytes(a[0]);
+        if (p && FechaGuardada(p, n)) {
+            if (n == 19)
+                return sqlite3_result_value(ctx, a[0]);
+            char completa[19];
+            std::memcpy(completa, p, 10);
+            std::memcpy(completa + 10, " 00:00:00", 9);
+            return sqlite3_result_text(ctx, completa, 19, SQLITE_TRANSIENT);
+        }
         const QDateTime f = LeerFechaSQL(TextoDe(a[0]), QStringLiteral("dmy"), false);
         if (f.isValid())
             return DevolverTexto(ctx, TextoFechaSQL(f));

@@ -32,6 +32,11 @@ bool RegistrarFuncionesSQL(sqlite3* db, QString* error = nullptr);
 // proveedor los informe con su número nativo (y un lote se deshaga como en el servidor).
 inline constexpr const char* kErrorTruncado = "String or binary data would be truncated.";
 inline constexpr const char* kErrorDivisionPorCero = "Divide by zero error encountered.";
+// Un texto que no es fecha (241) y uno con la forma de una fecha que no existe (242): los mismos
+// textos al traducir un literal y al convertir al ejecutar.
+inline constexpr const char* kErrorFechaInvalida = "Conversion failed when converting date and/or time from character string.";
+inline constexpr const char* kErrorFechaFueraDeRango =
+    "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
 // Número nativo de SQL Server de uno de esos errores (0 si el mensaje no es uno de ellos).
 long NativoDeErrorSQL(const QString& mensaje);
 

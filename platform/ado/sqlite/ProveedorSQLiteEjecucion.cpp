@@ -71,15 +71,18 @@ bool ProveedorSQLite::EjecutarComando(const QString& texto, CommandTypeEnum tipo
         if (!CuerpoProcedimiento(texto, cuerpo, errores))
             return false;
     }
-    int posicional = 0;
+    // Un ? del texto llega numerado por su lugar en el lote (?1, ?2...).
     Enlazador enlazar = [&](sqlite3_stmt* st) {
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n; ++i) {
             const char* nombre = sqlite3_bind_parameter_name(st, i);
             const ParametroComando* p = nullptr;
-            if (!nombre || nombre[0] == '?') {
-                if (posicional < parametros.size())
-                    p = &parametros[posicional++];
+            if (!nombre) {
+                continue;
+            } else if (nombre[0] == '?') {
+                const int numero = QByteArray(nombre + 1).toInt();
+                if (numero >= 1 && numero <= parametros.size())
+                    p = &parametros[numero - 1];
             } else {
                 const QString buscado = QString::fromUtf8(nombre + 1);
                 for (const auto& q : parametros) {
@@ -225,13 +228,16 @@ bool ProveedorSQLite::TerminaElLote(long nativo)
     return nativo == nativoFechaInvalida || nativo == nativoFechaFueraDeRango;
 }
 
-// La condición de SQLite vale ahora (una que no se puede evaluar cuenta como verdadera).
-bool ProveedorSQLite::CondicionVerdadera(const QString& condicion)
+// La condición de SQLite vale ahora, con los parámetros del comando (una que no se puede
+// evaluar cuenta como verdadera).
+bool ProveedorSQLite::CondicionVerdadera(const QString& condicion, const Enlazador* enlazar)
 {
     Sentencia s;
     Diagnosticos ignorados;
     if (!Preparar(QStringLiteral("SELECT CASE WHEN ") + condicion + QStringLiteral(" THEN 1 ELSE 0 END"), s, ignorados))
         return true;
+    if (enlazar)
+        (*enlazar)(s.st);
     return sqlite3_step(s.st) != SQLITE_ROW || sqlite3_column_int(s.st, 0) != 0;
 }
 
@@ -264,7 +270,7 @@ bool ProveedorSQLite::EjecutarTraducidas(const QList<SentenciaTraducida>& lista,
         if (!s.error.isEmpty()) {
             const long nativo = s.nativo ? s.nativo : nativoSintaxis;
             // Un error de ejecución en una rama de un IF que no corre no ocurre.
-            if (TerminaElLote(nativo) && !s.condicion.isEmpty() && !CondicionVerdadera(s.condicion))
+            if (TerminaElLote(nativo) && !s.condicion.isEmpty() && !CondicionVerdadera(s.condicion, enlazar))
                 continue;
             errores.append(Diagnostico(nativo, s.error));
             if (TerminaElLote(nativo)) {

@@ -164,7 +164,7 @@ private:
 
     // ---- Transacciones ----
     static bool TerminaElLote(long nativo);
-    bool CondicionVerdadera(const QString& condicion);
+    bool CondicionVerdadera(const QString& condicion, const Enlazador* enlazar);
     // El lote terminó por un error: la transacción abierta se deshace y no queda ninguna.
     void AbortarLote(Diagnosticos& errores);
     void SincronizarNivel();

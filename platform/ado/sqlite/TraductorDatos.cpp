@@ -438,15 +438,10 @@ QString TraductorSentencias::ValorParaColumna(const QString& tabla, const QStrin
     while (b > a && !EsSignificativo(valor[b]))
         --b;
     if (r.unico && r.nodo.literalTexto && TipoDeDeclaracion(declarado) == Tipo::Fecha) {
+        // Como lo convierte el servidor; lo que no es fecha da su error 241 o 242.
         const bool soloFecha = LeerTipoDeclarado(declarado).nombre == u"date";
-        std::optional<QString> iso;
-        if (r.nodo.valor.trimmed().isEmpty())
-            iso = soloFecha ? QStringLiteral("1900-01-01") : QStringLiteral("1900-01-01 00:00:00");
-        else
-            iso = tr.LiteralFecha(r.nodo.valor, true, soloFecha);
-        if (!iso)
-            Fallar(QStringLiteral("Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres."));
-        return Texto(valor, 0, a) + LiteralSQL(*iso) + Texto(valor, b + 1, valor.size());
+        const QString iso = tr.LiteralComoFecha(r.nodo.valor);
+        return Texto(valor, 0, a) + LiteralSQL(soloFecha ? iso.left(10) : iso) + Texto(valor, b + 1, valor.size());
     }
     const TipoDeclarado tipo = LeerTipoDeclarado(declarado);
     if (tipo.familia != FamiliaTipoSQL::Texto || tipo.max || tipo.largo <= 0)

@@ -390,7 +390,7 @@ Resultado Traductor::Region(const Tokens& t, const Ambito* amb)
             nodos << NodoDe(ClaseNodo::Coma, k.texto);
             break;
         case TipoToken::Otro:
-            if (k.texto == u"?")
+            if (k.texto.startsWith(u'?'))
                 nodos << Operando(k.texto, Tipo::Desconocido);
             else
                 nodos << NodoDe(ClaseNodo::Otro, k.texto);

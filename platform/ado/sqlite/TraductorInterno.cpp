@@ -21,15 +21,12 @@ namespace ado::sqlite::traduccion {
 
 [[noreturn]] void FallarConversionFecha()
 {
-    throw ErrorTraduccion{QStringLiteral("Conversion failed when converting date and/or time from character string."),
-                          nativoFechaInvalida};
+    throw ErrorTraduccion{QString::fromUtf8(kErrorFechaInvalida), nativoFechaInvalida};
 }
 
 [[noreturn]] void FallarFechaFueraDeRango()
 {
-    throw ErrorTraduccion{QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an "
-                                         "out-of-range value."),
-                          nativoFechaFueraDeRango};
+    throw ErrorTraduccion{QString::fromUtf8(kErrorFechaFueraDeRango), nativoFechaFueraDeRango};
 }
 
 [[noreturn]] void NoAdmite(const QString& construccion)

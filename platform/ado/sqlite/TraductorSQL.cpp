@@ -104,9 +104,16 @@ namespace {
 class Lote
 {
 public:
-    Lote(const QString& texto, const OpcionesTraduccion& opciones) : t(TokenizarSQL(texto)), n(int(t.size())), ts(e)
+    Lote(const QString& texto, const OpcionesTraduccion& opciones)
+        : t(TokenizarSQL(texto)), originales(t), n(int(t.size())), ts(e)
     {
         e.opciones = opciones;
+        // Los parámetros ? llevan su número en el lote (?1, ?2...): la condición de un IF que
+        // pasa al WHERE de su sentencia, o una sentencia que no corre, no corren a los demás.
+        int parametro = 0;
+        for (Token& k : t)
+            if (k.tipo == TipoToken::Otro && k.texto == u"?")
+                k.texto = u'?' + QString::number(++parametro);
     }
 
     QList<SentenciaTraducida> Traducir()
@@ -114,7 +121,7 @@ public:
         // Un comentario sin cierre deja sin compilar todo el lote, como en el servidor: no corre nada.
         if (!t.isEmpty() && t.last().tipo == TipoToken::Comentario && t.last().sinCerrar) {
             Error(0, n, QStringLiteral("Missing end comment mark '*/'."), nativoFinDeComentario);
-            salida.last().original = Texto(t, 0, n).trimmed();
+            salida.last().original = Texto(originales, 0, n).trimmed();
             return salida;
         }
         int i = 0;
@@ -140,6 +147,7 @@ public:
 
 private:
     Tokens t;
+    Tokens originales; // sin numerar los parámetros: el texto de cada sentencia tal como vino
     int n;
     Estado e;
     TraductorSentencias ts;
@@ -164,7 +172,7 @@ private:
         int b = hasta - 1;
         while (b >= desde && !EsSignificativo(t[b]))
             --b;
-        return Texto(t, desde, b + 1).trimmed();
+        return Texto(originales, desde, b + 1).trimmed();
     }
 
     void Error(int desde, int hasta, const QString& mensaje, long nativo = 0)

@@ -1,6 +1,8 @@
 // Texto de SQL Server sobre la base incrustada: traducción al ejecutar, vistas del
 // catálogo y procedimientos almacenados por Command.
 #include "BaseDePrueba.h"
+#include "TextosPrueba.h"
+#include "ZonaHoraria.h"
 
 namespace {
 
@@ -277,6 +279,46 @@ TEST_F(FechasAdo, LiteralFrenteAFechaDeTablaOVistaComoEnElServidor)
     }
 }
 
+// Un mismo error de fecha se lee igual venga de donde venga: un literal frente a una fecha (el
+// parámetro de una consulta), CONVERT y CAST, DATEADD, o un valor para una columna de fecha.
+// Cada camino guarda su número nativo.
+TEST_F(FechasAdo, UnMismoErrorDeFechaSeLeeIgualEnCadaCamino)
+{
+    const QString no241 = QStringLiteral("Conversion failed when converting date and/or time from character string.");
+    const QString no242 =
+        QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    struct Caso
+    {
+        const char* sql;
+        long nativo;
+        bool fueraDeRango;
+    };
+    const Caso casos[] = {
+        {"SELECT Id FROM VT_VENTAS WHERE Fecha >= '31/02/2026'", 242, true},
+        {"SELECT CONVERT(datetime, '31/02/2026', 103)", 1010, true},
+        {"SELECT CAST('2026-02-31' AS datetime)", 1010, true},
+        {"INSERT INTO VENTAS (ID, FECHA) VALUES (7, '31/02/2026')", 242, true},
+        {"UPDATE VENTAS SET FECHA = '2026-13-01' WHERE ID = 1", 242, true},
+        {"SELECT Id FROM VT_VENTAS WHERE Fecha >= 'abc'", 241, false},
+        {"SELECT CONVERT(datetime, 'abc')", 1010, false},
+        {"SELECT DATEADD(day, 1, 'abc')", 1010, false},
+        {"SELECT YEAR('abc')", 1010, false},
+        {"INSERT INTO VENTAS (ID, FECHA) VALUES (7, 'abc')", 241, false},
+    };
+    auto cn = Abrir();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ErrorDe([&] { cn->Execute(QString::fromUtf8(c.sql)); }), ado::hrConversion);
+        EXPECT_EQ(cn->Errors.Count(), 1);
+        if (cn->Errors.Count() > 0) {
+            EXPECT_TXT(cn->Errors[0].Description(), c.fueraDeRango ? no242 : no241);
+            EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        }
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
+    EXPECT_EQ(Leer("SELECT FECHA FROM VENTAS WHERE ID = 1"), QStringList({"2026-11-15"}));
+}
+
 // Un error de conversión de fechas termina el lote como en el servidor: lo que sigue no corre y
 // la transacción abierta se deshace sin llegar a su COMMIT; sin transacción, lo anterior queda.
 TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
@@ -325,6 +367,99 @@ TEST_F(FechasAdo, UnErrorDeFechaTerminaElLote)
         EXPECT_EQ(Leer("SELECT COUNT(*) FROM VENTAS"), QStringList({"6"}));
         cn->Execute("UPDATE VENTAS SET CLIENTE = 'a' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'b' WHERE ID = 2");
         EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), QStringList({"a", "b"}));
+    }
+}
+
+// Un filtro por fecha da las filas de la misma comparación de valores de calendario, con y sin
+// hora, en los fines de mes, el 29 de febrero y los días de cambio de hora de la zona del equipo.
+TEST_F(FechasAdo, ElFiltroPorFechaNoDependeDeLaZonaDelEquipo)
+{
+    Crear("CREATE TABLE BORDES (ID INT, FECHA DATETIME);"
+          "INSERT INTO BORDES VALUES (1, '2024-02-28 23:59:59'), (2, '2024-02-29'), (3, '2024-02-29 12:00:00'),"
+          " (4, '2024-03-01'), (5, '2024-12-31 23:59:59'), (6, '2025-01-01'), (7, '2026-03-29 01:59:59'),"
+          " (8, '2026-03-29 02:00:00'), (9, '2026-03-29 02:30:00'), (10, '2026-03-29 03:00:00'),"
+          " (11, '2026-10-25 02:30:00'), (12, '2026-10-25 03:00:00'), (13, '2018-11-03 23:59:59'),"
+          " (14, '2018-11-04'), (15, '2018-11-04 00:30:00'), (16, '2018-11-04 01:00:00'), (17, '2026-03-29'),"
+          " (18, NULL);");
+    struct Filtro
+    {
+        const char* literal; // como lo escribe el usuario
+        const char* iso;     // la misma fecha para datetime() de SQLite
+    };
+    const Filtro filtros[] = {
+        {"29/02/2024", "2024-02-29"},           {"29/02/2024 12:00", "2024-02-29 12:00"},
+        {"31/12/2024 23:59:59", "2024-12-31 23:59:59"}, {"29/03/2026", "2026-03-29"},
+        {"29/03/2026 02:00", "2026-03-29 02:00"}, {"29/03/2026 02:30", "2026-03-29 02:30"},
+        {"2026-03-29T02:59:59", "2026-03-29 02:59:59"}, {"25/10/2026 02:30", "2026-10-25 02:30"},
+        {"04/11/2018", "2018-11-04"},           {"20181104 00:30", "2018-11-04 00:30"},
+    };
+    for (const char* zona : prueba::kZonasConYSinCambioDeHora) {
+        SCOPED_TRACE(zona);
+        const prueba::ZonaHoraria cambio(zona);
+        auto cn = Abrir();
+        for (const Filtro& f : filtros) {
+            SCOPED_TRACE(f.literal);
+            for (const char* op : {">=", "<", "="}) {
+                const QStringList esperadas = Leer(
+                    QString("SELECT ID FROM BORDES WHERE datetime(FECHA) %1 datetime('%2') ORDER BY ID").arg(op, f.iso).toUtf8());
+                EXPECT_TXT(Ids(cn, QString("SELECT ID FROM BORDES WHERE FECHA %1 '%2' ORDER BY ID").arg(op, f.literal)),
+                           esperadas)
+                    << op;
+            }
+        }
+    }
+}
+
+// En un comando de texto con parámetros, la condición de un IF de una sola sentencia lee sus
+// parámetros: un error de fecha en la rama que corre termina el lote como en la forma con
+// BEGIN ... END, y los parámetros que siguen son los suyos aunque la rama no corra.
+TEST_F(FechasAdo, ElIfDeUnaSentenciaLeeLosParametrosDelComando)
+{
+    auto cn = Abrir();
+    struct Caso
+    {
+        const char* lote;
+        QList<vb::Variant> valores;
+        long nativo; // 0: el lote corre sin error
+        QStringList clientes; // los de las filas 1 y 2 después del lote
+    };
+    const QString resto = QStringLiteral("; UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?; COMMIT TRAN");
+    const Caso casos[] = {
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc'",
+         {"x", 1, "z", 2}, 241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 DELETE FROM VENTAS WHERE FECHA < '2024-02-30'",
+         {"x", 1, "z", 2}, 242, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 BEGIN UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc' END",
+         {"x", 1, "z", 2}, 241, {"a", "b"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = 'y' WHERE FECHA = 'abc'",
+         {"x", 0, "z", 2}, 0, {"x", "z"}},
+        // La condición y la sentencia con parámetros propios, cada uno en su lugar.
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?",
+         {"x", 1, "w", 2, "z", 1}, 0, {"z", "w"}},
+        {"BEGIN TRAN; UPDATE VENTAS SET CLIENTE = ? WHERE ID = 1; IF ? = 1 UPDATE VENTAS SET CLIENTE = ? WHERE ID = ?",
+         {"x", 0, "w", 2, "z", 2}, 0, {"x", "z"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        ado::Command cmd;
+        cmd.ActiveConnection(cn);
+        cmd.CommandType(ado::adCmdText);
+        cmd.CommandText(QString::fromUtf8(c.lote) + resto);
+        for (const vb::Variant& v : c.valores)
+            cmd.Parameters.Append(cmd.CreateParameter("", v.type() == vb::vbString ? ado::adVarChar : ado::adInteger,
+                                                      ado::adParamInput, 20, v));
+        if (c.nativo) {
+            EXPECT_EQ(ErrorDe([&] { cmd.Execute(); }), ado::hrConversion);
+            EXPECT_EQ(cn->Errors.Count(), 1);
+            if (cn->Errors.Count() > 0)
+                EXPECT_EQ(cn->Errors[0].NativeError(), c.nativo);
+        } else {
+            EXPECT_EQ(ErrorDe([&] { cmd.Execute(); }), 0);
+            EXPECT_EQ(cn->Errors.Count(), 0);
+        }
+        EXPECT_EQ(Leer("SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        EXPECT_EQ(Ids(cn, "SELECT CLIENTE FROM VENTAS WHERE ID IN (1, 2) ORDER BY ID"), c.clientes);
+        cn->Execute("UPDATE VENTAS SET CLIENTE = 'a' WHERE ID = 1; UPDATE VENTAS SET CLIENTE = 'b' WHERE ID = 2");
     }
 }
 

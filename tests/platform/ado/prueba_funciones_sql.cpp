@@ -2,6 +2,7 @@
 #include "platform/ado/sqlite/FuncionesSQL.h"
 
 #include "TextosPrueba.h"
+#include "ZonaHoraria.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST_F(FuncionesSQL, FechasComoTextoIso)
         EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
     EXPECT_TXT(Valor("DATEADD('semana', 1, '2024-03-15')"), "ERROR: 'semana' no es una opción de dateadd reconocida.");
     EXPECT_TXT(Valor("YEAR('no es fecha')"),
-              "ERROR: Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.");
+              "ERROR: Conversion failed when converting date and/or time from character string.");
 }
 
 TEST_F(FuncionesSQL, ConversionesConvertYCast)
@@ -293,6 +294,58 @@ TEST_F(FuncionesSQL, IntercalacionYTablaDeVariables)
     EXPECT_TXT(Filas("SELECT valor FROM variables_tsql"), QStringList({"5"}));
     EXPECT_FALSE(RegistrarFuncionesSQL(nullptr, &error));
     EXPECT_TXT(error, "Conexión no abierta.");
+}
+
+// Una fecha de la base no tiene zona: en un equipo con cambio de hora, los días del cambio (la
+// hora que se salta, la que se repite, la medianoche que no existe), los fines de mes y el 29 de
+// febrero dan la misma fecha y hora, y las cuentas no ganan ni pierden una hora.
+TEST_F(FuncionesSQL, LasFechasSonValoresDeCalendarioSinZona)
+{
+    const Caso casos[] = {
+        {"TSQL_FECHA('2024-02-29')", "2024-02-29 00:00:00"},
+        {"TSQL_FECHA('2024-02-29 23:59:59')", "2024-02-29 23:59:59"},
+        {"TSQL_FECHA('2023-02-29')", "2023-02-29"},
+        {"TSQL_FECHA('2100-02-29 10:00:00')", "2100-02-29 10:00:00"},
+        {"TSQL_FECHA('2000-02-29')", "2000-02-29 00:00:00"},
+        {"TSQL_FECHA('2024-04-30 10:00:00')", "2024-04-30 10:00:00"},
+        {"TSQL_FECHA('2024-04-31 10:00:00')", "2024-04-31 10:00:00"},
+        {"TSQL_FECHA('2024-12-31 23:59:59')", "2024-12-31 23:59:59"},
+        {"TSQL_FECHA('2026-03-29 02:30:00')", "2026-03-29 02:30:00"},
+        {"TSQL_FECHA('2026-03-29')", "2026-03-29 00:00:00"},
+        {"TSQL_FECHA('2026-10-25 02:30:00')", "2026-10-25 02:30:00"},
+        {"TSQL_FECHA('2018-11-04')", "2018-11-04 00:00:00"},
+        {"TSQL_FECHA('2018-11-04 00:30:00')", "2018-11-04 00:30:00"},
+        {"TSQL_FECHA('29/03/2026 02:30')", "2026-03-29 02:30:00"},
+        {"TSQL_FECHA('04/11/2018')", "2018-11-04 00:00:00"},
+        {"TSQL_FECHA('2026-03-29T02:30:00')", "2026-03-29 02:30:00"},
+        {"TSQL_FECHA('1753-01-01')", "1753-01-01 00:00:00"},
+        {"TSQL_FECHA('1752-12-31')", "1752-12-31"},
+        {"TSQL_FECHA('9999-12-31 23:59:59')", "9999-12-31 23:59:59"},
+        {"TSQL_FECHA('2026-03-29 24:00:00')", "2026-03-29 24:00:00"},
+        {"TSQL_FECHA('2026-03-29 10:60:00')", "2026-03-29 10:60:00"},
+        {"TSQL_FECHA('2026-3-29')", "2026-03-29 00:00:00"},
+        {"TSQL_FECHA(' 2026-03-29')", "2026-03-29 00:00:00"},
+        {"TSQL_FECHA('2O26-03-29')", "2O26-03-29"},
+        {"DATEADD('hh', 1, '2026-03-29 01:30:00')", "2026-03-29 02:30:00"},
+        {"DATEADD('hh', 1, '2026-10-25 02:30:00')", "2026-10-25 03:30:00"},
+        {"DATEADD('mi', 30, '2018-11-03 23:45:00')", "2018-11-04 00:15:00"},
+        {"DATEADD('dd', 1, '2026-03-28 02:30:00')", "2026-03-29 02:30:00"},
+        {"DATEADD('mm', 1, '2026-02-28 02:30:00')", "2026-03-28 02:30:00"},
+        {"DATEADD('ss', 1, '2024-02-29 23:59:59')", "2024-03-01 00:00:00"},
+        {"DATEDIFF('hh', '2026-03-29', '2026-03-30')", "24"},
+        {"TSQL_RESTA('2026-03-30', '2026-03-29')", "1.0"},
+        {"TSQL_SUMA('2026-03-28 02:30:00', 1)", "2026-03-29 02:30:00"},
+        {"TSQL_CONVERTIR('datetime', '29/03/2026 02:30')", "2026-03-29 02:30:00"},
+        {"TSQL_CONVERTIR('datetime', 46108.1041666667)", "2026-03-29 02:30:00"},
+        {"TSQL_CONVERTIR('smalldatetime', '2026-03-29 02:29:31')", "2026-03-29 02:30:00"},
+        {"TSQL_CONVERTIR('varchar(20)', '2026-03-29 02:30:00', 120)", "2026-03-29 02:30:00"},
+    };
+    for (const char* zona : prueba::kZonasConYSinCambioDeHora) {
+        SCOPED_TRACE(zona);
+        const prueba::ZonaHoraria cambio(zona);
+        for (const Caso& c : casos)
+            EXPECT_TXT(Valor(QString::fromUtf8(c.expresion)), QString::fromUtf8(c.esperado)) << c.expresion;
+    }
 }
 
 TEST(LeerFechaSQL, FormasQueAceptaElServidor)

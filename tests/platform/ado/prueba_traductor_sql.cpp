@@ -178,7 +178,7 @@ TEST(TraductorSQL, ExpresionesYFunciones)
         {"SELECT * FROM #tmp t JOIN ##global g ON t.a = g.a", "SELECT * FROM \"#tmp\" t JOIN \"##global\" g ON t.a = g.a"},
         {"SELECT a INTO #tmp FROM T WHERE b = 1", "CREATE TEMP TABLE \"#tmp\" AS SELECT a FROM T WHERE b = 1"},
         {"SELECT * INTO Copia FROM T", "CREATE TABLE Copia AS SELECT * FROM T"},
-        {"SELECT * FROM T WHERE A = ?", "SELECT * FROM T WHERE A = ?"},
+        {"SELECT * FROM T WHERE A = ? AND B = ?", "SELECT * FROM T WHERE A = ?1 AND B = ?2"},
     });
 }
 
@@ -274,7 +274,8 @@ TEST(TraductorSQL, FechasLiteralesComparadasConColumnasDeFecha)
                                     "SELECT TSQL_CONVERTIR('datetime', A, 101) FROM T"}));
     const auto malo = TraducirLote("INSERT INTO T (FECHA) VALUES ('31/02/2024')", ConTipos());
     ASSERT_EQ(malo.size(), 1);
-    EXPECT_TXT(malo[0].error, "Error de conversión al convertir una fecha y/u hora a partir de una cadena de caracteres.");
+    EXPECT_TXT(malo[0].error, "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    EXPECT_EQ(malo[0].nativo, 242);
 }
 
 // Frente a una fecha conocida, un literal se lee como la lee el servidor, en todas sus
