@@ -50,7 +50,8 @@ TEST_F(Comandos, EstadoDeEdicionPorTabla)
     const Caso casos[] = {
         {true, {}, true, {1, 1, 1, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {false, {}, true, {1, 0, 0, 1, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {true, "0101", true, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 1}},
+        // Abierta desde el menú de la suite, CERRAR queda encendido también editando.
+        {true, "0101", true, {0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 1}},
         {false, "0101", true, {0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Quien no es administrador no crea, borra ni graba, ni ancla en el menú.
         {true, {}, false, {0, 0, 0, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 1, 1, 1, 1}},
