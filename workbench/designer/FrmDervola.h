@@ -344,6 +344,7 @@ protected:
     bool m_cargandoListas = false;
     QListWidget* m_listaEnFoco = nullptr;
     bool m_cargandoCampos = false;
+    bool m_cargandoConsulta = false; // AsignarDatos en curso: las grillas son las de la consulta cargada
     // Lo que se graba de la consulta en pantalla, tal como se cargó, se grabó o se limpió.
     struct EstadoConsulta
     {

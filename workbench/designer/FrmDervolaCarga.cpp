@@ -395,6 +395,8 @@ void FrmDervola::picNivel_MouseUp(int Button, int Shift, double X, double Y)
 void FrmDervola::SSTab1_Click(int PreviousTab)
 {
     const int actual = SSTab1->currentIndex();
+    // Quien recorre las solapas con las flechas sigue en la barra: el foco no entra a la página.
+    const bool desdeLaBarra = SSTab1->tabBar()->hasFocus();
     vb::EjecutarSinErrores({
         [&] {
             if (PreviousTab == 3 && !TextoCampo(QStringLiteral("GRUPO")).trimmed().isEmpty()
@@ -421,13 +423,14 @@ void FrmDervola::SSTab1_Click(int PreviousTab)
             }
         },
         [&] {
-            if (actual == 0)
+            if (actual == 0 && !desdeLaBarra)
                 GridParametros->setFocus();
-            else if (actual == 3)
+            else if (actual == 3 && !desdeLaBarra)
                 GridTConsultas->setFocus();
             else if (actual == 1) {
                 txtscript->setVisible(true);
-                txtscript->setFocus();
+                if (!desdeLaBarra)
+                    txtscript->setFocus();
             } else if (actual == 2)
                 SSTab2->setCurrentIndex(0);
         },

@@ -346,6 +346,8 @@ void FrmDervola::HabilitarEdicion(bool Habilitar)
         UtilVex1->BorrarEnabled(false);
         UtilVex1->GrabarEnabled(false);
         UtilVex1->CancelarEnabled(false);
+        // Abierta desde el menú de la suite no se cancela ni se graba: CERRAR es la salida.
+        UtilVex1->CerrarEnabled(true);
         UtilVex1->PlanillaEnabled(false);
         UtilVex1->ConsultaEnabled(false);
         Frame1->setEnabled(false);

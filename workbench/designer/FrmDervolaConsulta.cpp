@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace {
@@ -133,6 +134,7 @@ void FrmDervola::AsignarDatos()
     });
     ado::Recordset campos;
     QString script;
+    const QScopedValueRollback<bool> cargando(m_cargandoConsulta, true);
     pasos << [this] { PreguntarScriptPendiente(); }
           << [this] { m_idActual = vb::CLng(RsActual.Fields["ID"].Value()); }
           << [this] { rutaArchivo = TextoDe(RsActual, "rutaArchivo"); }

@@ -21,6 +21,7 @@
 #include "workbench/engine/ModParametros.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -102,6 +103,11 @@ void FrmDervola::Campo_Valida(vb::Variant& Index, QWidget* Caja)
                      // El archivo de reporte elegido para una consulta nueva llega a su primera grabación.
                      rutaArchivo.clear();
                      AlMenu = false;
+                     // Sin script no hay parámetros: las grillas no siguen con los de la consulta anterior.
+                     bool grilla = false;
+                     bool parametros = true;
+                     InicializarGrillas(grilla, parametros);
+                     FrameFechaRango->setVisible(false);
                  }
                  m_modoNuevo = true;
                  m_modoEdicion = false;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 
 void FrmDervola::ConectarParametros()
@@ -46,7 +47,37 @@ void FrmDervola::InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros
 
 void FrmDervola::CargarParametros()
 {
+    // Lo elegido en "Tablas de Consulta" para la consulta en pantalla, por parámetro (nombre y
+    // vez que aparece): cambiar de solapa, validar el código o generar el script no lo pierde.
+    // Al cargar una consulta la grilla es la de otra: se lee de sus filas guardadas.
+    QHash<QString, std::pair<QString, QString>> elegidas;
+    auto claveDe = [](const QString& nombre, QHash<QString, int>& veces) {
+        const QString n = nombre.trimmed().toLower();
+        return n + u'\t' + QString::number(veces[n]++);
+    };
+    if (!m_cargandoConsulta && GridTConsultas->Cols() > 2) {
+        QHash<QString, int> veces;
+        for (int fila = GridTConsultas->FixedRows(); fila < GridTConsultas->Rows(); ++fila) {
+            const QString nombre = GridTConsultas->TextMatrix(fila, 0);
+            if (!nombre.trimmed().isEmpty())
+                elegidas.insert(claveDe(nombre, veces),
+                                {GridTConsultas->TextMatrix(fila, 1), GridTConsultas->TextMatrix(fila, 2)});
+        }
+    }
     ::CargarParametros(*this);
+    if (elegidas.isEmpty())
+        return;
+    QHash<QString, int> veces;
+    for (int fila = GridTConsultas->FixedRows(); fila < GridTConsultas->Rows(); ++fila) {
+        const QString nombre = GridTConsultas->TextMatrix(fila, 0);
+        if (nombre.trimmed().isEmpty())
+            continue;
+        const auto elegida = elegidas.constFind(claveDe(nombre, veces));
+        if (elegida == elegidas.constEnd())
+            continue;
+        GridTConsultas->TextMatrix(fila, 1, elegida->first);
+        GridTConsultas->TextMatrix(fila, 2, elegida->second);
+    }
 }
 
 bool FrmDervola::HayCambiosTablasConsulta()

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,14 +98,22 @@ void ActivoCombo(FormularioMotor& frm)
     TextPropiedades(frm, c.cboTyC, c.GridTConsultas->Col());
 }
 
-// Después de confirmar al dejar una celda: las cajas de fechas toman la fila de su fecha.
+// Después de cambiar el valor de una fila: las cajas de fechas toman la fila de su fecha, y una
+// fecha que ya no es la del período elegido deja el período sin elegir.
 void RefrescarCajasFecha(ControlesParametros& c)
 {
     const int fila = c.GridParametros->Row();
-    if (fila == c.FilaFechaDesde && c.txtFechaDesdeManual)
-        c.txtFechaDesdeManual->setText(c.GridParametros->TextMatrix(fila, 2));
-    if (fila == c.FilaFechaHasta && c.txtFechaHastaManual)
-        c.txtFechaHastaManual->setText(c.GridParametros->TextMatrix(fila, 2));
+    bool cambio = false;
+    for (const auto& [filaFecha, caja] : {std::pair{c.FilaFechaDesde, c.txtFechaDesdeManual},
+                                          std::pair{c.FilaFechaHasta, c.txtFechaHastaManual}}) {
+        if (fila != filaFecha || !caja)
+            continue;
+        const QString valor = c.GridParametros->TextMatrix(fila, 2);
+        cambio = cambio || caja->text() != valor;
+        caja->setText(valor);
+    }
+    if (cambio && c.cboRangoFecha)
+        c.cboRangoFecha->setCurrentIndex(-1);
 }
 
 // Teclas que el editor pasa a EditKeyCode: las de confirmar de la biblioteca y Esc, arriba y abajo.
@@ -488,7 +497,8 @@ void ConfirmarEditoresPendientes(FormularioMotor& frm)
     ControlesParametros* c = frm.Parametros();
     if (!c || !c->GridParametros)
         return;
-    ConfirmarEditor(c->GridParametros, c->txtEdit);
+    if (ConfirmarEditor(c->GridParametros, c->txtEdit))
+        RefrescarCajasFecha(*c);
 }
 
 // ---- Manejadores ----
@@ -525,7 +535,8 @@ void GridParametros_GotFocus(FormularioMotor& frm)
     c.ControlConFoco = c.GridParametros;
     ActivoTexto(frm);
     ConsultaSegunTag(frm);
-    ConfirmarEditor(c.GridParametros, c.txtEdit);
+    if (ConfirmarEditor(c.GridParametros, c.txtEdit))
+        RefrescarCajasFecha(c);
 }
 
 void GridParametros_LeaveCell(FormularioMotor& frm)

@@ -84,16 +84,23 @@ bool LeerFecha(const QString& texto, QDate& fecha)
     return fecha.isValid();
 }
 
-// Pone la fecha de la caja en su fila; un texto que no es fecha no cambia nada.
+// Pone la fecha de la caja en su fila; un texto que no es fecha no cambia la fila y la caja
+// vuelve a mostrar la fecha que la consulta usa.
 void FechaManual(FormularioMotor& frm, QLineEdit* caja, int fila)
 {
     ControlesParametros& c = Controles(frm);
     QDate fecha;
-    if (fila == -1 || !caja || !LeerFecha(caja->text(), fecha))
+    if (fila == -1 || !caja)
         return;
+    if (!LeerFecha(caja->text(), fecha)) {
+        caja->setText(c.GridParametros->TextMatrix(fila, 2));
+        return;
+    }
+    // La misma fecha (la caja dejada sin cambio) no cambia el período elegido.
+    const bool otra = TextoFecha(fecha) != c.GridParametros->TextMatrix(fila, 2);
     c.GridParametros->TextMatrix(fila, 2, TextoFecha(fecha));
     caja->setText(c.GridParametros->TextMatrix(fila, 2));
-    if (c.cboRangoFecha)
+    if (otra && c.cboRangoFecha)
         c.cboRangoFecha->setCurrentIndex(-1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/BarraEstado.h"
 #include "workbench/designer/EditorSQL.h"
+#include "platform/ui/Conversiones.h"
 #include "platform/ui/TreeView.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -182,6 +184,33 @@ TEST_F(FormularioPrincipal, DesdeElMenuAbreLaConsultaDeLaLineaYNoDejaCambiarla)
     for (const char* clave : {"NUEVO", "BORRAR", "GRABAR", "CANCELAR", "PLANILLA", "CONSULTAR"})
         EXPECT_FALSE(f.Item(QString::fromLatin1(clave))->mEnabled) << clave;
     EXPECT_TRUE(f.Item("CERRAR")->mEnabled);
+}
+
+// Abierta desde el menú de la suite, la consulta se carga con la edición encendida y CERRAR
+// sigue siendo la salida: un clic en él, como lo da el sistema de ventanas, termina el programa.
+TEST_F(FormularioPrincipal, DesdeElMenuCerrarQuedaEncendidoYTermina)
+{
+    FrmDervolaPrueba& f = Cargar(QStringLiteral("ADMIN"), QStringLiteral("0101"));
+    f.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    f.Form_Activate();
+    ASSERT_EQ(f.TextoCaja(0), "0101");
+    ASSERT_TRUE(f.SSTab1->isEnabled());
+    ASSERT_FALSE(f.Item("CANCELAR")->mEnabled);
+    EXPECT_TRUE(f.Item("CERRAR")->mEnabled);
+
+    const auto& e = f.UtilVex1->Estado();
+    const int i = e.FindItem(QStringLiteral("CERRAR"));
+    ASSERT_GE(i, 0);
+    const QRectF r = e.lugares[i].caja.r;
+    const QPoint centro = ui::RectTwips(r.x(), r.y(), r.width(), r.height()).center();
+    ASSERT_EQ(f.UtilVex1->LugarEn(centro), i);
+    // La descarga oculta la ventana y termina (en las pruebas, Terminar lanza y el clic lo descarta).
+    ASSERT_EQ(gClaveValidada, "0101");
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier, f.UtilVex1->mapTo(&f, centro));
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_EQ(gClaveValidada, QString());
 }
 
 TEST_F(FormularioPrincipal, UnCodigoSinNodoIgualVaALaCajaYSeValida)

@@ -1,7 +1,10 @@
 // Comandos de la barra, teclas del formulario y estado de edición.
 #include "tests/workbench/designer/FormularioPrincipal.h"
 
+#include "platform/ui/MSHFlexGrid.h"
 #include "platform/ui/Terminar.h"
+#include "tests/TecleoRapido.h"
+#include "workbench/designer/EditorSQL.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,7 +13,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include "platform/ui/ControlesVb.h"
+#include <QTabBar>
 #include <QTabWidget>
+#include <vector>
 
 namespace {
 
@@ -50,7 +55,8 @@ TEST_F(Comandos, EstadoDeEdicionPorTabla)
     const Caso casos[] = {
         {true, {}, true, {1, 1, 1, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {false, {}, true, {1, 0, 0, 1, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {true, "0101", true, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 1}},
+        // Abierta desde el menú de la suite, CERRAR queda encendido también editando.
+        {true, "0101", true, {0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 1}},
         {false, "0101", true, {0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Quien no es administrador no crea, borra ni graba, ni ancla en el menú.
         {true, {}, false, {0, 0, 0, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 0, 1, 1, 1, 1}},
@@ -249,6 +255,64 @@ TEST_F(Comandos, EnterValidaLaCajaYPasaAlSiguienteSalvoEnLosComentarios)
     EXPECT_EQ(f.TextoCaja(1), "Ventas por cliente");
     EXPECT_FALSE(f.ValidacionFallida());
     EXPECT_NE(f.focusWidget(), f.txtFields[0]);
+}
+
+// Con el foco en la barra de solapas, las flechas recorren todas las solapas a las que el
+// usuario llega, sin meterse en el editor del script ni en las grillas.
+class Solapas : public Comandos
+{
+protected:
+    // Carga 0101 con ese usuario, lleva el foco con Shift+Tab a la barra de solapas y anota la
+    // solapa tras cada flecha (cuatro a la derecha y cuatro a la izquierda).
+    std::vector<int> Recorrer(const QString& usuario)
+    {
+        std::vector<int> vistas;
+        FrmDervolaPrueba& f = Cargar(usuario);
+        f.show();
+        HastaQuieto();
+        f.txtFields[0]->setFocus();
+        PostearTecleo(f.windowHandle(), QStringLiteral("0101\r"));
+        HastaQuieto();
+        EXPECT_EQ(f.TextoCaja(1), "Ventas por cliente");
+        EXPECT_TRUE(f.SSTab1->isEnabled());
+        // Desde la grilla de parámetros, Shift+Tab llega a la barra (en una ventana angosta
+        // pasa antes por sus botones de desplazamiento).
+        QTabBar* barra = f.SSTab1->tabBar();
+        f.GridParametros->setFocus();
+        HastaQuieto();
+        for (int i = 0; i < 3 && f.focusWidget() != barra; ++i) {
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(f.windowHandle(),
+                                            new QKeyEvent(tipo, Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t")));
+            HastaQuieto();
+        }
+        EXPECT_EQ(f.focusWidget(), barra);
+        for (Qt::Key tecla : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left,
+                              Qt::Key_Left, Qt::Key_Left}) {
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(f.windowHandle(), new QKeyEvent(tipo, tecla, Qt::NoModifier));
+            HastaQuieto();
+            vistas.push_back(f.SSTab1->currentIndex());
+            EXPECT_EQ(f.focusWidget(), barra) << "solapa " << vistas.back();
+        }
+        return vistas;
+    }
+};
+
+TEST_F(Solapas, UnAdministradorRecorreLasCuatroConLasFlechas)
+{
+    EXPECT_EQ(Recorrer(QStringLiteral("ADMIN")), std::vector<int>({1, 2, 3, 3, 2, 1, 0, 0}));
+    // Elegida sin el foco en la barra (un clic), la solapa sigue llevando el foco a su control.
+    frm->txtFields[1]->setFocus();
+    frm->SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(frm->focusWidget(), static_cast<QWidget*>(frm->txtscript));
+    frm->SSTab1->setCurrentIndex(3);
+    EXPECT_EQ(frm->focusWidget(), frm->GridTConsultas);
+}
+
+TEST_F(Solapas, UnOperadorSoloLlegaAParametros)
+{
+    EXPECT_EQ(Recorrer(QStringLiteral("OPERADOR")), std::vector<int>(8, 0));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -353,6 +355,91 @@ TEST_F(ConsultaGrabacion, CadaParametroConservaSuTablaDeConsultaAlGrabarYAlCarga
     // Grabada otra vez sin cambios, queda igual.
     f.UtilVex1_click(QStringLiteral("GRABAR"));
     EXPECT_EQ(Filas(parametros), esperadas);
+}
+
+// La tabla de consulta elegida para el parámetro de una consulta nueva es la que se graba,
+// aunque GRABAR la valide desde la solapa "Tablas de Consulta"; y también la que se cambia
+// después sobre la consulta ya grabada.
+TEST_F(ConsultaGrabacion, LaTablaDeConsultaElegidaEsLaQueSeGraba)
+{
+    FrmDervolaPrueba& f = Cargar();
+    f.generarDeVerdad = true;
+    f.show();
+    const QString filasParametro = QStringLiteral(
+        "SELECT c.CAMPOSEL, c.EsParametro, c.TABLACONSULTA, c.CampoRetorno FROM V_TA_SCRIPT_CFG c "
+        "JOIN V_TA_SCRIPT s ON s.ID = c.IDSCRIPT WHERE s.MARCA = 'CL' AND s.CLAVE = '%1' ORDER BY c.ID");
+    // La tabla escrita en la celda Tabla del parámetro, como la escribe el usuario, y Enter.
+    auto elegirTabla = [&f](const QString& tabla) {
+        f.SSTab1->setCurrentIndex(3);
+        ASSERT_EQ(f.GridTConsultas->TextMatrix(1, 0), "IdFamilia");
+        f.GridTConsultas->setFocus();
+        f.GridTConsultas->Row(1);
+        f.GridTConsultas->Col(1);
+        QTest::keyClicks(f.GridTConsultas, tabla.left(1));
+        ASSERT_FALSE(f.cboTyC->isHidden());
+        QTest::keyClicks(f.cboTyC, tabla.mid(1));
+        QTest::keyClick(f.cboTyC, Qt::Key_Return);
+        ASSERT_TRUE(f.cboTyC->isHidden());
+        ASSERT_EQ(f.GridTConsultas->TextMatrix(1, 1), tabla);
+    };
+    const struct {
+        const char* codigo;
+        const char* tabla;
+    } nuevas[] = {{"0204", "V_TA_FAMILIAS"}, {"0205", "V_TA_RUBROS"}};
+    for (const auto& c : nuevas) {
+        SCOPED_TRACE(c.codigo);
+        f.UtilVex1_click(QStringLiteral("NUEVO"));
+        f.FijarTextoCaja(0, QString::fromLatin1(c.codigo));
+        int enter = 13;
+        f.txtfields_KeyDown(0, enter, 0);
+        ASSERT_TRUE(f.ModoNuevo());
+        f.FijarTextoCaja(1, QStringLiteral("Articulos de una familia"));
+        f.FijarTextoCaja(2, QStringLiteral("Por familia"));
+        // Asistente: la vista, tres columnas y un filtro sin valor sobre IdFamilia; generar.
+        f.SSTab1->setCurrentIndex(2);
+        f.CmbDefinicion->setEditText(QStringLiteral("VT_MA_ARTICULOS"));
+        f.CmbDefinicion_KeyDown(13, 0);
+        for (const char* campo : {"IdArticulo", "Descripcion", "IdFamilia"}) {
+            f.lstTodos->setCurrentRow(Textos(f.lstTodos).indexOf(QString::fromLatin1(campo)));
+            f.cmdAgregar_Click();
+        }
+        f.SSTab2->setCurrentIndex(1);
+        f.cboField->setCurrentIndex(f.cboField->findText(QStringLiteral("IdFamilia")));
+        f.cboOperator->setCurrentIndex(0);
+        f.cboValue->setEditText(QString());
+        f.CmdAgregarFiltro_Click();
+        f.SSTab1->setCurrentIndex(2);
+        f.CmdSQL_Click();
+        ASSERT_TRUE(f.TextoScript().contains(QLatin1String("IdFamilia = '<P>'")));
+        elegirTabla(QString::fromLatin1(c.tabla));
+        f.UtilVex1_click(QStringLiteral("GRABAR"));
+        EXPECT_EQ(Filas(filasParametro.arg(QString::fromLatin1(c.codigo))),
+                  QStringList({"IdArticulo|0||", "Descripcion|0||",
+                               QStringLiteral("IdFamilia|1|") + QString::fromLatin1(c.tabla) + QStringLiteral("|IdFamilia")}));
+    }
+
+    // Ya grabada: otra tabla elegida es la que queda.
+    ClicNodo(QStringLiteral("0204"));
+    ASSERT_EQ(f.TextoCaja(0), "0204");
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(1, 1), "V_TA_FAMILIAS");
+    elegirTabla(QStringLiteral("V_TA_RUBROS"));
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(filasParametro.arg(QStringLiteral("0204"))),
+              QStringList({"IdArticulo|0||", "Descripcion|0||", "IdFamilia|1|V_TA_RUBROS|IdFamilia"}));
+
+    // Lo elegido para otra consulta no pasa a una nueva: tras 0101 (Codigo en VT_CLIENTES), el
+    // código nuevo empieza sin parámetros y su Codigo, sin tabla.
+    ClicNodo(QStringLiteral("0101"));
+    ASSERT_EQ(f.GridTConsultas->TextMatrix(2, 1), "VT_CLIENTES");
+    f.FijarTextoCaja(0, QStringLiteral("0206"));
+    int enter = 13;
+    f.txtfields_KeyDown(0, enter, 0);
+    ASSERT_TRUE(f.ModoNuevo());
+    EXPECT_EQ(f.GridTConsultas->Rows(), 2);
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(1, 0), QString());
+    f.TextoScript(QStringLiteral("SELECT * FROM VT_CLIENTES WHERE Codigo = '<P>'"));
+    f.CargarParametros();
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(1, 0) + u'|' + f.GridTConsultas->TextMatrix(1, 1), "Codigo|");
 }
 
 // ---- Filas de campos ----

@@ -3,6 +3,7 @@
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/Fechas.h"
 #include "tests/workbench/designer/FormularioPrincipal.h"
+#include "uikit/FrmCalendarioModerno.h"
 #include "workbench/engine/ModGrillasParametros.h"
 
 #include <QApplication>
@@ -166,6 +167,73 @@ TEST_F(GrillasFormulario, F5EnUnParametroSinTablaDeConsultaLoDice)
     f.GridParametros->Row(1);
     QTest::keyClick(f.GridParametros, Qt::Key_F5);
     EXPECT_EQ(f.llamadas, QStringList({"ConsultarValor"}));
+}
+
+// El marco "Rango de Fechas" muestra las fechas que la consulta usa: una fecha cambiada en la
+// grilla (calendario o escrita) llega a su caja y deja el período sin elegir; lo que no es una
+// fecha no queda en la caja; un valor confirmado sin cambio no toca el período.
+TEST_F(GrillasFormulario, ElRangoDeFechasMuestraLoQueLaConsultaUsa)
+{
+    FrmDervolaPrueba& f = SinCarga();
+    f.cboRangoFecha->addItems(PresetsRangoFecha());
+    f.TextoScript(QStringLiteral("set @fecha_desde = ''\r\nset @fecha_hasta = ''\r\n"
+                                 "SELECT * FROM VT_VENTAS WHERE Fecha >= @fecha_desde AND Fecha <= @fecha_hasta"));
+    f.CargarParametros();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_FALSE(f.FrameFechaRango->isHidden());
+    auto elegirMesAnterior = [&f] {
+        vb::FijarAhora(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        f.cboRangoFecha->setFocus();
+        f.cboRangoFecha->setCurrentIndex(1);
+        QTest::keyClick(f.cboRangoFecha, Qt::Key_Down);
+        vb::LiberarAhora();
+        ASSERT_EQ(f.cboRangoFecha->currentText(), "Mes anterior");
+        ASSERT_EQ(f.ValoresParametros(), QStringList({"01/02/2024", "29/02/2024"}));
+    };
+    auto marco = [&f] {
+        return f.cboRangoFecha->currentText() + u'|' + f.txtFechaDesdeManual->text() + u'|'
+               + f.txtFechaHastaManual->text();
+    };
+
+    // El calendario cambia fecha_desde.
+    elegirMesAnterior();
+    ui::Guion().RegistrarModal(QStringLiteral("FrmCalendarioModerno"), [](QWidget* w) {
+        static_cast<FrmCalendarioModerno*>(w)->FechaCalendario = QStringLiteral("05/02/2024");
+        w->hide();
+    });
+    f.GridParametros->setFocus();
+    f.GridParametros->Row(1);
+    f.GridParametros->Col(2);
+    f.GridParametros->DblClick();
+    EXPECT_EQ(f.ValoresParametros(), QStringList({"05/02/2024", "29/02/2024"}));
+    EXPECT_EQ(marco(), "|05/02/2024|29/02/2024");
+
+    // "abc" en Hasta no es una fecha: la caja vuelve a la fecha de la grilla.
+    elegirMesAnterior();
+    f.txtFechaHastaManual->setFocus();
+    f.txtFechaHastaManual->selectAll();
+    QTest::keyClicks(f.txtFechaHastaManual, QStringLiteral("abc"));
+    QTest::keyClick(f.txtFechaHastaManual, Qt::Key_Return);
+    EXPECT_EQ(f.ValoresParametros(), QStringList({"01/02/2024", "29/02/2024"}));
+    EXPECT_EQ(marco(), "Mes anterior|01/02/2024|29/02/2024");
+
+    // Abierta y confirmada con Enter sin cambio, el período sigue; escrita otra fecha, no.
+    f.GridParametros->setFocus();
+    f.GridParametros->Row(2);
+    f.GridParametros->Col(2);
+    QTest::keyClick(f.GridParametros, Qt::Key_Space);
+    ASSERT_FALSE(f.txtEdit->isHidden());
+    QTest::keyClick(f.txtEdit, Qt::Key_Return);
+    EXPECT_EQ(marco(), "Mes anterior|01/02/2024|29/02/2024");
+    f.GridParametros->Row(2);
+    f.GridParametros->Col(2);
+    Escribir(f.GridParametros, QStringLiteral("1"));
+    ASSERT_FALSE(f.txtEdit->isHidden());
+    Escribir(f.txtEdit, QStringLiteral("5/02/2024"));
+    QTest::keyClick(f.txtEdit, Qt::Key_Return);
+    EXPECT_EQ(f.ValoresParametros(), QStringList({"01/02/2024", "15/02/2024"}));
+    EXPECT_EQ(marco(), "|01/02/2024|15/02/2024");
 }
 
 } // namespace

@@ -81,14 +81,14 @@ TEST_F(EdicionGrilla, EditorDeParametros)
         {3, 2, {"t", "k5"}, "01/01/2024||", 3, 2, "5", "01/01/2024"},
         {1, 2, {"k "}, "01/01/2024||", 1, 2, "01/01/2024", "01/01/2024"},
         // Enter confirma y va al valor de la fila siguiente; en la última se queda. La caja
-        // de fechas no cambia: confirmó el foco de la grilla.
-        {1, 2, {"k ", "t02/02/2024", "E"}, "02/02/2024||", 2, 2, "-", "01/01/2024"},
+        // de fechas muestra la fecha confirmada.
+        {1, 2, {"k ", "t02/02/2024", "E"}, "02/02/2024||", 2, 2, "-", "02/02/2024"},
         {3, 2, {"kA", "E"}, "01/01/2024||A", 3, 2, "-", "01/01/2024"},
         // Esc descarta.
         {1, 2, {"k9", "X"}, "01/01/2024||", 1, 2, "-", "01/01/2024"},
         // Abajo confirma y va a la columna 0 de la fila siguiente; arriba en la fila 1 se queda.
         {2, 2, {"k3", "D"}, "01/01/2024|3|", 3, 0, "-", "01/01/2024"},
-        {1, 2, {"k3", "U"}, "3||", 1, 2, "-", "01/01/2024"},
+        {1, 2, {"k3", "U"}, "3||", 1, 2, "-", "3"},
         {2, 2, {"k4", "U"}, "01/01/2024|4|", 1, 2, "-", "01/01/2024"},
         // Dejar la celda confirma y refresca la caja de la fecha.
         {1, 2, {"k1", "t05/05/2024", "r2"}, "05/05/2024||", 2, 2, "-", "05/05/2024"},

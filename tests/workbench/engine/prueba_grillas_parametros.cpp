@@ -148,12 +148,17 @@ TEST_F(GrillasParametros, RangoDeFechasPresets)
     // Sin preset elegido no pasa nada.
     cboRangoFecha_Click(frm);
     EXPECT_EQ(frm.c.GridParametros->TextMatrix(1, 2), QStringLiteral("05/03/2024"));
-    // Lo que no es fecha no cambia nada.
+    // Lo que no es fecha no cambia la grilla ni el preset; la caja vuelve a la fecha de la grilla.
     frm.c.cboRangoFecha->setCurrentIndex(1);
     frm.c.txtFechaHastaManual->setText(QStringLiteral("abc"));
     txtFechaHastaManual_LostFocus(frm);
     EXPECT_EQ(frm.c.GridParametros->TextMatrix(2, 2), QStringLiteral("01/03/2024"));
-    EXPECT_EQ(frm.c.txtFechaHastaManual->text(), QStringLiteral("abc"));
+    EXPECT_EQ(frm.c.txtFechaHastaManual->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(frm.c.cboRangoFecha->currentIndex(), 1);
+    // La misma fecha escrita de otro modo tampoco cambia el preset.
+    frm.c.txtFechaHastaManual->setText(QStringLiteral("1/3/2024"));
+    txtFechaHastaManual_LostFocus(frm);
+    EXPECT_EQ(frm.c.txtFechaHastaManual->text(), QStringLiteral("01/03/2024"));
     EXPECT_EQ(frm.c.cboRangoFecha->currentIndex(), 1);
 
     // Con una sola de las dos filas el marco se oculta.
