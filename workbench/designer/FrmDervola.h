@@ -264,6 +264,7 @@ public:
     virtual void InicializarGrillas(bool& LimpiarGrilla, bool& LimpiarParametros);
     virtual void ConfigurarFlexGridModern();
     virtual bool HayCambiosTablasConsulta();
+    void DescartarTablasConsulta();
     // F5 sobre un parámetro sin tabla de consulta: lo dice en una caja y devuelve true.
     bool AvisoParametroSinConsulta();
 

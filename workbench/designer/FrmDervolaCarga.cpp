@@ -405,6 +405,8 @@ void FrmDervola::SSTab1_Click(int PreviousTab)
                                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton1, QString::fromUtf8("ATENCIÓN"))
                     == ui::vbYes)
                     GrabarConfiguracion(m_idActual);
+                else
+                    DescartarTablasConsulta();
             }
         },
         [&] { txtscript->setVisible(false); },

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 void FrmDervola::ConectarParametros()
 {
@@ -78,6 +79,13 @@ void FrmDervola::CargarParametros()
         GridTConsultas->TextMatrix(fila, 1, elegida->first);
         GridTConsultas->TextMatrix(fila, 2, elegida->second);
     }
+}
+
+void FrmDervola::DescartarTablasConsulta()
+{
+    // "No" a guardarlos: la grilla vuelve a las filas guardadas de la consulta.
+    const QScopedValueRollback<bool> guardadas(m_cargandoConsulta, true);
+    CargarParametros();
 }
 
 bool FrmDervola::HayCambiosTablasConsulta()

@@ -427,6 +427,23 @@ TEST_F(ConsultaGrabacion, LaTablaDeConsultaElegidaEsLaQueSeGraba)
     EXPECT_EQ(Filas(filasParametro.arg(QStringLiteral("0204"))),
               QStringList({"IdArticulo|0||", "Descripcion|0||", "IdFamilia|1|V_TA_RUBROS|IdFamilia"}));
 
+    // Al dejar la solapa, "No" a guardar el cambio lo descarta: la grilla y GRABAR siguen con la guardada.
+    const QString pregunta = QString::fromUtf8("¿Desea guardar los cambios realizados sobre las tablas de consultas?");
+    ClicNodo(QStringLiteral("0204"));
+    elegirTabla(QStringLiteral("V_TA_FAMILIAS"));
+    Guion().EsperarMsgBox(ui::vbNo).Texto(pregunta);
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(f.GridTConsultas->TextMatrix(1, 1), "V_TA_RUBROS");
+    f.UtilVex1_click(QStringLiteral("GRABAR"));
+    EXPECT_EQ(Filas(filasParametro.arg(QStringLiteral("0204"))),
+              QStringList({"IdArticulo|0||", "Descripcion|0||", "IdFamilia|1|V_TA_RUBROS|IdFamilia"}));
+    ClicNodo(QStringLiteral("0204"));
+    elegirTabla(QStringLiteral("V_TA_FAMILIAS"));
+    Guion().EsperarMsgBox(ui::vbYes).Texto(pregunta);
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(Filas(filasParametro.arg(QStringLiteral("0204"))),
+              QStringList({"IdArticulo|0||", "Descripcion|0||", "IdFamilia|1|V_TA_FAMILIAS|IdFamilia"}));
+
     // Lo elegido para otra consulta no pasa a una nueva: tras 0101 (Codigo en VT_CLIENTES), el
     // código nuevo empieza sin parámetros y su Codigo, sin tabla.
     ClicNodo(QStringLiteral("0101"));
