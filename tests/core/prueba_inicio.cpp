@@ -376,6 +376,22 @@ TEST_F(Inicio, UnaConexionQueNoAbreTerminaElPrograma)
     EXPECT_FALSE(gDBPrincipal->gOpenFlag);
 }
 
+// Una base por nombre que no está en la carpeta del programa: la caja dice la carpeta y el
+// archivo que se buscaron; "No" termina el programa.
+TEST_F(Inicio, UnaBaseQueFaltaDiceLaCarpetaYElArchivoBuscados)
+{
+    Guion()
+        .EsperarMsgBox(ui::vbNo)
+        .Contiene(QStringLiteral("Descripcion: No se encuentra la base de datos \"NOEXISTE\": en la carpeta ")
+                  + QDir::toNativeSeparators(Programa()) + QStringLiteral(" no está el archivo NOEXISTE.db.\r"))
+        .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
+
+    EXPECT_TRUE(Arrancar(QStringLiteral("@Server=sqlite; @DbName=NOEXISTE; @Usuario=ADMIN; @Password=demo;")));
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+    EXPECT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_FALSE(gDBPrincipal->gOpenFlag);
+}
+
 // Una base que no es del sistema (vacía, sin las tablas que el arranque lee, o con ellas sin las
 // columnas que se leen o con una clave que no es texto) se dice en una sola caja que la nombra y
 // el arranque termina; el archivo queda como estaba.
