@@ -457,6 +457,68 @@ TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
     }
 }
 
+// La columna verproforma del usuario sólo se lee con la factura proforma en uso: una base sin
+// ella arranca con UsaFacturaProforma en NO y sólo con SI se dice que no es del sistema.
+TEST_F(Inicio, LaColumnaDeLaProformaSeExigeSoloConLaProformaEnUso)
+{
+    const QString base = QDir(Programa()).filePath(QStringLiteral("DERVOLA.db"));
+    const QString copia = base + QStringLiteral(".original");
+    ASSERT_TRUE(QFile::copy(base, copia));
+    const QString sinColumna = QStringLiteral("ALTER TABLE TA_USUARIOS DROP COLUMN verproforma");
+    const QString proforma = QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'USAFACTURAPROFORMA'");
+    struct Caso
+    {
+        const char* nombre;
+        QStringList sentencias;
+        bool arranca;
+        bool usaProforma;
+    };
+    const std::vector<Caso> casos = {
+        {"sin la columna, proforma NO", {sinColumna}, true, false},
+        {"sin la columna, proforma si", {sinColumna, proforma.arg(QStringLiteral("si"))}, false, false},
+        {"con la columna en 1, proforma SI",
+         {proforma.arg(QStringLiteral("SI")), QStringLiteral("UPDATE TA_USUARIOS SET verproforma = 1")}, true, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ReiniciarGlobalesParaPruebas();
+        Guion().Limpiar();
+        if (gDBPrincipal->gCnn && gDBPrincipal->gCnn->State() == ado::adStateOpen)
+            gDBPrincipal->gCnn->Close();
+        QFile::remove(base);
+        ASSERT_TRUE(QFile::copy(copia, base));
+        {
+            ado::Connection cn;
+            cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") + base);
+            for (const QString& sentencia : caso.sentencias)
+                cn.Execute(sentencia);
+            cn.Close();
+        }
+        if (!caso.arranca)
+            Guion()
+                .EsperarMsgBox(ui::vbOK)
+                .Texto(QStringLiteral("La base de datos DERVOLA (") + QDir::toNativeSeparators(base)
+                       + QStringLiteral(") no es una base del sistema: no se puede leer su tabla TA_USUARIOS"
+                                        " (Invalid column name 'verproforma')."))
+                .Estilo(ui::vbOKOnly | ui::vbCritical)
+                .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
+
+        const bool termino =
+            Arrancar(QStringLiteral("@Server=sqlite; @DbName=DERVOLA; @Usuario=ADMIN; @Password=demo;"));
+
+        EXPECT_EQ(termino, !caso.arranca);
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+        EXPECT_EQ(Guion().Cajas().size(), caso.arranca ? 0u : 1u);
+        EXPECT_FALSE(CartelVisible());
+        if (caso.arranca) {
+            EXPECT_EQ(gUsaFacturaProforma, caso.usaProforma);
+            EXPECT_EQ(gUNegocio, QStringLiteral("   1"));
+            EXPECT_EQ(gClasePUsa, QStringLiteral("12"));
+            EXPECT_EQ(Contar(QStringLiteral("Control_Acceso")), 1);
+        }
+    }
+}
+
 // Un archivo del programa que no se puede abrir o crear se dice en una caja, con su ruta y el
 // motivo, antes de terminar; el programa no desaparece sin aviso.
 TEST_F(Inicio, UnArchivoQueNoSePuedeAbrirSeDiceAntesDeTerminar)
