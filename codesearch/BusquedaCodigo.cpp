@@ -12,6 +12,7 @@
 #include "platform/vb/Pasos.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -469,6 +471,19 @@ QString BusquedaCodigo::TextoLista() const
     return item && LstBusqueda->currentRow() >= 0 ? item->text() : QString();
 }
 
+bool BusquedaCodigo::EsModoFecha() const
+{
+    return TxtBusqueda->property("Tag").toString().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0;
+}
+
+bool BusquedaCodigo::EsFechaCompleta(const QString& texto)
+{
+    // Día, mes y año de cuatro cifras, día primero, y una fecha del almanaque.
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+}
+
 void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt)
 {
     vb::EjecutarSinErrores({
@@ -481,6 +496,14 @@ void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt)
             } else {
                 codigo = vb::Trim(vb::Right(vb::Trim(TextoLista()), 15));
             }
+        },
+        [&] {
+            // En modo fecha sólo una fecha que existe es un código: lo demás se entrega vacío
+            // y el cuadro queda vacío como lo que se entregó.
+            if (!EsModoFecha() || EsFechaCompleta(codigo))
+                return;
+            codigo.clear();
+            TxtBusqueda->setText(QString());
         },
         [&] { Q_EMIT CodigoObtenido(); },
     });

@@ -205,6 +205,10 @@ private:
     // Texto de la caja de error sin la cadena de conexión ni la clave.
     QString SinSecretos(const QString& texto) const;
     QString TextoFecha(const QString& dia, int mes, const QString& anio) const;
+    // El cuadro es el de una fecha (su Tag es "FECHA").
+    bool EsModoFecha() const;
+    // Día/mes/año (año de cuatro cifras, día primero) de una fecha que existe.
+    static bool EsFechaCompleta(const QString& texto);
     void PresionarSolo(int indice);
 
     // Estado privado.

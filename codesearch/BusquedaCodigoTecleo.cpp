@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 namespace codesearch {
 
@@ -278,7 +279,12 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, short& KeyAscii)
     };
     poner(3, QLatin1Char('/'));
     poner(6, QLatin1Char('/'));
+    // Cada asignación del texto pasa por el cambio del cuadro, que mueve el cursor: la
+    // posición siguiente sale de p, nunca de donde quedó el cursor.
     if (KeyAscii >= 48 && KeyAscii <= 57) {
+        // Sin ningún dígito la fecha empieza por el día, quede donde quede el cursor.
+        if (!s.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+            p = 1;
         if (p == 3)
             p = 4;
         else if (p == 6)
@@ -287,8 +293,6 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, short& KeyAscii)
         Textos->setText(s);
         if (p < ui::MaxLength(Textos))
             ++p;
-        else
-            p = Textos->cursorPosition();
         Textos->setCursorPosition(int(p));
     } else if (KeyAscii == 8) {
         if (p == 3)
@@ -297,10 +301,8 @@ void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, short& KeyAscii)
             p = 5;
         poner(p, QLatin1Char(' '));
         Textos->setText(s);
-        if (p > 1)
-            --p;
-        else
-            p = Textos->cursorPosition();
+        // Blanqueado el primero, el cursor queda al principio.
+        --p;
         Textos->setCursorPosition(int(p));
     } else if (KeyAscii == 13) {
         if (!vb::IsDate(vb::Variant(Textos->text()))) {

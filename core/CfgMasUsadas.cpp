@@ -1,5 +1,6 @@
 #include "core/CfgMasUsadas.h"
 
+#include "core/ColumnasDelArranque.h"
 #include "core/ModConfiguracion.h"
 #include "core/ModGlobal.h"
 #include "database/DB_Dll.h"
@@ -74,6 +75,11 @@ QString Texto(const vb::Variant& valor)
 
 } // namespace
 
+bool UsaFacturaProformaConfigurada()
+{
+    return Si(Cfg(QStringLiteral("UsaFacturaProforma")));
+}
+
 void CfgMasUsadas(const QString& Carpeta)
 {
     // Cada paso que falla se saltea y sigue el siguiente.
@@ -100,7 +106,7 @@ void CfgMasUsadas(const QString& Carpeta)
     };
 
     pasos << [] { gUsaMultilesMonedas = Si(Cfg(QStringLiteral("UsaMultilesMonedas"))); };
-    pasos << [] { gUsaFacturaProforma = Si(Cfg(QStringLiteral("UsaFacturaProforma"))); };
+    pasos << [] { gUsaFacturaProforma = UsaFacturaProformaConfigurada(); };
     pasos << [] { gUsaCCosto = Si(Cfg(QStringLiteral("USACCOSTO"))); };
     pasos << [] { gUsaStkStockUdKg = Si(Cfg(QStringLiteral("USA_STK_STOCK_UDKG"))); };
 
@@ -119,16 +125,16 @@ void CfgMasUsadas(const QString& Carpeta)
     pasos << [&] { hayFila = !rs.EOF(); };
     pasos << [&] {
         if (hayFila)
-            gUNegocio = Texto(rs.Fields["UNegocio"].Value());
+            gUNegocio = Texto(rs.Fields[ta_usuarios::UNegocio].Value());
     };
     pasos << [&] {
         // Null deja el valor de la configuración.
         if (hayFila && gUsaFacturaProforma)
-            gUsaFacturaProforma = vb::CBool(rs.Fields["verproforma"].Value());
+            gUsaFacturaProforma = vb::CBool(rs.Fields[ta_usuarios::VerProforma].Value());
     };
     pasos << [&] {
         if (hayFila)
-            gClasePUsa = gUtil->QuitarCaracteres(vb::Trim(vb::CStr(rs.Fields["CLASEPUSA"].Value())),
+            gClasePUsa = gUtil->QuitarCaracteres(vb::Trim(vb::CStr(rs.Fields[ta_usuarios::ClasePUsa].Value())),
                                                  QStringLiteral(","));
     };
     pasos << [&] { gDBPrincipal->CierraRecordset(rs); };

@@ -3,6 +3,10 @@
 // sesión (ModGlobal.h); datos fiscales de la unidad de negocio o de la empresa.
 #include <QString>
 
+// La configuración UsaFacturaProforma es "SI" (sin distinguir mayúsculas): con ella el arranque
+// lee además la columna verproforma del usuario.
+bool UsaFacturaProformaConfigurada();
+
 // Carpeta: la del programa, con la barra final.
 void CfgMasUsadas(const QString& Carpeta);
 

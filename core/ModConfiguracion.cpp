@@ -1,6 +1,7 @@
 // Lectura y escritura de las configuraciones (TA_CONFIGURACION).
 #include "core/ModConfiguracion.h"
 
+#include "core/ColumnasDelArranque.h"
 #include "core/ModFunciones.h"
 #include "core/ModGlobal.h"
 #include "core/TratamientoErroresGlobal.h"
@@ -66,7 +67,7 @@ bool UbicarFilaDelGrupo(ado::Recordset& rs, const QString& grupo)
 {
     const bool datos = EsGrupoDatos(vb::Trim(grupo));
     while (!rs.EOF()) {
-        const QString g = vb::Trim(Texto(rs.Fields["GRUPO"].Value()));
+        const QString g = vb::Trim(Texto(rs.Fields[ta_configuracion::Grupo].Value()));
         if (datos ? (g.isEmpty() || EsGrupoDatos(g)) : g.compare(vb::Trim(grupo), Qt::CaseInsensitive) == 0)
             return true;
         rs.MoveNext();
@@ -136,8 +137,8 @@ QString LeerConfiguracion(DB_Dll& base, const QString& Clave, QString& ValorAux,
             resultado = QStringLiteral(" ");
             ValorAux.clear();
         } else {
-            resultado = Texto(rs.Fields["Valor"].Value());
-            ValorAux = Texto(rs.Fields["ValorAux"].Value());
+            resultado = Texto(rs.Fields[ta_configuracion::Valor].Value());
+            ValorAux = Texto(rs.Fields[ta_configuracion::ValorAux].Value());
         }
     };
     pasos << [&] { base.CierraRecordset(rs); };

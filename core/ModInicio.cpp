@@ -3,6 +3,7 @@
 #include "platform/ado/CadenaConexion.h"
 
 #include "core/CfgMasUsadas.h"
+#include "core/ColumnasDelArranque.h"
 #include "core/ModConexiones.h"
 #include "core/ModConfiguracion.h"
 #include "core/ModFunciones.h"
@@ -100,7 +101,7 @@ QString ClavePorOmision()
     return gUtil->DecodificarClave(almacenada);
 }
 
-// Lo que el programa lee de las tablas del arranque: sus columnas, buscadas con una clave de
+// Lo que el programa lee de una tabla del arranque: sus columnas, buscadas con una clave de
 // texto como en sus lecturas. Una base en la que no se puede leer no es una base del sistema.
 struct LecturaDelArranque
 {
@@ -108,13 +109,26 @@ struct LecturaDelArranque
     QString sentencia;
 };
 
-const LecturaDelArranque kLecturasDelArranque[] = {
-    {QStringLiteral("TA_CONFIGURACION"),
-     QStringLiteral("SELECT GRUPO, CLAVE, VALOR, VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'THEME' AND GRUPO = 'DATOS'")},
-    {QStringLiteral("TA_USUARIOS"),
-     QStringLiteral("SELECT NOMBRE, SISTEMA, Password, Administrador, UNegocio, verproforma, CLASEPUSA FROM TA_USUARIOS"
-                    " WHERE NOMBRE = 'ADMIN' AND SISTEMA = 'KIRO'")},
-};
+LecturaDelArranque LecturaDe(const QString& tabla, const QStringList& columnas, const QString& condicion)
+{
+    return {tabla, QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla
+                       + QStringLiteral(" WHERE ") + condicion};
+}
+
+LecturaDelArranque LecturaConfiguracion()
+{
+    return LecturaDe(QStringLiteral("TA_CONFIGURACION"), ta_configuracion::Leidas(),
+                     ta_configuracion::Clave + QStringLiteral(" = 'THEME' AND ") + ta_configuracion::Grupo
+                         + QStringLiteral(" = 'DATOS'"));
+}
+
+// Una columna que sólo se lee con una configuración se pide sólo con ella.
+LecturaDelArranque LecturaUsuarios(bool usaFacturaProforma)
+{
+    return LecturaDe(QStringLiteral("TA_USUARIOS"), ta_usuarios::Leidas(usaFacturaProforma),
+                     ta_usuarios::Nombre + QStringLiteral(" = 'ADMIN' AND ") + ta_usuarios::Sistema
+                         + QStringLiteral(" = 'KIRO'"));
+}
 
 // Por qué la tabla no se puede leer en la base abierta ("" si se puede). Sólo cuenta la forma
 // (una tabla o columna que falta, una clave que no es texto); cualquier otra falla la atienden
@@ -155,10 +169,12 @@ QString NombreDeLaBase(DB_Dll& db)
 // arranque termina como con una conexión que no se abrió, en lugar de fallar en cada lectura.
 void ComprobarTablasDelSistema()
 {
-    for (const LecturaDelArranque& lectura : kLecturasDelArranque) {
-        const QString motivo = MotivoSinLectura(*gDBPrincipal->gCnn, lectura);
-        if (motivo.isEmpty())
-            continue;
+    ado::Connection& cn = *gDBPrincipal->gCnn;
+    QString motivo = MotivoSinLectura(cn, LecturaConfiguracion());
+    // Con las configuraciones legibles, las columnas del usuario que pide la suya.
+    if (motivo.isEmpty())
+        motivo = MotivoSinLectura(cn, LecturaUsuarios(UsaFacturaProformaConfigurada()));
+    if (!motivo.isEmpty()) {
         CerrarCartel();
         ui::MsgBox(QStringLiteral("La base de datos ") + NombreDeLaBase(gDBPrincipal())
                        + QStringLiteral(" no es una base del sistema: ") + motivo + QStringLiteral("."),

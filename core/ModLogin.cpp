@@ -1,5 +1,6 @@
 #include "core/ModLogin.h"
 
+#include "core/ColumnasDelArranque.h"
 #include "core/ModGlobal.h"
 #include "database/DB_Dll.h"
 #include "database/ModAuditoria.h"
@@ -36,11 +37,11 @@ bool UsuarioValido(QString& Usuario, QString& Password)
     }
 
     gUsuarioSistema = Usuario;
-    const QString almacenada = vb::CStr(gUtil->ValorNoNulo(rs.Fields["Password"].Value()));
+    const QString almacenada = vb::CStr(gUtil->ValorNoNulo(rs.Fields[ta_usuarios::Password].Value()));
     bool formaValida = false;
     const QString clave = gUtil->DecodificarClave(almacenada, &formaValida);
     const bool iguales = formaValida && clave.compare(Password, Qt::CaseInsensitive) == 0;
-    gEsAdministrador = vb::CBool(rs.Fields["Administrador"].Value());
+    gEsAdministrador = vb::CBool(rs.Fields[ta_usuarios::Administrador].Value());
     db.gEsAdmin = gEsAdministrador;
     db.CierraRecordset(rs);
     return iguales;

@@ -21,28 +21,25 @@ const char* const kUso = "uso: dervola-busqueda <tabla> [usuario]\n";
 
 int main(int argc, char** argv)
 {
-    // La ayuda y las opciones desconocidas se atienden antes de abrir ventana alguna.
-    bool opcionDesconocida = false;
+    // La ayuda se atiende antes de abrir ventana alguna (sirve sin pantalla).
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--help" || a == "-h") {
             QTextStream(stdout) << kUso;
             return 0;
         }
-        opcionDesconocida = opcionDesconocida || a.startsWith('-');
-    }
-    if (opcionDesconocida) {
-        QTextStream(stderr) << kUso;
-        return 2;
     }
 
+    // Qt toma sus propias opciones (-platform, -style, -reverse...); lo que queda es del programa.
     QApplication app(argc, argv);
     ui::PrepararAplicacion();
     QTextStream salida(stdout);
     QTextStream errores(stderr);
 
     const QStringList argumentos = app.arguments();
-    if (argumentos.size() < 2 || argumentos.size() > 3 || argumentos.at(1).trimmed().isEmpty()) {
+    const bool opcionDesconocida = std::any_of(argumentos.begin() + 1, argumentos.end(),
+                                               [](const QString& a) { return a.startsWith(QLatin1Char('-')); });
+    if (opcionDesconocida || argumentos.size() < 2 || argumentos.size() > 3 || argumentos.at(1).trimmed().isEmpty()) {
         errores << kUso;
         return 2;
     }
@@ -72,7 +69,7 @@ int main(int argc, char** argv)
 
     QString tabla = argumentos.at(1);
     if (!control->BusquedaDisponible(tabla))
-        errores << "dervola-busqueda: la tabla " << argumentos.at(1) << " no admite la búsqueda\n";
+        errores << "dervola-busqueda: la tabla " << argumentos.at(1) << " no admite la búsqueda" << Qt::endl;
     // Lo bastante ancho para que el título entre entero junto a los botones de la ventana.
     const int anchoTitulo = QFontMetrics(QApplication::font()).horizontalAdvance(formulario.windowTitle()) + 160;
     formulario.resize(std::max(320, anchoTitulo), 300);

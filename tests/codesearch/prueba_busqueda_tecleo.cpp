@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -354,3 +355,52 @@ TEST_F(EntornoBusqueda, ClsDatosOkSinFechaNoTocaNadaYConEnterVaciaUnaFechaImposi
 }
 
 } // namespace
+
+// Una fecha tecleada por el usuario en la ventana, después de vaciar el cuadro con Fin y
+// retrocesos: los dígitos llenan día, mes y año en orden, y una fecha que no existe no se
+// entrega como código.
+TEST_F(EntornoBusqueda, LaFechaTecleadaTrasVaciarElCuadroLlenaDiaMesYAnioEnOrden)
+{
+    vb::FijarAhora(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    ASSERT_TRUE(Preparar(QStringLiteral("FECHA")));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    c_->TxtBusqueda->setFocus();
+    QWindow* ventana = form_->windowHandle();
+    const auto teclear = [&](const char* digitos) {
+        for (const char* d = digitos; *d; ++d)
+            QTest::keyClick(ventana, *d);
+    };
+    const auto vaciar = [&] {
+        QTest::keyClick(ventana, Qt::Key_End);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(ventana, Qt::Key_Backspace);
+    };
+
+    teclear("05032026");
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("05/03/2026"));
+    QTest::keyClick(ventana, Qt::Key_Return);
+    EXPECT_EQ(form_->codigos, QStringList{QStringLiteral("05/03/2026")});
+
+    vaciar();
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("  /  /    "));
+    teclear("31022026");
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("31/02/2026"));
+    QTest::keyClick(ventana, Qt::Key_Return);
+    // El 31 de febrero no existe: no se entrega como código.
+    ASSERT_EQ(form_->codigos.size(), 2);
+    EXPECT_EQ(form_->codigos.at(1), QString());
+    EXPECT_EQ(c_->TxtBusqueda->text(), QString());
+
+    vaciar();
+    teclear("15062026");
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("15/06/2026"));
+    QTest::keyClick(ventana, Qt::Key_Return);
+    EXPECT_EQ(form_->codigos, (QStringList{QStringLiteral("05/03/2026"), QString(), QStringLiteral("15/06/2026")}));
+
+    // Vacío, con el cursor al final: la fecha empieza igual por el día.
+    vaciar();
+    QTest::keyClick(ventana, Qt::Key_End);
+    teclear("01012025");
+    EXPECT_EQ(c_->TxtBusqueda->text(), QStringLiteral("01/01/2025"));
+}

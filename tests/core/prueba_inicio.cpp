@@ -376,6 +376,22 @@ TEST_F(Inicio, UnaConexionQueNoAbreTerminaElPrograma)
     EXPECT_FALSE(gDBPrincipal->gOpenFlag);
 }
 
+// Una base por nombre que no está en la carpeta del programa: la caja dice la carpeta y el
+// archivo que se buscaron; "No" termina el programa.
+TEST_F(Inicio, UnaBaseQueFaltaDiceLaCarpetaYElArchivoBuscados)
+{
+    Guion()
+        .EsperarMsgBox(ui::vbNo)
+        .Contiene(QStringLiteral("Descripcion: No se encuentra la base de datos \"NOEXISTE\": en la carpeta ")
+                  + QDir::toNativeSeparators(Programa()) + QStringLiteral(" no está el archivo NOEXISTE.db.\r"))
+        .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
+
+    EXPECT_TRUE(Arrancar(QStringLiteral("@Server=sqlite; @DbName=NOEXISTE; @Usuario=ADMIN; @Password=demo;")));
+    EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+    EXPECT_EQ(Guion().Cajas().size(), 1u);
+    EXPECT_FALSE(gDBPrincipal->gOpenFlag);
+}
+
 // Una base que no es del sistema (vacía, sin las tablas que el arranque lee, o con ellas sin las
 // columnas que se leen o con una clave que no es texto) se dice en una sola caja que la nombra y
 // el arranque termina; el archivo queda como estaba.
@@ -438,6 +454,68 @@ TEST_F(Inicio, UnaBaseSinLasTablasDelSistemaSeDiceUnaVezYTermina)
         EXPECT_FALSE(CartelVisible());
         gDBPrincipal->gCnn->Close();
         EXPECT_EQ(prueba::Bytes(base), antes);
+    }
+}
+
+// La columna verproforma del usuario sólo se lee con la factura proforma en uso: una base sin
+// ella arranca con UsaFacturaProforma en NO y sólo con SI se dice que no es del sistema.
+TEST_F(Inicio, LaColumnaDeLaProformaSeExigeSoloConLaProformaEnUso)
+{
+    const QString base = QDir(Programa()).filePath(QStringLiteral("DERVOLA.db"));
+    const QString copia = base + QStringLiteral(".original");
+    ASSERT_TRUE(QFile::copy(base, copia));
+    const QString sinColumna = QStringLiteral("ALTER TABLE TA_USUARIOS DROP COLUMN verproforma");
+    const QString proforma = QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'USAFACTURAPROFORMA'");
+    struct Caso
+    {
+        const char* nombre;
+        QStringList sentencias;
+        bool arranca;
+        bool usaProforma;
+    };
+    const std::vector<Caso> casos = {
+        {"sin la columna, proforma NO", {sinColumna}, true, false},
+        {"sin la columna, proforma si", {sinColumna, proforma.arg(QStringLiteral("si"))}, false, false},
+        {"con la columna en 1, proforma SI",
+         {proforma.arg(QStringLiteral("SI")), QStringLiteral("UPDATE TA_USUARIOS SET verproforma = 1")}, true, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ReiniciarGlobalesParaPruebas();
+        Guion().Limpiar();
+        if (gDBPrincipal->gCnn && gDBPrincipal->gCnn->State() == ado::adStateOpen)
+            gDBPrincipal->gCnn->Close();
+        QFile::remove(base);
+        ASSERT_TRUE(QFile::copy(copia, base));
+        {
+            ado::Connection cn;
+            cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database=") + base);
+            for (const QString& sentencia : caso.sentencias)
+                cn.Execute(sentencia);
+            cn.Close();
+        }
+        if (!caso.arranca)
+            Guion()
+                .EsperarMsgBox(ui::vbOK)
+                .Texto(QStringLiteral("La base de datos DERVOLA (") + QDir::toNativeSeparators(base)
+                       + QStringLiteral(") no es una base del sistema: no se puede leer su tabla TA_USUARIOS"
+                                        " (Invalid column name 'verproforma')."))
+                .Estilo(ui::vbOKOnly | ui::vbCritical)
+                .Titulo(QStringLiteral(" Error de Conexion a Base de Datos"));
+
+        const bool termino =
+            Arrancar(QStringLiteral("@Server=sqlite; @DbName=DERVOLA; @Usuario=ADMIN; @Password=demo;"));
+
+        EXPECT_EQ(termino, !caso.arranca);
+        EXPECT_TRUE(Guion().Problemas().isEmpty()) << Guion().Problemas().join("; ").toStdString();
+        EXPECT_EQ(Guion().Cajas().size(), caso.arranca ? 0u : 1u);
+        EXPECT_FALSE(CartelVisible());
+        if (caso.arranca) {
+            EXPECT_EQ(gUsaFacturaProforma, caso.usaProforma);
+            EXPECT_EQ(gUNegocio, QStringLiteral("   1"));
+            EXPECT_EQ(gClasePUsa, QStringLiteral("12"));
+            EXPECT_EQ(Contar(QStringLiteral("Control_Acceso")), 1);
+        }
     }
 }
 

@@ -27,6 +27,9 @@ Corrida Correr(const QString& programa, const QStringList& argumentos, const QSt
     // La carpeta del programa de las herramientas que la toman del entorno.
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("DERVOLA_HOME"), carpeta);
+    // Una carpeta de ejecución propia: sin ella Qt lo avisa en la salida de errores.
+    QTemporaryDir ejecucion;
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), ejecucion.path());
     proceso.setProcessEnvironment(entorno);
     proceso.start(programa, argumentos);
     Corrida c;
@@ -66,6 +69,9 @@ TEST(HerramientasDemo, AyudaYOpcionesDesconocidasNoCreanNada)
         {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("-h")}, usoBusqueda, true},
         {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("V_MA_CLIENTES"), QStringLiteral("--help")}, usoBusqueda, true},
         {DERVOLA_BUSQUEDA_EXE, {QStringLiteral("--tabla=V_MA_CLIENTES")}, usoBusqueda, false},
+        {DERVOLA_BUSQUEDA_EXE,
+         {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--tabla=V_MA_CLIENTES")},
+         usoBusqueda, false},
     };
     for (const Caso& c : casos) {
         const std::string nombre = (QString::fromUtf8(c.programa).section(QLatin1Char('/'), -1) + QLatin1Char(' ')
@@ -81,6 +87,35 @@ TEST(HerramientasDemo, AyudaYOpcionesDesconocidasNoCreanNada)
                   QStringList())
             << nombre;
     }
+}
+
+// Las opciones propias de Qt (-platform, -style, -reverse) son de Qt: dervola-busqueda toma
+// la tabla de lo que queda y abre su ventana.
+TEST(HerramientasDemo, DervolaBusquedaDejaLasOpcionesDeQtAQt)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QProcess proceso;
+    proceso.setWorkingDirectory(carpeta.path());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("DERVOLA_HOME"), carpeta.path());
+    proceso.setProcessEnvironment(entorno);
+    proceso.setReadChannel(QProcess::StandardError);
+    // Una tabla que el control no admite: el programa lo dice y sigue con su ventana abierta.
+    proceso.start(QStringLiteral(DERVOLA_BUSQUEDA_EXE),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                   QStringLiteral("fusion"), QStringLiteral("-reverse"), QStringLiteral("NOEXISTE"),
+                   QStringLiteral("ADMIN")});
+    const QString aviso = QStringLiteral("dervola-busqueda: la tabla NOEXISTE no admite la búsqueda\n");
+    QString errores;
+    while (!errores.contains(aviso) && proceso.state() != QProcess::NotRunning && proceso.waitForReadyRead(60000))
+        errores += QString::fromUtf8(proceso.readAllStandardError());
+    errores += QString::fromUtf8(proceso.readAllStandardError());
+    EXPECT_TRUE(errores.contains(aviso)) << errores.toStdString();
+    EXPECT_FALSE(errores.contains(QStringLiteral("uso:"))) << errores.toStdString();
+    EXPECT_EQ(proceso.state(), QProcess::Running);
+    proceso.kill();
+    proceso.waitForFinished();
 }
 
 QString Valor(const QString& ruta)

@@ -251,6 +251,10 @@ QString TextoBaseNoEncontrada(const QString& base)
                               "(\"%4\" no es una base de datos).")
             .arg(b, QDir::toNativeSeparators(carpeta), ArchivoDeNombre(b),
                  QFileInfo(vb::BuscarArchivoSinMayusculas(carpeta, b)).fileName());
+    // Por nombre: la carpeta y el archivo que se buscaron.
+    if (EsNombreDeBase(b))
+        return QStringLiteral("No se encuentra la base de datos \"%1\": en la carpeta %2 no está el archivo %3.")
+            .arg(b, QDir::toNativeSeparators(carpeta), ArchivoDeNombre(b));
     return QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(b);
 }
 

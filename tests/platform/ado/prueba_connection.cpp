@@ -71,7 +71,9 @@ TEST_F(ConexionAdo, ElNombreDeLaBaseSeBuscaComoArchivoDbEnLaCarpetaDelPrograma)
     ASSERT_EQ(cn->Errors.Count(), 1);
     EXPECT_EQ(cn->Errors[0].NativeError(), 4060);
     EXPECT_EQ(cn->Errors[0].Description(),
-              "Cannot open database \"NOEXISTE\" requested by the login. The login failed.");
+              QStringLiteral("No se encuentra la base de datos \"NOEXISTE\": en la carpeta %1 no está el archivo "
+                             "NOEXISTE.db.")
+                  .arg(QDir::toNativeSeparators(carpeta.path())));
     EXPECT_EQ(cn->State(), ado::adStateClosed);
     qunsetenv("DERVOLA_HOME");
 }
@@ -95,7 +97,8 @@ TEST_F(ConexionAdo, UnaBasePorNombreEsSoloElArchivoDbDeLaCarpetaDelPrograma)
          "(\"dervola\" no es una base de datos)."},
         {{"dervola", "Dervola.DB"}, "DERVOLA", ""},
         {{"Demo.db"}, "demo.DB", ""},
-        {{"OTRA.db"}, "DERVOLA", "Cannot open database \"DERVOLA\" requested by the login. The login failed."},
+        {{"OTRA.db"}, "DERVOLA",
+         "No se encuentra la base de datos \"DERVOLA\": en la carpeta %1 no está el archivo DERVOLA.db."},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.archivos.join(',').toStdString() + " / " + c.base.toStdString());
