@@ -30,7 +30,11 @@ bool gExportando = false;
 struct Marca
 {
     Marca() { gExportando = true; }
-    ~Marca() { gExportando = false; }
+    ~Marca()
+    {
+        gExportando = false;
+        TerminarCargando();
+    }
 };
 
 } // namespace
@@ -113,6 +117,7 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             // Ninguna caja se muestra sobre la ventana de progreso: se cierra antes.
             if (rs.EOF()) {
                 gCartel->CartelCerrar();
+                TerminarCargando();
                 ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
                 return;
             }
@@ -157,10 +162,12 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             excel::Application xl;
             xl.WorkbooksOpen(libro.Ruta());
             xl.Visible(true);
+            TerminarCargando();
             ui::MsgBox(QStringLiteral("Exportación finalizada correctamente."), ui::vbInformation);
         }();
     } catch (const vb::VbError& e) {
         gCartel->CartelCerrar();
+        TerminarCargando();
         ui::MsgBox(QStringLiteral("Error al exportar a Excel: ") + e.Description(), ui::vbCritical);
     }
     vb::EjecutarSinErrores({[&] {
