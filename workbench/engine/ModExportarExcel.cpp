@@ -159,10 +159,10 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             // dónde quedó el libro.
             libro.Guardar();
             gCartel->CartelCerrar();
+            TerminarCargando();
             excel::Application xl;
             xl.WorkbooksOpen(libro.Ruta());
             xl.Visible(true);
-            TerminarCargando();
             ui::MsgBox(QStringLiteral("Exportación finalizada correctamente."), ui::vbInformation);
         }();
     } catch (const vb::VbError& e) {

@@ -337,27 +337,40 @@ TEST_F(Ejecutar, ElAvisoDeLecturaQuedaQuietoCuandoTerminaLaLectura)
     {
         void (*comando)(FormularioMotor&);
         const char* script;
-        QString caja;
+        QStringList cajas;
         QString cartel;
+        long resultadoShell = 0; // 2: ningún programa del escritorio abre el libro
     };
     const QString vista = QStringLiteral("procesando vista:3");
     const QString excel = QStringLiteral("Exportando a Excel...:3");
     const Caso casos[] = {
-        {&CmdEjecutar_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", QStringLiteral("La consulta no devolvió datos."), vista},
-        {&CmdEjecutar_Click, "SELEC * FRM V_TA_SCRIPT", QStringLiteral("Error mostrando consulta: "), vista},
-        {&CmdExcel_Click, "SELECT CLAVE FROM V_TA_SCRIPT", QStringLiteral("Exportación finalizada correctamente."), excel},
-        {&CmdExcel_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", QStringLiteral("La consulta no devolvió datos."), excel},
-        {&CmdExcel_Click, "SELEC * FRM V_TA_SCRIPT", QStringLiteral("Error al exportar a Excel: "), excel},
+        {&CmdEjecutar_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", {QStringLiteral("La consulta no devolvió datos.")}, vista},
+        {&CmdEjecutar_Click, "SELEC * FRM V_TA_SCRIPT", {QStringLiteral("Error mostrando consulta: ")}, vista},
+        {&CmdExcel_Click, "SELECT CLAVE FROM V_TA_SCRIPT", {QStringLiteral("Exportación finalizada correctamente.")}, excel},
+        {&CmdExcel_Click,
+         "SELECT CLAVE FROM V_TA_SCRIPT",
+         {QString::fromUtf8("Ningún programa del escritorio abre los archivos de planilla (.xlsx)."),
+          QStringLiteral("Exportación finalizada correctamente.")},
+         excel,
+         2},
+        {&CmdExcel_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", {QStringLiteral("La consulta no devolvió datos.")}, excel},
+        {&CmdExcel_Click, "SELEC * FRM V_TA_SCRIPT", {QStringLiteral("Error al exportar a Excel: ")}, excel},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.resultadoShell));
         ui::Guion().Limpiar();
         CartelQueCuenta::registro.clear();
-        ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(c.caja);
+        if (c.resultadoShell)
+            ui::Guion().EncolarResultadoShell(c.resultadoShell);
+        QStringList registro{c.cartel};
+        for (const QString& caja : c.cajas) {
+            ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(caja);
+            registro << QStringLiteral("caja:0");
+        }
         frm.script = QString::fromLatin1(c.script);
         c.comando(frm);
         EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join("; ").toStdString();
-        EXPECT_EQ(CartelQueCuenta::registro, (QStringList{c.cartel, QStringLiteral("caja:0")}));
+        EXPECT_EQ(CartelQueCuenta::registro, registro);
         EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
         EXPECT_EQ(Guion(kAnimacionesAndando), "0");
         EXPECT_EQ(Guion(QStringLiteral("getComputedStyle(document.querySelector('.dot')).animationName")), "none");
