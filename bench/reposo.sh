@@ -69,7 +69,8 @@ esperar_caja() {
   return 1
 }
 
-xdotool search --sync --onlyvisible --name "Dise" >/dev/null
+# Una ventana que se cierra mientras se busca hace fallar la búsqueda: se repite.
+until xdotool search --onlyvisible --name "Dise" >/dev/null 2>&1; do sleep 0.5; done
 sleep 8
 echo "Reposo antes de exportar: $(medir) procesadores"
 xdotool key F11
