@@ -561,6 +561,18 @@ void NavegadorWeb::EscribirPendiente()
     DocumentoCerrar();
 }
 
+void NavegadorWeb::DetenerAnimaciones()
+{
+    // Una hoja de estilo al final del documento: vale también para lo que la página vuelva a dibujar.
+    page()->runJavaScript(QStringLiteral("(function () {"
+                                         " var e = document.createElement('style');"
+                                         " e.textContent = '*, *::before, *::after { animation: none !important; }';"
+                                         " (document.head || document.documentElement).appendChild(e);"
+                                         " document.getAnimations().forEach(function (a) { a.cancel(); });"
+                                         " })();"),
+                          QWebEngineScript::ApplicationWorld);
+}
+
 QString NavegadorWeb::EvaluarGuion(const QString& guion, int milisegundos)
 {
     QString resultado;

@@ -64,6 +64,10 @@ public:
     // navegación después).
     bool DocumentoEs(const QString& texto) const;
 
+    // Quita las animaciones de la página cargada (las de su estilo y las de su guion): lo que
+    // mostraba un trabajo en curso queda quieto y la página deja de dibujarse.
+    void DetenerAnimaciones();
+
     // El texto del guion de la página, evaluado y esperado (pruebas); "" si no respondió.
     QString EvaluarGuion(const QString& guion, int milisegundos = 10000);
 

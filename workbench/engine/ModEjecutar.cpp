@@ -15,6 +15,7 @@
 #include "workbench/engine/ModParametros.h"
 #include "workbench/engine/modHtmlGrid.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 constexpr int kPlazoBlanco = 30000;
 int gPlazoFijo = 0;
 bool gEjecutando = false;
+// El navegador al que se escribió la página "Leyendo datos".
+QPointer<NavegadorWeb> gNavegadorCargando;
 
 // Espera a que la página termine de cargarse; error 5 si pasa el plazo.
 void EsperarPagina(NavegadorWeb& nav, int plazo)
@@ -116,7 +119,11 @@ void CmdEjecutar_Click(FormularioMotor& frm)
     gEjecutando = true;
     struct Fin
     {
-        ~Fin() { gEjecutando = false; }
+        ~Fin()
+        {
+            gEjecutando = false;
+            TerminarCargando();
+        }
     } fin;
     QString script;
     if (!ScriptParaCorrer(frm, script))
@@ -147,6 +154,7 @@ void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, 
         rs.CursorLocation(ado::adUseClient);
         rs.Open(sSQL, gDBPrincipal->gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified);
         if (rs.EOF()) {
+            TerminarCargando();
             ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
             return;
         }
@@ -155,6 +163,7 @@ void MostrarSQL_en_WebBrowser(FormularioMotor& frm, QString sSQL, long maxRows, 
             throw vb::VbError(vb::vbErrLlamadaNoValida, QStringLiteral("el navegador no está listo."));
         EscribirGrillaEnFlujo(nav, rs, maxRows, totalCols, groupCols);
     } catch (const vb::VbError& e) {
+        TerminarCargando();
         ui::MsgBox(QStringLiteral("Error mostrando consulta: ") + e.Description(), ui::vbCritical);
     }
 }
@@ -183,10 +192,23 @@ void MostrarCargando(FormularioMotor& frm)
     NavegadorWeb* nav = frm.wbGrid();
     if (!nav || !EnBlanco(*nav))
         return;
+    gNavegadorCargando = nav;
     try {
         EscribirPagina(*nav, PaginaLeyendoDatos(), kPlazoBlanco);
     } catch (const vb::VbError&) {
     }
+}
+
+void TerminarCargando()
+{
+    NavegadorWeb* nav = gNavegadorCargando;
+    gNavegadorCargando = nullptr;
+    // Otra página ya la reemplazó: no queda nada que detener.
+    if (!nav || !nav->DocumentoEs(PaginaLeyendoDatos()))
+        return;
+    // Los puntos laten hasta que termina la lectura; el aviso queda, quieto.
+    nav->EsperarQuieto(kPlazoBlanco);
+    nav->DetenerAnimaciones();
 }
 
 void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar)

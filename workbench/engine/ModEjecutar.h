@@ -26,6 +26,9 @@ void EscribirGrillaEnFlujo(NavegadorWeb* nav, ado::Recordset& rs, long maxRows, 
                            const QString& groupCols);
 // Página "Leyendo datos".
 void MostrarCargando(FormularioMotor& frm);
+// Terminó la lectura que anunciaba la página "Leyendo datos": si sigue a la vista queda, quieta
+// (con el programa en reposo no se dibuja más).
+void TerminarCargando();
 // Página de espera con el mensaje y el logo (si se puede leer). Sin `esperar` la página queda
 // pedida y llega después (el arranque no espera al navegador).
 void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar = true);

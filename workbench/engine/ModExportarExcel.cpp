@@ -30,7 +30,11 @@ bool gExportando = false;
 struct Marca
 {
     Marca() { gExportando = true; }
-    ~Marca() { gExportando = false; }
+    ~Marca()
+    {
+        gExportando = false;
+        TerminarCargando();
+    }
 };
 
 } // namespace
@@ -113,6 +117,7 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             // Ninguna caja se muestra sobre la ventana de progreso: se cierra antes.
             if (rs.EOF()) {
                 gCartel->CartelCerrar();
+                TerminarCargando();
                 ui::MsgBox(QStringLiteral("La consulta no devolvió datos."), ui::vbInformation);
                 return;
             }
@@ -154,6 +159,7 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
             // dónde quedó el libro.
             libro.Guardar();
             gCartel->CartelCerrar();
+            TerminarCargando();
             excel::Application xl;
             xl.WorkbooksOpen(libro.Ruta());
             xl.Visible(true);
@@ -161,6 +167,7 @@ void ExportarExcel(const QString& sql, std::shared_ptr<ado::Connection> cnn, con
         }();
     } catch (const vb::VbError& e) {
         gCartel->CartelCerrar();
+        TerminarCargando();
         ui::MsgBox(QStringLiteral("Error al exportar a Excel: ") + e.Description(), ui::vbCritical);
     }
     vb::EjecutarSinErrores({[&] {

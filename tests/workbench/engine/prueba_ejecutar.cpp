@@ -2,6 +2,7 @@
 // con su guion).
 #include "core/ModGlobal.h"
 #include "core/ServiciosKit.h"
+#include "platform/ui/InteraccionGuionada.h"
 #include "platform/ui/NavegadorWeb.h"
 #include "platform/vb/Conversiones.h"
 #include "platform/vb/Formato.h"
@@ -11,6 +12,7 @@
 #include "workbench/engine/CacheGlobal.h"
 #include "workbench/engine/ModCodigosParametros.h"
 #include "workbench/engine/ModEjecutar.h"
+#include "workbench/engine/ModExportarExcel.h"
 #include "workbench/engine/ModScript.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,102 @@ TEST_F(Ejecutar, LaGuardaDeNavegacionVuelveALaPaginaDeEspera)
         wbGrid_BeforeNavigate2(frm, QString::fromLatin1(url), cancelar);
         EXPECT_FALSE(cancelar) << url;
     }
+}
+
+// Animaciones de la página que están andando.
+const QString kAnimacionesAndando = QStringLiteral(
+    "String(document.getAnimations().filter(function (a) { return a.playState === 'running'; }).length)");
+
+// Ventana de progreso y cajas que anotan cuántas animaciones anda la página al abrirse la ventana
+// (la lectura empieza) y al mostrarse cada caja (la lectura terminó).
+class CartelQueCuenta : public CartelProgreso
+{
+public:
+    static inline NavegadorWeb* navegador = nullptr;
+    static inline QStringList registro;
+
+    void CartelInicio(const QString& titulo, bool) override
+    {
+        registro << titulo + QStringLiteral(":") + navegador->EvaluarGuion(kAnimacionesAndando);
+    }
+    void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>&, const std::optional<vb::Variant>&,
+                       const std::optional<vb::Variant>&) override
+    {
+        Cancelado = false;
+    }
+    void CartelCerrar() override {}
+    void Siempre_Visible(bool) override {}
+    static std::unique_ptr<CartelProgreso> Crear() { return std::make_unique<CartelQueCuenta>(); }
+    static void SinEstilo(QWidget*, bool&, short) {}
+};
+
+class GuionQueCuenta : public ui::InteraccionGuionada
+{
+public:
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override
+    {
+        CartelQueCuenta::registro << QStringLiteral("caja:") + CartelQueCuenta::navegador->EvaluarGuion(kAnimacionesAndando);
+        return InteraccionGuionada::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// Los puntos de "Leyendo datos" laten mientras se leen las filas; cuando la lectura termina sin
+// página de resultados (sin filas, con error, una exportación) el aviso queda, quieto, ya desde
+// la caja que lo dice: el programa en reposo no sigue dibujando la página.
+TEST_F(Ejecutar, ElAvisoDeLecturaQuedaQuietoCuandoTerminaLaLectura)
+{
+    ui::EstablecerInteraccion(std::make_unique<GuionQueCuenta>());
+    CartelQueCuenta::navegador = nav.get();
+    gCartel.LiberarParaPruebas();
+    RegistrarServiciosKit(&CartelQueCuenta::Crear, &CartelQueCuenta::SinEstilo);
+    struct Caso
+    {
+        void (*comando)(FormularioMotor&);
+        const char* script;
+        QStringList cajas;
+        QString cartel;
+        long resultadoShell = 0; // 2: ningún programa del escritorio abre el libro
+    };
+    const QString vista = QStringLiteral("procesando vista:3");
+    const QString excel = QStringLiteral("Exportando a Excel...:3");
+    const Caso casos[] = {
+        {&CmdEjecutar_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", {QStringLiteral("La consulta no devolvió datos.")}, vista},
+        {&CmdEjecutar_Click, "SELEC * FRM V_TA_SCRIPT", {QStringLiteral("Error mostrando consulta: ")}, vista},
+        {&CmdExcel_Click, "SELECT CLAVE FROM V_TA_SCRIPT", {QStringLiteral("Exportación finalizada correctamente.")}, excel},
+        {&CmdExcel_Click,
+         "SELECT CLAVE FROM V_TA_SCRIPT",
+         {QString::fromUtf8("Ningún programa del escritorio abre los archivos de planilla (.xlsx)."),
+          QStringLiteral("Exportación finalizada correctamente.")},
+         excel,
+         2},
+        {&CmdExcel_Click, "SELECT * FROM V_TA_SCRIPT WHERE 1 = 0", {QStringLiteral("La consulta no devolvió datos.")}, excel},
+        {&CmdExcel_Click, "SELEC * FRM V_TA_SCRIPT", {QStringLiteral("Error al exportar a Excel: ")}, excel},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.resultadoShell));
+        ui::Guion().Limpiar();
+        CartelQueCuenta::registro.clear();
+        if (c.resultadoShell)
+            ui::Guion().EncolarResultadoShell(c.resultadoShell);
+        QStringList registro{c.cartel};
+        for (const QString& caja : c.cajas) {
+            ui::Guion().EsperarMsgBox(ui::vbOK).Contiene(caja);
+            registro << QStringLiteral("caja:0");
+        }
+        frm.script = QString::fromLatin1(c.script);
+        c.comando(frm);
+        EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join("; ").toStdString();
+        EXPECT_EQ(CartelQueCuenta::registro, registro);
+        EXPECT_EQ(Cuerpo(), QStringLiteral(" Leyendo datos\u00a0"));
+        EXPECT_EQ(Guion(kAnimacionesAndando), "0");
+        EXPECT_EQ(Guion(QStringLiteral("getComputedStyle(document.querySelector('.dot')).animationName")), "none");
+    }
+    // La ejecución siguiente que encuentra filas muestra su página.
+    frm.script = QStringLiteral("SELECT CLAVE FROM V_TA_SCRIPT WHERE CLAVE = '01'");
+    CmdEjecutar_Click(frm);
+    EXPECT_EQ(Guion(QStringLiteral("String(document.querySelectorAll('#t tbody tr').length)")), "1");
+    gCartel.LiberarParaPruebas();
+    RegistrarKitEnNucleo();
 }
 
 } // namespace
