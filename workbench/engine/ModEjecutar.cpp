@@ -201,14 +201,16 @@ void MostrarCargando(FormularioMotor& frm)
 
 void TerminarCargando()
 {
-    NavegadorWeb* nav = gNavegadorCargando;
+    const QPointer<NavegadorWeb> nav = gNavegadorCargando;
     gNavegadorCargando = nullptr;
     // Otra página ya la reemplazó: no queda nada que detener.
     if (!nav || !nav->DocumentoEs(PaginaLeyendoDatos()))
         return;
-    // Los puntos laten hasta que termina la lectura; el aviso queda, quieto.
+    // Los puntos laten hasta que termina la lectura; el aviso queda, quieto. La espera cede el
+    // turno: la ventana puede cerrarse mientras tanto.
     nav->EsperarQuieto(kPlazoBlanco);
-    nav->DetenerAnimaciones();
+    if (nav)
+        nav->DetenerAnimaciones();
 }
 
 void ShowPlaceholder(FormularioMotor& frm, const QString& Msg, const QString& imgPath, bool esperar)
