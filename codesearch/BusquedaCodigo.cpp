@@ -1,5 +1,6 @@
 #include "codesearch/BusquedaCodigo.h"
 
+#include "codesearch/FilaBusqueda.h"
 #include "platform/ado/CadenaConexion.h"
 #include "platform/ado/Command.h"
 #include "platform/ado/Constantes.h"
@@ -113,6 +114,7 @@ void BusquedaCodigo::CrearControles()
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(ui::RectTwips(30, 280, 3885, 1590));
     LstBusqueda->setCurrentIndex(QModelIndex());
+    LstBusqueda->setItemDelegate(new FilaBusqueda(LstBusqueda));
 
     auto imagen = [this](ImagenClic*& img, const char* nombre, char dibujo, QRect r) {
         img = new ImagenClic(this);

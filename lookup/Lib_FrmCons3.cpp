@@ -250,8 +250,31 @@ void Lib_FrmCons3::Form_Load()
                  CalcularAncho();
              }
           << [this] { gUtil->CentrarFormulario(this, false); };
-    pasos.Ejecutar();
+    const bool completa = pasos.Ejecutar() && !pasos.Salio();
     estilo();
+    // Con la letra que dejó el estilo, cada columna se ensancha hasta mostrar enteros su título
+    // y sus valores (un código nunca queda en "…").
+    if (completa && AnchosAlContenido()) {
+        CalcularAncho();
+        gUtil->CentrarFormulario(this, false);
+    }
+}
+
+bool Lib_FrmCons3::AnchosAlContenido()
+{
+    const double tope = Tw(QFontMetrics(font()).horizontalAdvance(QString(m_topeLetras, QLatin1Char('X'))));
+    bool cambio = false;
+    for (int i = 1; i <= ListView1->CantidadColumnas(); ++i) {
+        if (i - 1 < static_cast<int>(m_anchoGuardado.size()) && m_anchoGuardado[i - 1])
+            continue;
+        ui::ColumnHeader* columna = ListView1->Columna(i);
+        const double necesario = std::min(ListView1->AnchoDelContenido(i), std::max(tope, columna->Width()));
+        if (necesario > columna->Width()) {
+            columna->EstablecerWidth(necesario);
+            cambio = true;
+        }
+    }
+    return cambio;
 }
 
 void Lib_FrmCons3::Encolumnar()
@@ -261,6 +284,7 @@ void Lib_FrmCons3::Encolumnar()
         const int campos = static_cast<int>(m_rs->Fields.Count());
         const bool articulos = sql.contains(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) ||
                                sql.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive);
+        m_topeLetras = !articulos && ValoresDefault == QLatin1String("@10") ? 70 : 60;
         const QFontMetrics medida(font());
         for (int j = 0; j < campos; ++j) {
             ado::Field& campo = m_rs->Fields(long(j));
@@ -361,6 +385,7 @@ void Lib_FrmCons3::Leer(int, bool)
 
 void Lib_FrmCons3::LeerAnchosColumnas()
 {
+    m_anchoGuardado.assign(static_cast<size_t>(ListView1->CantidadColumnas()), false);
     if (!QFileInfo(RutaArchivoAnchos()).isFile())
         return;
     if (m_NombreTabla.compare(QLatin1String("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
@@ -373,6 +398,7 @@ void Lib_FrmCons3::LeerAnchosColumnas()
                     return; // línea corta: la lectura termina aquí
                 const double ancho = vb::CDbl(gUtil->TextoAMoneda(anchos.left(barra)));
                 ListView1->Columna(i)->EstablecerWidth(ancho);
+                m_anchoGuardado[static_cast<size_t>(i - 1)] = true;
                 if (i - 1 < static_cast<int>(CmbSearch.size())) {
                     QComboBox* cuadro = CmbSearch[i - 1];
                     cuadro->setGeometry(Px(ListView1->Columna(i)->Left()), cuadro->y(), Px(ancho), cuadro->height());
@@ -399,8 +425,7 @@ void Lib_FrmCons3::CalcularAncho()
     ListView1->resize(Px(total + 360), ListView1->height());
     picFields->resize(Px(vb::RedondeoBancario(total) + 360), picFields->height());
     HScroll1->resize(Px(total), HScroll1->height());
-    const double panel = Tw(picFields->width());
-    HScroll1->setMaximum(panel > 32700 ? 32700 : static_cast<int>(vb::RedondeoBancario((panel + 480) * 0.6)));
+    RangoHScroll1();
     const double lista = Tw(ListView1->width());
     const double pantalla = AnchoPantalla();
     resize(Px(lista + 360 < pantalla ? lista + 280 : pantalla - 480), height());
@@ -421,13 +446,15 @@ void Lib_FrmCons3::Form_Resize()
             alto(ListView1, Tw(picFields->height()) - Tw(Frame1->height()) - 600);
         },
         [&] {
-            ancho(picFields, W - 120);
+            // El panel y la lista llevan todas las columnas; la barra desplaza lo que no entra.
+            ancho(picFields, std::max(W - 120, AnchoColumnas() + 360));
             ancho(ListView1, Tw(picFields->width()) - 20);
         },
         [&] {
             arriba(Frame1, H - Tw(Frame1->height()) - 520);
             arriba(HScroll1, Tw(picFields->height()) - Tw(HScroll1->height()) - 120);
             ancho(HScroll1, W - 120);
+            RangoHScroll1();
         },
         [&] {
             izquierda(Frame1, 0);
@@ -451,6 +478,22 @@ void Lib_FrmCons3::Form_Resize()
         },
         [&] { ancho(Label1, Tw(ListView1->width()) - Tw(CmdNuevo->width())); },
     });
+}
+
+double Lib_FrmCons3::AnchoColumnas() const
+{
+    double total = 0;
+    for (int i = 1; i <= ListView1->CantidadColumnas(); ++i)
+        total += ListView1->Columna(i)->Width();
+    return total;
+}
+
+// La barra llega hasta que el borde derecho del panel (la última columna) queda al borde de
+// lo que se ve, y no más allá.
+void Lib_FrmCons3::RangoHScroll1()
+{
+    const int sobra = std::max(0, picFields->width() - HScroll1->width());
+    HScroll1->setMaximum(static_cast<int>(vb::RedondeoBancario(Tw(sobra))));
 }
 
 void Lib_FrmCons3::HScroll1_Change()

@@ -116,6 +116,9 @@ private:
     QComboBox* NuevoCuadroBusqueda();
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
+    bool AnchosAlContenido();
+    double AnchoColumnas() const;
+    void RangoHScroll1();
     QString ColorStock(ado::Recordset& rs) const;
     bool PreMarcada(const QString& valor) const;
     void NuevaConsulta(int Index);
@@ -128,5 +131,9 @@ private:
     QString m_SqlOriginal;
     QString m_NombreTabla;
     int m_IndiceBusqueda = 0;
+    // Columnas (desde 0) cuyo ancho vino del archivo de anchos.
+    std::vector<bool> m_anchoGuardado;
+    // Letras del ancho más grande de una columna ("@10" suma 10).
+    int m_topeLetras = 60;
     std::unique_ptr<ado::Recordset> m_rs;
 };

@@ -58,6 +58,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* padre)
     setObjectName(QStringLiteral("Lib_FrmCons3Tree"));
     setWindowTitle(QStringLiteral("Consulta..."));
     resize(ui::TwipsAPixeles(5910), ui::TwipsAPixeles(4755));
+    gUtil->CentrarFormulario(this, false);
 
     picFields = new QWidget(this);
     picFields->setObjectName(QStringLiteral("picFields"));

@@ -182,9 +182,9 @@ CabeceraListView::CabeceraListView(QWidget* padre) : QHeaderView(Qt::Horizontal,
 
 namespace {
 
-int AnchoDeEtiqueta(const QHeaderView& cabecera, QStyleOptionHeader opcion, int logico)
+int AnchoDeEtiqueta(const QHeaderView& cabecera, QStyleOptionHeader opcion, int ancho)
 {
-    opcion.rect = QRect(0, 0, cabecera.sectionSize(logico), cabecera.height());
+    opcion.rect = QRect(0, 0, ancho, cabecera.height());
     const QRect lugar = cabecera.style()->subElementRect(QStyle::SE_HeaderLabel, &opcion, &cabecera);
     const int margen = 2 * cabecera.style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, &cabecera);
     return lugar.width() - margen;
@@ -196,7 +196,7 @@ QString CabeceraListView::Recortar(const QString& texto, QStyleOptionHeader opci
 {
     if (textElideMode() == Qt::ElideNone)
         return texto;
-    const int ancho = AnchoDeEtiqueta(*this, opcion, logico);
+    const int ancho = AnchoDeEtiqueta(*this, opcion, sectionSize(logico));
     if (opcion.fontMetrics.horizontalAdvance(texto) <= ancho)
         return texto;
     return opcion.fontMetrics.elidedText(texto, textElideMode(), ancho);
@@ -207,7 +207,18 @@ int CabeceraListView::AnchoDelTitulo(int logico) const
     QStyleOptionHeader opcion;
     initStyleOption(&opcion);
     QHeaderView::initStyleOptionForIndex(&opcion, logico);
-    return AnchoDeEtiqueta(*this, opcion, logico);
+    return AnchoDeEtiqueta(*this, opcion, sectionSize(logico));
+}
+
+int CabeceraListView::AnchoParaTituloEntero(int logico) const
+{
+    QStyleOptionHeader opcion;
+    initStyleOption(&opcion);
+    QHeaderView::initStyleOptionForIndex(&opcion, logico);
+    // Lo que la sección gasta fuera del título (bordes, márgenes), medido en una sección holgada.
+    constexpr int holgada = 10000;
+    const int fuera = holgada - AnchoDeEtiqueta(*this, opcion, holgada);
+    return opcion.fontMetrics.horizontalAdvance(opcion.text) + fuera;
 }
 
 bool CabeceraListView::viewportEvent(QEvent* evento)
@@ -475,6 +486,21 @@ bool ListView::CeldaRecortada(const ListItem* fila, int celda) const
     initViewItemOption(&opcion);
     opcion.rect = lugar;
     return itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() > lugar.width();
+}
+
+double ListView::AnchoDelContenido(int indice) const
+{
+    const int celda = Columna(indice)->Index() - 1;
+    int ancho = 0;
+    if (const auto* cabecera = dynamic_cast<const CabeceraListView*>(header()); cabecera && !cabecera->isHidden())
+        ancho = cabecera->AnchoParaTituloEntero(celda);
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QModelIndex lugar = indexFromItem(topLevelItem(i), celda);
+        ancho = std::max(ancho, itemDelegateForIndex(lugar)->sizeHint(opcion, lugar).width());
+    }
+    return PixelesATwips(ancho);
 }
 
 bool ListView::viewportEvent(QEvent* evento)

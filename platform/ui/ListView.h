@@ -96,6 +96,8 @@ public:
     QString TextoMostrado(int logico) const;
     // Ancho en pixeles que el título tiene para dibujarse en su columna.
     int AnchoDelTitulo(int logico) const;
+    // Ancho en pixeles de la columna con el que su título se dibuja entero.
+    int AnchoParaTituloEntero(int logico) const;
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* opcion, int logico) const override;
@@ -153,6 +155,8 @@ public:
     // La celda (0: el texto de la fila; i: el sub-elemento i) no entra en su columna: se
     // dibuja terminada en "…" y se lee entera en la ayuda emergente.
     bool CeldaRecortada(const ListItem* fila, int celda) const;
+    // Ancho en twips con el que la columna (desde 1) muestra enteros su título y sus celdas.
+    double AnchoDelContenido(int indice) const;
 
 protected:
     bool viewportEvent(QEvent* evento) override;

@@ -7,6 +7,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QComboBox>
+#include <QScreen>
 
 class ConsultaArbol : public EntornoConsultas
 {
@@ -160,4 +161,30 @@ TEST_F(ConsultaArbol, AceptarDevuelveElCodigoGuardado)
         f.CmdAceptar_Click();
         EXPECT_EQ(f.ValorDevuelto.toString(), QString::fromLatin1(valor)) << clave;
     }
+}
+
+// Como la consulta en lista, el árbol se abre en el centro de la pantalla.
+TEST_F(ConsultaArbol, SeAbreEnElCentroDeLaPantalla)
+{
+    auto consultas = Consultas();
+    consultas->CampoDevuelto = QStringLiteral("IdFamilia");
+    QRect marco, ventana, pantalla;
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3Tree"), [&](QWidget* w) {
+        auto* f = static_cast<Lib_FrmCons3Tree*>(w);
+        EXPECT_TRUE(f->isVisible());
+        marco = f->frameGeometry();
+        ventana = f->geometry();
+        pantalla = f->screen()->availableGeometry();
+        f->CmdCancelar_Click();
+    });
+    std::shared_ptr<vb::Collection> devueltos;
+    QString clave, campoBusqueda, where, opcional, predeterminados;
+    bool arbol = true;
+    consultas->ConsultaSearch(QStringLiteral("V_TA_FAMILIAS"), devueltos, clave, campoBusqueda, where, opcional, arbol,
+                              predeterminados);
+    ASSERT_FALSE(marco.isEmpty());
+    // A lo sumo corrido por el marco que el sistema de ventanas le pone alrededor.
+    const int borde = (marco.width() - ventana.width() + marco.height() - ventana.height()) / 2;
+    EXPECT_LE((marco.center() - pantalla.center()).manhattanLength(), borde + 2)
+        << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
 }

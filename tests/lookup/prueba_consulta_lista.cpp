@@ -102,8 +102,13 @@ TEST_F(ConsultaLista, AnchosDeColumnaPorTipoYTamano)
     f.Form_Load();
     ASSERT_EQ(f.ListView1->CantidadColumnas(), 4);
     const int letras[] = {10, 60, 12, 5};
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(f.ListView1->Columna(i)->Width(), AnchoX(f, letras[i - 1])) << i;
+    // "GRUPO" no entra en 5 "X": la columna toma el ancho de su título.
+    const auto* cabecera = dynamic_cast<const ui::CabeceraListView*>(f.ListView1->header());
+    ASSERT_NE(cabecera, nullptr);
+    ASSERT_GT(cabecera->AnchoParaTituloEntero(3), ui::TwipsAPixeles(AnchoX(f, 5)));
+    EXPECT_EQ(f.ListView1->Columna(4)->Width(), ui::PixelesATwips(cabecera->AnchoParaTituloEntero(3)));
     // Cada columna con su cuadro de búsqueda, con el nombre de la columna.
     ASSERT_EQ(f.CmbSearch.size(), 4u);
     EXPECT_EQ(f.CmbSearch[2]->property("DataField").toString(), QStringLiteral("SALDO"));
@@ -118,25 +123,38 @@ TEST_F(ConsultaLista, AnchosDeColumnaPorTipoYTamano)
         EXPECT_EQ(mas10.ListView1->Columna(i)->Width(), AnchoX(mas10, conDiez[i - 1])) << i;
 }
 
-// Los anchos son los de las "X" de cada columna; la lista escribe en negrita 10: un título
-// ("idRubro" en 4 "X") o una celda que no entra termina en "…" y se lee entero en la ayuda.
-TEST_F(ConsultaLista, TitulosYCeldasQueNoEntranTerminanEnPuntosYSeLeenEnLaAyuda)
+// La lista escribe en negrita y con otra letra que la de sus "X": una columna se ensancha hasta
+// mostrar enteros su título y sus valores ("idRubro" y "WWWW" en 4 "X"), sin pasar del ancho de
+// 60 "X"; lo que ni así entra termina en "…" y se lee entero en la ayuda.
+TEST_F(ConsultaLista, TitulosYValoresEnterosHastaElTopeYLoDemasEnLaAyuda)
 {
-    Ejecutar(QStringLiteral("CREATE TABLE T_RUBROS (Descripcion VARCHAR(50), idRubro INT, Sigla CHAR(4))"));
-    Ejecutar(QStringLiteral("INSERT INTO T_RUBROS VALUES ('LIMPIEZA', 3, 'WWWW')"));
+    const QString nota(80, QLatin1Char('W'));
+    const QString titulo = QStringLiteral("Observaciones") + QString(70, QLatin1Char('M'));
+    Ejecutar(QStringLiteral("CREATE TABLE T_RUBROS (Descripcion VARCHAR(50), idRubro INT, Sigla CHAR(4), Nota VARCHAR(200))"));
+    Ejecutar(QStringLiteral("INSERT INTO T_RUBROS VALUES ('LIMPIEZA', 3, 'WWWW', '%1')").arg(nota));
     Lib_FrmCons3 f;
-    f.sql = QStringLiteral("SELECT Descripcion, idRubro, Sigla FROM T_RUBROS");
+    f.sql = QStringLiteral("SELECT Descripcion, idRubro, Sigla, Nota AS %1 FROM T_RUBROS").arg(titulo);
     f.show();
-    ASSERT_EQ(f.ListView1->CantidadColumnas(), 3);
+    ASSERT_EQ(f.ListView1->CantidadColumnas(), 4);
     EXPECT_EQ(prueba::TextosCortados(&f), QStringList());
 
     auto* cabecera = dynamic_cast<ui::CabeceraListView*>(f.ListView1->header());
     ASSERT_NE(cabecera, nullptr);
-    EXPECT_EQ(cabecera->TextoMostrado(0), QStringLiteral("Descripcion"));
-    const QString id = cabecera->TextoMostrado(1);
-    EXPECT_TRUE(id.size() > 1 && id.endsWith(QChar(0x2026)) && QStringLiteral("idRubro").startsWith(id.chopped(1)))
-        << id.toStdString();
-    EXPECT_EQ(f.ListView1->Columna(2)->Text(), QStringLiteral("idRubro"));
+    const QStringList titulos{QStringLiteral("Descripcion"), QStringLiteral("idRubro"), QStringLiteral("Sigla")};
+    ui::ListItem* fila = f.ListView1->Fila(1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cabecera->TextoMostrado(i), titulos[i]) << i;
+        EXPECT_FALSE(f.ListView1->CeldaRecortada(fila, i)) << i;
+    }
+    EXPECT_GT(f.ListView1->Columna(2)->Width(), AnchoX(f, 4));
+    EXPECT_GT(f.ListView1->Columna(3)->Width(), AnchoX(f, 4));
+    // La nota y su título no entran en 60 "X": la columna queda en el tope.
+    EXPECT_EQ(f.ListView1->Columna(4)->Width(), AnchoX(f, 60));
+    const QString mostrado = cabecera->TextoMostrado(3);
+    EXPECT_TRUE(mostrado.size() > 1 && mostrado.endsWith(QChar(0x2026)) && titulo.startsWith(mostrado.chopped(1)))
+        << mostrado.toStdString();
+    EXPECT_TRUE(f.ListView1->CeldaRecortada(fila, 3));
+
     // La ayuda que muestra el punto (vacía: ninguna; la anterior queda a la vista un momento).
     const auto ayuda = [](QWidget* donde, QPoint punto) {
         const QString ninguna = QStringLiteral("(ninguna)");
@@ -147,18 +165,11 @@ TEST_F(ConsultaLista, TitulosYCeldasQueNoEntranTerminanEnPuntosYSeLeenEnLaAyuda)
         QToolTip::hideText();
         return texto == ninguna ? QString() : texto;
     };
-    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(1) + 3, 4)),
-              QStringLiteral("idRubro"));
-    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(0) + 3, 4)), QString());
-
-    // "WWWW" no entra en sus 4 "X"; "LIMPIEZA" sí entra en las 50 suyas.
-    ui::ListItem* fila = f.ListView1->Fila(1);
-    EXPECT_TRUE(f.ListView1->CeldaRecortada(fila, 2));
-    EXPECT_FALSE(f.ListView1->CeldaRecortada(fila, 0));
+    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(3) + 3, 4)), titulo);
+    EXPECT_EQ(ayuda(cabecera->viewport(), QPoint(cabecera->sectionViewportPosition(1) + 3, 4)), QString());
     const int y = f.ListView1->visualItemRect(fila).center().y();
-    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(2) + 3, y)),
-              QStringLiteral("WWWW"));
-    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(0) + 3, y)), QString());
+    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(3) + 3, y)), nota);
+    EXPECT_EQ(ayuda(f.ListView1->viewport(), QPoint(cabecera->sectionViewportPosition(2) + 3, y)), QString());
     f.hide();
 }
 
@@ -230,13 +241,60 @@ TEST_F(ConsultaLista, ListaAnchaOcupaLaPantallaMenos480)
     f.Form_Load();
     const double pantalla = ui::PixelesATwips(QGuiApplication::primaryScreen()->geometry().width());
     EXPECT_EQ(f.width(), ui::TwipsAPixeles(pantalla - 480));
-    EXPECT_LE(f.HScroll1->maximum(), 32700);
 
     Lib_FrmCons3 angosta;
     angosta.sql = QStringLiteral("SELECT CODIGO FROM T_PERSONAS");
     angosta.Form_Load();
     const double lista = ui::PixelesATwips(ui::TwipsAPixeles(angosta.ListView1->Columna(1)->Width() + 360));
     EXPECT_EQ(angosta.width(), ui::TwipsAPixeles(lista + 280));
+}
+
+// La barra horizontal mueve el panel (cuadros de búsqueda y lista) hasta que la última columna
+// queda a la vista al borde derecho, y no más: nunca muestra el fondo vacío después de ella. Una
+// lista que entra en la ventana no se desplaza.
+TEST_F(ConsultaLista, LaBarraHorizontalLlegaALaUltimaColumnaYNoMas)
+{
+    QString columnas;
+    for (int i = 0; i < 12; ++i)
+        columnas += QStringLiteral("%1NOMBRE AS N%2").arg(i ? QStringLiteral(", ") : QString()).arg(i);
+    struct Caso {
+        QString sql;
+        bool entra;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("SELECT CODIGO, NOMBRE FROM T_PERSONAS"), true},
+        {QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM T_PERSONAS"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        Lib_FrmCons3 f;
+        f.sql = c.sql;
+        f.show();
+        const QHeaderView* cabecera = f.ListView1->header();
+        const int ultima = f.ListView1->CantidadColumnas() - 1;
+        // Borde derecho de la última columna y de lo que se ve, en la ventana.
+        const auto finColumnas = [&] {
+            return f.ListView1->viewport()->mapTo(&f, QPoint(cabecera->sectionViewportPosition(ultima)
+                                                                 + cabecera->sectionSize(ultima), 0)).x();
+        };
+        const int finVisible = f.HScroll1->x() + f.HScroll1->width();
+        EXPECT_EQ(f.HScroll1->maximum() == 0, c.entra);
+        for (int i = 0; i < 200 && f.HScroll1->value() < f.HScroll1->maximum(); ++i)
+            f.HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(f.HScroll1->value(), f.HScroll1->maximum());
+        // Al final, la última columna se ve entera y el panel cubre todo el ancho visible.
+        EXPECT_LE(finColumnas(), finVisible);
+        EXPECT_GE(f.picFields->x() + f.picFields->width(), finVisible);
+        if (!c.entra)
+            EXPECT_GT(finColumnas(), finVisible - ui::TwipsAPixeles(480));
+        // Al achicar la ventana, el recorrido crece y sigue terminando en la última columna.
+        f.resize(f.width() - 100, f.height());
+        f.HScroll1->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_LE(finColumnas(), f.HScroll1->x() + f.HScroll1->width());
+        EXPECT_GE(f.picFields->x() + f.picFields->width(), f.HScroll1->x() + f.HScroll1->width());
+        EXPECT_GT(f.HScroll1->maximum(), 0);
+        f.hide();
+    }
 }
 
 TEST_F(ConsultaLista, MarcasPreviasPorValoresEnteros)

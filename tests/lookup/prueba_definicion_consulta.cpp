@@ -4,6 +4,7 @@
 
 #include "lookup/Def_QConsulta.h"
 #include "platform/vb/Cadenas.h"
+#include "tests/TextosCortados.h"
 
 #include <QDir>
 
@@ -258,4 +259,41 @@ TEST_F(DefinicionConsultaDemo, UnaTablaSinReglaSeConsultaDesdeLaTabla)
         EXPECT_EQ(r.clave, "0101");
         EXPECT_EQ(r.descripcion, archivo ? "" : " * ");
     }
+}
+
+// Las consultas de la demostración (unidades, rubros, marcas, clientes y proveedores) muestran
+// enteros cada título y cada valor de sus columnas, con el archivo de definiciones y sin él.
+TEST_F(DefinicionConsultaDemo, LasListasDeLaDemostracionMuestranEnterosTitulosYValores)
+{
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (idTipo, Descripcion) VALUES ('0005', 'LA MOLIENDA')"));
+    QStringList cortados;
+    int listas = 0;
+    Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+        auto* f = static_cast<Lib_FrmCons3*>(w);
+        ++listas;
+        const QString tabla = f->NombreTabla();
+        cortados << prueba::TextosCortados(f);
+        const auto* cabecera = dynamic_cast<const ui::CabeceraListView*>(f->ListView1->header());
+        EXPECT_GE(f->ListView1->CantidadColumnas(), 2) << tabla.toStdString();
+        EXPECT_GE(f->ListView1->CantidadFilas(), 3) << tabla.toStdString();
+        for (int c = 0; c < f->ListView1->CantidadColumnas(); ++c) {
+            const QString titulo = f->ListView1->Columna(c + 1)->Text();
+            if (cabecera->TextoMostrado(c) != titulo)
+                cortados << tabla + QStringLiteral(": título ") + titulo + QStringLiteral(" como ") + cabecera->TextoMostrado(c);
+            for (int i = 1; i <= f->ListView1->CantidadFilas(); ++i)
+                if (f->ListView1->CeldaRecortada(f->ListView1->Fila(i), c))
+                    cortados << tabla + QStringLiteral(": ") + titulo + QStringLiteral(" \"")
+                                    + f->ListView1->Fila(i)->text(c) + QLatin1Char('"');
+        }
+        f->CmdCancelar_Click();
+    });
+    const char* tablas[] = {"V_ta_unidad", "v_ta_rubros", "v_ta_tipoArticulo", "VT_CLIENTES", "vt_proveedores"};
+    for (const bool archivo : {false, true}) {
+        if (archivo)
+            ConArchivo();
+        for (const char* tabla : tablas)
+            Consultar(QString::fromLatin1(tabla));
+    }
+    EXPECT_EQ(listas, 10);
+    EXPECT_EQ(cortados, QStringList());
 }
