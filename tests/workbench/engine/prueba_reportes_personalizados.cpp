@@ -4,6 +4,7 @@
 #include "platform/reportes/EjecutorReportes.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Fechas.h"
 #include "tests/TecleoRapido.h"
 #include "tests/database/Entorno.h"
 #include "workbench/engine/FrmCrystalRPT.h"
@@ -945,6 +946,56 @@ TEST_F(ReportesPersonalizados, LoPrimeroQueSeEscribeEnLaGrillaEsLoPrimeroDelValo
         EXPECT_TRUE(enLaGrilla);
         EXPECT_EQ(filas, c.filas);
     }
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
+}
+
+// F5 cerrado con Esc, sin elegir, deja la celda como estaba: el calendario (que empieza en la
+// fecha de la celda, u hoy en una celda vacía) y la lista de consulta.
+TEST_F(ReportesPersonalizados, F5CanceladoConEscDejaLaCeldaComoEstaba)
+{
+    vb::FijarAhora(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    QList<QDate> inicios;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmElegirFecha"), [&](QWidget* w) {
+        inicios << w->findChild<QCalendarWidget*>()->selectedDate();
+        PostearTecla(w, Qt::Key_Escape);
+    });
+    int listas = 0;
+    ui::Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+        ++listas;
+        PostearTecla(w, Qt::Key_Escape);
+    });
+    QStringList antes, despues, conElEditorAbierto;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmCrystalRPT"), [&](QWidget* w) {
+        auto& d = *static_cast<FrmCrystalRPT*>(w);
+        QApplication::setActiveWindow(&d);
+        HastaQuieto();
+        TabHastaLaGrilla(d);
+        // Una celda vacía: el calendario en el día de hoy.
+        PostearTecla(&d, Qt::Key_F5);
+        PostearTecleo(d.windowHandle(), QStringLiteral("15/11/2026\r00012\r"));
+        HastaQuieto();
+        antes = Filas(d);
+        PostearTecla(&d, Qt::Key_F5);
+        PostearTecla(&d, Qt::Key_Up);
+        PostearTecla(&d, Qt::Key_F5);
+        despues = Filas(d);
+        // Con el editor abierto, el calendario en la fecha escrita; Esc en él no la toca.
+        PostearTecleo(d.windowHandle(), QStringLiteral("01/12/2026"));
+        HastaQuieto();
+        PostearTecla(&d, Qt::Key_F5);
+        conElEditorAbierto << (d.txtEdit->isHidden() ? QStringLiteral("(oculto)") : d.txtEdit->text());
+        PostearTecla(&d, Qt::Key_Return);
+        conElEditorAbierto << Filas(d);
+        PostearTecla(&d, Qt::Key_Escape);
+    });
+    ConsultaReporte consulta = Consulta("0101");
+    MostrarReportesPersonalizados(consulta);
+    vb::LiberarAhora();
+    EXPECT_EQ(antes, QStringList({"{VT_VENTAS.Fecha}|>=|15/11/2026", "{VT_VENTAS.Codigo}|=|00012"}));
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(listas, 1);
+    EXPECT_EQ(inicios, QList<QDate>({QDate(2026, 12, 18), QDate(2026, 11, 15), QDate(2026, 12, 1)}));
+    EXPECT_EQ(conElEditorAbierto, QStringList({"01/12/2026", "{VT_VENTAS.Fecha}|>=|01/12/2026", "{VT_VENTAS.Codigo}|=|00012"}));
     EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
 }
 
