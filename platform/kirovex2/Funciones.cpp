@@ -164,7 +164,7 @@ QString Funciones::ReemplazarTexto(const QString& texto, const QString& buscado,
     return QString(texto).replace(buscado, reemplazo, Qt::CaseInsensitive);
 }
 
-QString Funciones::ElegirFecha(QString& fecha) const
+QString Funciones::ElegirFecha(QString& fecha, bool* aceptada) const
 {
     QDate inicial;
     double ole = 0;
@@ -176,8 +176,11 @@ QString Funciones::ElegirFecha(QString& fecha) const
     FrmElegirFecha dialogo(inicial);
     CentrarFormulario(&dialogo);
     ui::Interaction().MostrarModal(&dialogo);
-    if (dialogo.result() == QDialog::Accepted)
+    const bool elegida = dialogo.result() == QDialog::Accepted;
+    if (elegida)
         fecha = dialogo.calendario->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (aceptada)
+        *aceptada = elegida;
     return fecha;
 }
 

@@ -56,8 +56,8 @@ public:
 
     // Calendario modal (FrmElegirFecha). Empieza en la fecha del texto, u hoy si no
     // es una fecha; al aceptar deja la fecha "dd/mm/yyyy" en el texto; al cancelar
-    // no lo cambia. Devuelve el texto.
-    QString ElegirFecha(QString& fecha) const;
+    // no lo cambia. Devuelve el texto; en aceptada, si se eligió una fecha.
+    QString ElegirFecha(QString& fecha, bool* aceptada = nullptr) const;
     // Centra el formulario en la pantalla, o sobre su ventana dueña con
     // sobrePropietario cuando la tiene.
     void CentrarFormulario(QWidget* formulario, bool sobrePropietario = false) const;

@@ -576,8 +576,13 @@ void FrmCrystalRPT::cmdConsultar_Click()
         gClsCons->gRutaMascaraConsultas = gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("CONSULTAS.CVX");
     } << [&] {
         if (fecha) {
-            QString f;
-            valor = gUtil->ElegirFecha(f);
+            // El calendario empieza en la fecha que muestra la celda (la del editor abierto).
+            QString f = !txtEdit->isHidden() && GridParametros->Col() == 2 ? txtEdit->text()
+                                                                           : GridParametros->TextMatrix(GridParametros->Row(), 2);
+            bool aceptada = false;
+            gUtil->ElegirFecha(f, &aceptada);
+            if (aceptada)
+                valor = f;
             return;
         }
         gClsCons->CampoDevuelto = ControlActivo->property("DataField").toString().remove(u'[').remove(u']');
@@ -587,6 +592,9 @@ void FrmCrystalRPT::cmdConsultar_Click()
         gClsCons->ConsultaSearch(tag, ninguna, clave, busqueda, where, opcional, arbol, defaults);
         valor = gClsCons->ValorDevuelto.isNull() || gClsCons->ValorDevuelto.isEmpty() ? QString() : gClsCons->ValorDevuelto.toString();
     } << [&] {
+        // Sin elección la celda queda como estaba.
+        if (valor.isEmpty())
+            vb::Pasos::Salir();
         // El editor se abre sobre la celda del valor (con su texto) y recién entonces toma el valor
         // elegido: abrirlo lee la base y cede el turno, y lo que llegue entonces (la reactivación
         // del diálogo, que da el foco a la grilla) no debe encontrar el valor en un editor a medio abrir.

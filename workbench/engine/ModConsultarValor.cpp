@@ -25,11 +25,13 @@ void UsarMascaras()
     gClsCons->gRutaMascaraConsultas = gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("CONSULTAS.CVX");
 }
 
-QString ElegirFecha()
+// El calendario empieza en esa fecha (hoy si no lo es); "" si no se eligió ninguna.
+QString ElegirFecha(const QString& inicial = QString())
 {
-    QString fecha;
-    gUtil->ElegirFecha(fecha);
-    return fecha;
+    QString fecha = inicial;
+    bool aceptada = false;
+    gUtil->ElegirFecha(fecha, &aceptada);
+    return aceptada ? fecha : QString();
 }
 
 // Consulta en lista (o en árbol) con gClsCons; "" si no se eligió nada.
@@ -77,7 +79,9 @@ void ConsultaParametro(FormularioMotor& frm, ControlesParametros& c)
     UsarMascaras();
     QString valor;
     if (Es(tag, "FECHA")) {
-        valor = ElegirFecha();
+        // La fecha que muestra la celda del valor (la del editor abierto sobre ella).
+        ui::MSHFlexGrid* grid = c.GridParametros;
+        valor = ElegirFecha(EditorVisible(editor) && grid->Col() == 2 ? editor->text() : grid->TextMatrix(grid->Row(), 2));
     } else {
         QString campo = editor->property("DataField").toString();
         campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));

@@ -283,8 +283,13 @@ void MsflexGridEdt(ui::MSHFlexGrid* grid, QWidget* editor, int KeyAscii, const V
         const auto nombreVacio = [&] { return grid->TextMatrix(grid->Row(), 0).trimmed().isEmpty(); };
         if (variante.dialogo || MismoNombre(grid, "GridParametros")) {
             if (columna == 0 || columna == 1) {
-                grid->Col(columna + 1);
-                vb::Pasos::Salir();
+                // Un carácter escrito en el nombre o la condición de un parámetro es el primero
+                // de su valor; las demás teclas sólo llevan el cursor a la derecha.
+                if (KeyAscii <= 32 || nombreVacio()) {
+                    grid->Col(columna + 1);
+                    vb::Pasos::Salir();
+                }
+                grid->Col(2);
             }
             if (columna == 2 && nombreVacio())
                 vb::Pasos::Salir();

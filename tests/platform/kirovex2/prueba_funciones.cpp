@@ -243,8 +243,10 @@ TEST_F(FuncionesPrueba, ElegirFechaDejaLaFechaAceptadaYConservaLaCancelada)
         qobject_cast<QDialog*>(w)->accept();
     });
     QString fecha = "15/03/2024";
-    EXPECT_EQ(f.ElegirFecha(fecha), "01/04/2024");
+    bool aceptada = false;
+    EXPECT_EQ(f.ElegirFecha(fecha, &aceptada), "01/04/2024");
     EXPECT_EQ(fecha, "01/04/2024");
+    EXPECT_TRUE(aceptada);
 
     vb::FijarAhora(QDateTime(QDate(2023, 7, 9), QTime(10, 0)));
     guion.RegistrarModal("FrmElegirFecha", [](QWidget* w) {
@@ -252,8 +254,9 @@ TEST_F(FuncionesPrueba, ElegirFechaDejaLaFechaAceptadaYConservaLaCancelada)
         qobject_cast<QDialog*>(w)->reject();
     });
     QString vacia;
-    EXPECT_EQ(f.ElegirFecha(vacia), "");
+    EXPECT_EQ(f.ElegirFecha(vacia, &aceptada), "");
     EXPECT_EQ(vacia, "");
+    EXPECT_FALSE(aceptada);
     vb::LiberarAhora();
     EXPECT_EQ(guion.Modales(), QStringList({"FrmElegirFecha", "FrmElegirFecha"}));
 }

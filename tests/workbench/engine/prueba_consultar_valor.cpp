@@ -1,6 +1,7 @@
 // Consulta de valores: el código de la cabecera y los valores de los parámetros, con los
 // diálogos de consulta manejados por la interacción guionada.
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/vb/Fechas.h"
 #include "platform/vb/Regional.h"
 #include "tests/lookup/ConsultaGuionada.h"
 #include "tests/workbench/engine/FormularioGrillas.h"
@@ -33,6 +34,7 @@ protected:
     ui::MSHFlexGrid* gp() { return frm.c.GridParametros; }
     ui::MSHFlexGrid* gt() { return frm.c.GridTConsultas; }
     QString Valores() const { return frm.ValoresParametros().join(QLatin1Char('|')); }
+    QString Editor() const { return EditorVisible(frm.c.txtEdit) ? TextoEditor(frm.c.txtEdit) : QStringLiteral("-"); }
 
     // Celda "Valor" de la fila con el foco en la grilla.
     void EnLaFila(int fila)
@@ -122,6 +124,38 @@ TEST_F(ConsultarValorPrueba, ValoresDeLosParametros)
     txtEdit_MouseDown(frm, 2, 0, 0, 0);
     EXPECT_EQ(Valores(), QStringLiteral("05/03/2024|antes|1.1.3.002|antes"));
     EXPECT_EQ(lista.veces, 2);
+}
+
+// F5 en una fecha: el calendario empieza en la fecha que muestra la celda (la del editor abierto
+// sobre ella), u hoy; cerrado sin elegir, la celda y el editor quedan como estaban.
+TEST_F(ConsultarValorPrueba, ElCalendarioEmpiezaEnLaFechaDeLaCelda)
+{
+    vb::FijarAhora(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    QList<QDate> inicios;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmElegirFecha"), [&inicios](QWidget* w) {
+        inicios << w->findChild<QCalendarWidget*>()->selectedDate();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    gp()->TextMatrix(1, 2, QStringLiteral("15/11/2026"));
+    EnLaFila(1);
+    ConsultarValor(frm);
+    EXPECT_EQ(Valores(), QStringLiteral("15/11/2026|antes|antes|antes"));
+    EXPECT_EQ(gp()->Row(), 1);
+
+    int tecla = '0';
+    gp()->KeyPress(tecla);
+    FijarTextoEditor(frm.c.txtEdit, QStringLiteral("01/12/2026"));
+    ConsultarValor(frm);
+    EXPECT_EQ(Editor(), QStringLiteral("01/12/2026"));
+    EXPECT_EQ(Valores(), QStringLiteral("15/11/2026|antes|antes|antes"));
+
+    frm.c.txtEdit->hide();
+    gp()->TextMatrix(1, 2, QString());
+    EnLaFila(1);
+    ConsultarValor(frm);
+    vb::LiberarAhora();
+    EXPECT_EQ(inicios, QList<QDate>({QDate(2026, 11, 15), QDate(2026, 12, 1), QDate(2026, 12, 18)}));
+    EXPECT_EQ(Valores(), QStringLiteral("|antes|antes|antes"));
 }
 
 } // namespace

@@ -73,10 +73,12 @@ TEST_F(EdicionGrilla, EditorDeParametros)
         QString desde;     // caja txtFechaDesdeManual
     };
     const Caso casos[] = {
-        // Un carácter en el nombre o la condición pasa a la derecha y se pierde.
-        {1, 0, {"k7"}, "01/01/2024||", 1, 1, "-", "01/01/2024"},
-        {1, 1, {"k7"}, "01/01/2024||", 1, 2, "-", "01/01/2024"},
-        {1, 1, {"k7", "k8"}, "01/01/2024||", 1, 2, "8", "01/01/2024"},
+        // Un carácter en el nombre o la condición es el primero del valor; blanco (como las
+        // demás teclas de 0 a 32) sólo lleva el cursor a la derecha.
+        {1, 0, {"k7"}, "01/01/2024||", 1, 2, "7", "01/01/2024"},
+        {1, 1, {"k7"}, "01/01/2024||", 1, 2, "7", "01/01/2024"},
+        {1, 0, {"k ", "k8"}, "01/01/2024||", 1, 2, "8", "01/01/2024"},
+        {1, 1, {"k "}, "01/01/2024||", 1, 2, "-", "01/01/2024"},
         // Escribir 5 sobre "10" deja "5"; blanco abre con el texto de la celda.
         {3, 2, {"t", "k5"}, "01/01/2024||", 3, 2, "5", "01/01/2024"},
         {1, 2, {"k "}, "01/01/2024||", 1, 2, "01/01/2024", "01/01/2024"},

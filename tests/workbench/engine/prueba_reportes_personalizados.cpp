@@ -4,6 +4,7 @@
 #include "platform/reportes/EjecutorReportes.h"
 #include "platform/ui/MSHFlexGrid.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Fechas.h"
 #include "tests/TecleoRapido.h"
 #include "tests/database/Entorno.h"
 #include "workbench/engine/FrmCrystalRPT.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -332,17 +334,26 @@ TEST_F(ReportesPersonalizados, TeclasDelEditorDeCelda)
         EXPECT_EQ(f.GridParametros->Col(), c.columnaFinal) << c.nombre;
     }
 
-    // En las columnas del nombre y de la condición el cursor pasa a la derecha sin abrir.
+    // En las columnas del nombre y de la condición un blanco lleva el cursor a la derecha sin
+    // abrir; un carácter abre el valor con él.
     FrmCrystalRPT& f = *frm;
     f.GridParametros->Row(1);
     f.GridParametros->Col(0);
-    f.MsflexGridEdt('x');
+    f.MsflexGridEdt(32);
     EXPECT_EQ(f.GridParametros->Col(), 1);
     EXPECT_TRUE(f.txtEdit->isHidden());
-    // Sin nombre de parámetro el valor no se edita.
-    f.GridParametros->TextMatrix(1, 0, QStringLiteral("  "));
-    f.GridParametros->Col(2);
     f.MsflexGridEdt('x');
+    EXPECT_EQ(f.GridParametros->Col(), 2);
+    ASSERT_FALSE(f.txtEdit->isHidden());
+    EXPECT_EQ(f.txtEdit->text(), QStringLiteral("x"));
+    f.EditKeyCode(27, 0);
+    // Sin nombre de parámetro el valor no se edita; en el nombre, el carácter sólo corre el cursor.
+    f.GridParametros->TextMatrix(1, 0, QStringLiteral("  "));
+    f.MsflexGridEdt('x');
+    EXPECT_TRUE(f.txtEdit->isHidden());
+    f.GridParametros->Col(0);
+    f.MsflexGridEdt('x');
+    EXPECT_EQ(f.GridParametros->Col(), 1);
     EXPECT_TRUE(f.txtEdit->isHidden());
 }
 
@@ -861,6 +872,130 @@ TEST_F(ReportesPersonalizados, ElReporteDeLaDemostracionSeVe)
                                      1, {3, 4});
     EXPECT_EQ(gReporte->UltimoTexto(), esperado);
     EXPECT_GE(esperado.count(u'\n'), 6) << esperado.toStdString();
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
+}
+
+// ---- Con el teclado de un usuario, el diálogo mostrado como lo muestra F12 ----
+
+// Una tecla sin texto (Tab, flechas, F5, Esc) en la ventana, como la deja el sistema de ventanas.
+void PostearTecla(QWidget* ventana, Qt::Key tecla, const QString& texto = QString())
+{
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(ventana->windowHandle(), new QKeyEvent(tipo, tecla, Qt::NoModifier, texto));
+    HastaQuieto();
+}
+
+// El usuario se detiene un rato: el bucle corre sin entrada.
+void Pausa()
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Tab hasta la grilla desde el primer foco del diálogo.
+void TabHastaLaGrilla(FrmCrystalRPT& d)
+{
+    for (int i = 0; i < 4 && d.focusWidget() != d.GridParametros; ++i)
+        PostearTecla(&d, Qt::Key_Tab, QStringLiteral("\t"));
+}
+
+// Lo primero que se escribe en la grilla es lo primero del valor, con pausa antes o sin ella,
+// también después de bajar con la flecha (que deja el cursor en el nombre del parámetro).
+TEST_F(ReportesPersonalizados, LoPrimeroQueSeEscribeEnLaGrillaEsLoPrimeroDelValor)
+{
+    struct Caso
+    {
+        const char* nombre;
+        bool pausa;
+        QString fecha;
+        bool bajarConFlecha;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"con pausa", true, "15/11/2026\r", false, {"{VT_VENTAS.Fecha}|>=|15/11/2026", "{VT_VENTAS.Codigo}|=|"}},
+        {"sin pausa", false, "07/11/2026\r", false, {"{VT_VENTAS.Fecha}|>=|07/11/2026", "{VT_VENTAS.Codigo}|=|"}},
+        {"abajo y el código", true, "15/11/2026", true, {"{VT_VENTAS.Fecha}|>=|15/11/2026", "{VT_VENTAS.Codigo}|=|00012"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ConsultaReporte consulta = Consulta("0101");
+        bool enLaGrilla = false;
+        QStringList filas;
+        ui::Guion().RegistrarModal(QStringLiteral("FrmCrystalRPT"), [&](QWidget* w) {
+            auto& d = *static_cast<FrmCrystalRPT*>(w);
+            QApplication::setActiveWindow(&d);
+            HastaQuieto();
+            TabHastaLaGrilla(d);
+            enLaGrilla = d.focusWidget() == d.GridParametros;
+            if (c.pausa)
+                Pausa();
+            PostearTecleo(d.windowHandle(), c.fecha);
+            HastaQuieto();
+            if (c.bajarConFlecha) {
+                PostearTecla(&d, Qt::Key_Down);
+                Pausa();
+                PostearTecleo(d.windowHandle(), QStringLiteral("00012\r"));
+                HastaQuieto();
+            }
+            filas = Filas(d);
+            PostearTecla(&d, Qt::Key_Escape);
+        });
+        MostrarReportesPersonalizados(consulta);
+        EXPECT_TRUE(enLaGrilla);
+        EXPECT_EQ(filas, c.filas);
+    }
+    EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
+}
+
+// F5 cerrado con Esc, sin elegir, deja la celda como estaba: el calendario (que empieza en la
+// fecha de la celda, u hoy en una celda vacía) y la lista de consulta.
+TEST_F(ReportesPersonalizados, F5CanceladoConEscDejaLaCeldaComoEstaba)
+{
+    vb::FijarAhora(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    QList<QDate> inicios;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmElegirFecha"), [&](QWidget* w) {
+        inicios << w->findChild<QCalendarWidget*>()->selectedDate();
+        PostearTecla(w, Qt::Key_Escape);
+    });
+    int listas = 0;
+    ui::Guion().RegistrarModal(QStringLiteral("Lib_FrmCons3"), [&](QWidget* w) {
+        ++listas;
+        PostearTecla(w, Qt::Key_Escape);
+    });
+    QStringList antes, despues, conElEditorAbierto;
+    ui::Guion().RegistrarModal(QStringLiteral("FrmCrystalRPT"), [&](QWidget* w) {
+        auto& d = *static_cast<FrmCrystalRPT*>(w);
+        QApplication::setActiveWindow(&d);
+        HastaQuieto();
+        TabHastaLaGrilla(d);
+        // Una celda vacía: el calendario en el día de hoy.
+        PostearTecla(&d, Qt::Key_F5);
+        PostearTecleo(d.windowHandle(), QStringLiteral("15/11/2026\r00012\r"));
+        HastaQuieto();
+        antes = Filas(d);
+        PostearTecla(&d, Qt::Key_F5);
+        PostearTecla(&d, Qt::Key_Up);
+        PostearTecla(&d, Qt::Key_F5);
+        despues = Filas(d);
+        // Con el editor abierto, el calendario en la fecha escrita; Esc en él no la toca.
+        PostearTecleo(d.windowHandle(), QStringLiteral("01/12/2026"));
+        HastaQuieto();
+        PostearTecla(&d, Qt::Key_F5);
+        conElEditorAbierto << (d.txtEdit->isHidden() ? QStringLiteral("(oculto)") : d.txtEdit->text());
+        PostearTecla(&d, Qt::Key_Return);
+        conElEditorAbierto << Filas(d);
+        PostearTecla(&d, Qt::Key_Escape);
+    });
+    ConsultaReporte consulta = Consulta("0101");
+    MostrarReportesPersonalizados(consulta);
+    vb::LiberarAhora();
+    EXPECT_EQ(antes, QStringList({"{VT_VENTAS.Fecha}|>=|15/11/2026", "{VT_VENTAS.Codigo}|=|00012"}));
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(listas, 1);
+    EXPECT_EQ(inicios, QList<QDate>({QDate(2026, 12, 18), QDate(2026, 11, 15), QDate(2026, 12, 1)}));
+    EXPECT_EQ(conElEditorAbierto, QStringList({"01/12/2026", "{VT_VENTAS.Fecha}|>=|01/12/2026", "{VT_VENTAS.Codigo}|=|00012"}));
     EXPECT_TRUE(ui::Guion().Problemas().isEmpty()) << ui::Guion().Problemas().join(u'\n').toStdString();
 }
 
