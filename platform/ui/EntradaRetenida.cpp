@@ -82,10 +82,20 @@ bool Mostrada(QObject* destino)
     return !ventana || ventana->isVisible();
 }
 
+// Clic armado de nuevo con la marca de Qt de la pulsación que hizo un doble clic: la ventana no
+// se la da al control, que recibe el doble clic en su lugar.
+class ClicArmado : public QMouseEvent
+{
+public:
+    using QMouseEvent::QMouseEvent;
+    void MarcarDobleClic() { m_doubleClick = true; }
+};
+
 // Un evento retenido. Un clic o una rueda se guardan por sus valores y se arman al entregarse:
 // en Qt un evento de puntero comparte su punto con el del dispositivo, que cambia con cada evento
 // nuevo (la suelta guardada perdería su lugar en la ventana). Lo que vino del sistema de ventanas
-// sigue marcado así al entregarse: un clic así da el foco.
+// sigue marcado así al entregarse: un clic así da el foco; la pulsación que hizo un doble clic
+// sigue marcada así.
 class EventoRetenido
 {
 public:
@@ -105,6 +115,9 @@ public:
             m_modificadores = puntero->modifiers();
             m_momento = puntero->timestamp();
             m_dispositivo = puntero->pointingDevice();
+            if (m_tipo != QEvent::Wheel)
+                m_dobleClic = static_cast<const QMouseEvent*>(evento)->flags().testFlag(
+                    Qt::MouseEventCreatedDoubleClick);
             if (m_tipo == QEvent::Wheel) {
                 const auto* rueda = static_cast<const QWheelEvent*>(evento);
                 m_pixeles = rueda->pixelDelta();
@@ -135,9 +148,13 @@ public:
             evento = std::make_unique<QWheelEvent>(m_lugar, m_lugarGlobal, m_pixeles, m_angulo, m_botones,
                                                    m_modificadores, m_fase, m_invertida,
                                                    Qt::MouseEventNotSynthesized, m_dispositivo);
-        else
-            evento = std::make_unique<QMouseEvent>(m_tipo, m_lugar, m_lugarEscena, m_lugarGlobal, m_boton,
-                                                   m_botones, m_modificadores, m_dispositivo);
+        else {
+            auto clic = std::make_unique<ClicArmado>(m_tipo, m_lugar, m_lugarEscena, m_lugarGlobal, m_boton,
+                                                     m_botones, m_modificadores, m_dispositivo);
+            if (m_dobleClic)
+                clic->MarcarDobleClic();
+            evento = std::move(clic);
+        }
         static_cast<QInputEvent*>(evento.get())->setTimestamp(m_momento);
         if (m_espontaneo)
             QSpontaneKeyEvent::setSpontaneous(evento.get());
@@ -157,6 +174,7 @@ private:
     QPoint m_pixeles, m_angulo;
     Qt::ScrollPhase m_fase = Qt::NoScrollPhase;
     bool m_invertida = false;
+    bool m_dobleClic = false;
 };
 
 // Copia de una tecla para la caja: no espontánea, así pasa por los atajos de la caja como una

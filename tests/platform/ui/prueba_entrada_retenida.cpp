@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QMessageBox>
@@ -98,6 +99,31 @@ void Activar(QWidget* ventana)
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
 }
+
+// Lo que le llega del ratón a un control: tipo, botón y Ctrl.
+class RegistroRaton : public QObject
+{
+public:
+    explicit RegistroRaton(QObject* control) { control->installEventFilter(this); }
+    QStringList vistos;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const char* nombre = evento->type() == QEvent::MouseButtonPress     ? "press"
+                             : evento->type() == QEvent::MouseButtonRelease ? "release"
+                             : evento->type() == QEvent::MouseButtonDblClick ? "dblclick"
+                                                                             : nullptr;
+        if (nombre) {
+            const auto* clic = static_cast<QMouseEvent*>(evento);
+            QString texto = QString::fromLatin1(nombre);
+            if (clic->modifiers() & Qt::ControlModifier)
+                texto += QStringLiteral("+ctrl");
+            vistos << texto;
+        }
+        return false;
+    }
+};
 
 // Punto del control en las coordenadas de su ventana.
 QPoint EnVentana(QWidget* control)
@@ -420,4 +446,44 @@ TEST(EntradaRetenida, LoEscritoEnLaEsperaDeUnaTeclaEntregadaNoEntraEnLaCajaQueAb
     HastaQuieto();
     EXPECT_EQ(enLaCaja, QString());
     EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
+}
+
+// Un doble clic del sistema de ventanas (pulsar, soltar, pulsar, soltar: Qt arma el doble clic
+// con la segunda pulsación) llega a la lista igual retenido en un turno que sin retener: pulsación,
+// suelta, doble clic y suelta, sin otra pulsación; con Ctrl en una lista de elección extendida la
+// fila queda elegida.
+TEST(EntradaRetenida, ElDobleClicRetenidoLlegaComoLoDioElSistemaDeVentanas)
+{
+    for (const bool retenido : {false, true}) {
+        SCOPED_TRACE(retenido ? "retenido" : "directo");
+        QWidget ventana;
+        auto* lista = new QListWidget(&ventana);
+        lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        lista->addItems({QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")});
+        (new QVBoxLayout(&ventana))->addWidget(lista);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        lista->setCurrentRow(0);
+        HastaQuieto();
+        RegistroRaton registro(lista->viewport());
+        const QPoint punto =
+            lista->viewport()->mapTo(&ventana, lista->visualItemRect(lista->item(1)).center());
+        auto dobleClic = [&] {
+            QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, Qt::ControlModifier, punto);
+        };
+        if (retenido) {
+            QTimer::singleShot(0, dobleClic);
+            ui::DoEvents();
+            EXPECT_TRUE(registro.vistos.isEmpty());
+            EXPECT_GT(ui::EntradaRetenida(), 0);
+        } else {
+            dobleClic();
+        }
+        HastaQuieto();
+        EXPECT_EQ(registro.vistos,
+                  QStringList({"press+ctrl", "release+ctrl", "dblclick+ctrl", "release+ctrl"}));
+        EXPECT_TRUE(lista->item(1)->isSelected());
+        EXPECT_TRUE(lista->item(0)->isSelected());
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
 }
