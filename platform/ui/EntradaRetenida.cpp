@@ -233,6 +233,9 @@ public:
             PedirEntrega();
     }
 
+    void AbrirCaja(int trabajo, QWidget* caja) { m_aperturas.push_back({trabajo, caja}); }
+    void CerrarCaja() { m_aperturas.pop_back(); }
+
     // Una entrada que el destino está recibiendo: queda en la cola como una de un turno abierto
     // en este bucle, y lo que llegue después va detrás de ella. Va primera: una entrada que
     // sigue su camino no tiene otra retenida delante (la que llega con otra guardada se retiene
@@ -255,21 +258,36 @@ protected:
             PedirEntrega();
             return false;
         }
+        if (evento->type() == QEvent::Hide && !evento->spontaneous() && receptor->isWidgetType()
+            && static_cast<QWidget*>(receptor)->isWindow()) {
+            // Lo retenido para una ventana que se oculta era de esta vez que se mostró.
+            Olvidar(static_cast<QWidget*>(receptor));
+            return false;
+        }
         if (!EsEntrada(evento->type()))
             return false;
         const int nivel = NivelActual();
         const bool enTurno = !m_turnos.empty() && m_turnos.back().bucle == nivel;
         // Lo que llega con entrada anterior todavía guardada (de este bucle o de uno más
         // interno) va detrás de ella; en una caja abierta por lo entregado, detrás de lo que
-        // todavía espera para entrar en ella.
+        // todavía espera para entrar en ella; en una caja que se abrió, detrás de lo que se
+        // escribió mientras se abría.
         bool detras = false;
-        if (!enTurno)
+        if (!enTurno) {
             detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
+            if (!detras && m_pasadas.empty())
+                if (QWidget* ventana = VentanaDe(receptor))
+                    detras = HayDeLaCaja(ventana);
+        }
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
         // Lo de un turno espera al trabajo que lo cedió (en una espera con bucle, un nivel más
         // afuera que el bucle que la recibió).
-        m_cola.push_back(Nuevo(receptor, evento, enTurno ? m_turnos.back().trabajo : nivel));
+        Retenido r = Nuevo(receptor, evento, enTurno ? m_turnos.back().trabajo : nivel);
+        // Una tecla escrita mientras se carga una caja que se está abriendo es de la caja.
+        if (enTurno && EsTecla(evento->type()))
+            r.caja = CajaEnApertura(m_turnos.back().trabajo);
+        m_cola.push_back(std::move(r));
         if (detras)
             PedirEntrega();
         return true;
@@ -296,10 +314,21 @@ private:
         // Tecla dada a la ventana o al control con el foco: va al foco de la ventana al entregarse.
         QPointer<QWidget> ventanaDelFoco;
         bool alFoco = false;
+        // Ventana a la que llegó: si se oculta antes de la entrega, lo pierde.
+        QPointer<QWidget> ventana;
+        // Caja que se estaba abriendo cuando se escribió: la tecla es suya.
+        QPointer<QWidget> caja;
         std::unique_ptr<EventoRetenido> evento;
         // Bucle en el que se entrega, o uno más afuera.
         int nivel = 0;
         quint64 orden = 0;
+    };
+
+    // Una caja que se está abriendo y el bucle en el que corre quien la abre.
+    struct Apertura
+    {
+        int trabajo = 0;
+        QPointer<QWidget> caja;
     };
 
     // Una entrega en curso: su bucle, la ventana modal que había al empezar y el orden de lo
@@ -334,7 +363,37 @@ private:
                 r.alFoco = true;
             }
         }
+        r.ventana = r.alFoco ? r.ventanaDelFoco.data() : VentanaDe(receptor);
         return r;
+    }
+
+    // Lo retenido para esa ventana, o para la caja que era, se pierde.
+    void Olvidar(QWidget* ventana)
+    {
+        std::erase_if(m_cola, [ventana](const Retenido& r) { return r.ventana == ventana || r.caja == ventana; });
+    }
+
+    QWidget* CajaEnApertura(int trabajo) const
+    {
+        for (auto it = m_aperturas.rbegin(); it != m_aperturas.rend(); ++it)
+            if (it->trabajo == trabajo && it->caja)
+                return it->caja;
+        return nullptr;
+    }
+
+    bool HayDeLaCaja(const QWidget* caja) const
+    {
+        for (const Retenido& r : m_cola)
+            if (r.caja == caja)
+                return true;
+        return false;
+    }
+
+    // La caja modal de ahora, si hay teclas que se escribieron mientras se abría.
+    QWidget* CajaAbierta() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && HayDeLaCaja(modal) ? modal : nullptr;
     }
 
     bool HayDesdeNivel(int nivel) const
@@ -373,6 +432,8 @@ private:
     // que abrió la caja espera a que ese trabajo vuelva).
     bool ParaLaCaja(const Retenido& r, int actual) const
     {
+        if (r.caja && r.caja == QApplication::activeModalWidget())
+            return true;
         const Pasada& primera = m_pasadas.front();
         if (r.orden >= primera.limite)
             return r.nivel >= actual;
@@ -429,10 +490,13 @@ private:
             caja = CajaNueva(actual);
             if (!caja)
                 return;
-            if (TurnoAbiertoHasta(actual) || !CajaLista(caja)) {
-                m_reintento.start();
-                return;
-            }
+        } else {
+            // Lo que se escribió mientras se abría la caja modal de ahora va a ella.
+            caja = CajaAbierta();
+        }
+        if (caja && (TurnoAbiertoHasta(actual) || !CajaLista(caja))) {
+            m_reintento.start();
+            return;
         }
         m_esperasCaja = 0;
         m_pasadas.push_back({actual, QApplication::activeModalWidget(), m_orden});
@@ -489,6 +553,7 @@ private:
     std::vector<Turno> m_turnos;
     std::deque<Retenido> m_cola;
     std::vector<Pasada> m_pasadas;
+    std::vector<Apertura> m_aperturas;
     quint64 m_orden = 0;
     int m_esperasCaja = 0;
     bool m_pedido = false;
@@ -510,6 +575,20 @@ TurnoSinEntrada::~TurnoSinEntrada()
 {
     if (m_activo)
         Retenedor::Instancia().Terminar();
+}
+
+AperturaDeCaja::AperturaDeCaja(QWidget* caja)
+{
+    if (!EnHiloPrincipal() || !caja)
+        return;
+    m_activa = true;
+    Retenedor::Instancia().AbrirCaja(NivelActual(), caja);
+}
+
+AperturaDeCaja::~AperturaDeCaja()
+{
+    if (m_activa)
+        Retenedor::Instancia().CerrarCaja();
 }
 
 void AtenderEventosPendientes()

@@ -487,3 +487,53 @@ TEST(EntradaRetenida, ElDobleClicRetenidoLlegaComoLoDioElSistemaDeVentanas)
         EXPECT_EQ(ui::EntradaRetenida(), 0);
     }
 }
+
+// Lo retenido mientras el botón de una caja cede el turno, la oculta y sigue con lo suyo era de
+// esa vez: la caja mostrada de nuevo enseguida no lo recibe (un clic o un Espacio retenidos no aceptan una caja que
+// el usuario no vio).
+TEST(EntradaRetenida, LoRetenidoEnUnaCajaQueSeOcultaNoLlegaAlMostrarseDeNuevo)
+{
+    for (const bool conEspacio : {false, true}) {
+        SCOPED_TRACE(conEspacio ? "Espacio" : "clic");
+        Ventana v;
+        QDialog caja(v.ventana.get());
+        auto* boton = new QPushButton(QStringLiteral("Aceptar"), &caja);
+        (new QVBoxLayout(&caja))->addWidget(boton);
+        int acciones = 0;
+        QObject::connect(boton, &QPushButton::clicked, &caja, [&] {
+            if (++acciones == 1) {
+                QTimer::singleShot(0, &caja, [&] {
+                    if (conEspacio)
+                        QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
+                    else
+                        QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
+                });
+                ui::DoEvents();
+                EXPECT_GT(ui::EntradaRetenida(), 0);
+                // Oculta la caja y sigue con lo suyo, que también cede el turno.
+                caja.accept();
+                ui::DoEvents();
+                return;
+            }
+            caja.accept();
+        });
+        // El primer clic, del sistema de ventanas, sin atender nada después.
+        QTimer::singleShot(0, &caja, [&] {
+            boton->setFocus();
+            const QPointF punto = EnVentana(boton);
+            const QPointF global = caja.windowHandle()->mapToGlobal(punto);
+            qt_handleMouseEvent(caja.windowHandle(), punto, global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier, 60000000);
+            qt_handleMouseEvent(caja.windowHandle(), punto, global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier, 60000010);
+        });
+        QTimer::singleShot(2000, &caja, [&] { caja.done(99); });
+        ASSERT_EQ(caja.exec(), int(QDialog::Accepted));
+        // Otra vez a la vista: sin nada del usuario la cierra el reloj.
+        boton->setFocus();
+        QTimer::singleShot(150, &caja, [&] { caja.done(98); });
+        EXPECT_EQ(caja.exec(), 98);
+        EXPECT_EQ(acciones, 1);
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
+}
