@@ -233,7 +233,17 @@ public:
             PedirEntrega();
     }
 
-    void AbrirCaja(int trabajo, QWidget* caja) { m_aperturas.push_back({trabajo, caja}); }
+    // Las teclas que el trabajo que abre la caja retuvo en sus turnos (se escribieron después de
+    // la que lo empezó) también son de la caja.
+    void AbrirCaja(int trabajo, QWidget* caja)
+    {
+        m_aperturas.push_back({trabajo, caja});
+        const quint64 desde =
+            !m_pasadas.empty() && m_pasadas.back().nivel == trabajo ? m_pasadas.back().limite : 0;
+        for (Retenido& r : m_cola)
+            if (r.nivel == trabajo && r.orden >= desde && !r.caja && EsTecla(r.evento->Tipo()))
+                r.caja = caja;
+    }
     void CerrarCaja() { m_aperturas.pop_back(); }
 
     // Una entrada que el destino está recibiendo: queda en la cola como una de un turno abierto

@@ -41,8 +41,9 @@ private:
 };
 
 // Mientras vive, esa caja se está abriendo en el bucle actual (se carga, se muestra modal y se
-// atiende hasta que se oculta): las teclas retenidas en los turnos de su carga, escritas después
-// de la que la abrió, son suyas y le llegan cuando está a la vista.
+// atiende hasta que se oculta): las teclas retenidas en los turnos del trabajo que la abre y en
+// los de su carga, escritas después de la que la abrió, son suyas y le llegan cuando está a la
+// vista.
 class AperturaDeCaja
 {
 public:

@@ -400,22 +400,26 @@ TEST_F(ConsultaSearch, ArbolConElTecladoSolo)
 }
 
 // F5 en un campo abre la consulta en árbol; lo escrito a la vez que F5, que llega mientras el
-// árbol se carga (cede el turno al leer su base), es del árbol: Esc lo cierra sin elegir, letras
-// y Enter eligen. Nada queda en el campo.
+// árbol se carga (cede el turno al leer su base) o mientras el campo prepara la consulta (también
+// cede el turno), es del árbol: Esc lo cierra sin elegir, letras y Enter eligen. Nada queda en el
+// campo.
 TEST_F(ConsultaSearch, LoEscritoConF5VaAlArbolQueSeAbre)
 {
     ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
     struct Caso {
         const char* nombre;
+        bool cedeAntes;
         std::vector<std::pair<int, QString>> teclas;
         QString devuelto;
     };
+    const std::vector<std::pair<int, QString>> letras = {{Qt::Key_C, "c"}, {Qt::Key_O, "o"}, {Qt::Key_N, "n"},
+                                                         {Qt::Key_S, "s"}, {Qt::Key_E, "e"}, {Qt::Key_R, "r"},
+                                                         {Qt::Key_Return, "\r"}};
     const Caso casos[] = {
-        {"Esc", {{Qt::Key_Escape, QString()}}, QString()},
-        {"letras y Enter",
-         {{Qt::Key_C, "c"}, {Qt::Key_O, "o"}, {Qt::Key_N, "n"}, {Qt::Key_S, "s"}, {Qt::Key_E, "e"},
-          {Qt::Key_R, "r"}, {Qt::Key_Return, "\r"}},
-         QStringLiteral("0102")},
+        {"Esc", false, {{Qt::Key_Escape, QString()}}, QString()},
+        {"letras y Enter", false, letras, QStringLiteral("0102")},
+        {"Esc, el campo cede antes", true, {{Qt::Key_Escape, QString()}}, QString()},
+        {"letras y Enter, el campo cede antes", true, letras, QStringLiteral("0102")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -448,6 +452,8 @@ TEST_F(ConsultaSearch, LoEscritoConF5VaAlArbolQueSeAbre)
                 }
             });
             guardia.start(2000);
+            if (caso.cedeAntes)
+                ui::DoEvents();
             c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
             c->CampoDevuelto = QStringLiteral("IdFamilia");
             Argumentos a;
