@@ -82,10 +82,20 @@ bool Mostrada(QObject* destino)
     return !ventana || ventana->isVisible();
 }
 
+// Clic armado de nuevo con la marca de Qt de la pulsación que hizo un doble clic: la ventana no
+// se la da al control, que recibe el doble clic en su lugar.
+class ClicArmado : public QMouseEvent
+{
+public:
+    using QMouseEvent::QMouseEvent;
+    void MarcarDobleClic() { m_doubleClick = true; }
+};
+
 // Un evento retenido. Un clic o una rueda se guardan por sus valores y se arman al entregarse:
 // en Qt un evento de puntero comparte su punto con el del dispositivo, que cambia con cada evento
 // nuevo (la suelta guardada perdería su lugar en la ventana). Lo que vino del sistema de ventanas
-// sigue marcado así al entregarse: un clic así da el foco.
+// sigue marcado así al entregarse: un clic así da el foco; la pulsación que hizo un doble clic
+// sigue marcada así.
 class EventoRetenido
 {
 public:
@@ -105,6 +115,9 @@ public:
             m_modificadores = puntero->modifiers();
             m_momento = puntero->timestamp();
             m_dispositivo = puntero->pointingDevice();
+            if (m_tipo != QEvent::Wheel)
+                m_dobleClic = static_cast<const QMouseEvent*>(evento)->flags().testFlag(
+                    Qt::MouseEventCreatedDoubleClick);
             if (m_tipo == QEvent::Wheel) {
                 const auto* rueda = static_cast<const QWheelEvent*>(evento);
                 m_pixeles = rueda->pixelDelta();
@@ -135,9 +148,13 @@ public:
             evento = std::make_unique<QWheelEvent>(m_lugar, m_lugarGlobal, m_pixeles, m_angulo, m_botones,
                                                    m_modificadores, m_fase, m_invertida,
                                                    Qt::MouseEventNotSynthesized, m_dispositivo);
-        else
-            evento = std::make_unique<QMouseEvent>(m_tipo, m_lugar, m_lugarEscena, m_lugarGlobal, m_boton,
-                                                   m_botones, m_modificadores, m_dispositivo);
+        else {
+            auto clic = std::make_unique<ClicArmado>(m_tipo, m_lugar, m_lugarEscena, m_lugarGlobal, m_boton,
+                                                     m_botones, m_modificadores, m_dispositivo);
+            if (m_dobleClic)
+                clic->MarcarDobleClic();
+            evento = std::move(clic);
+        }
         static_cast<QInputEvent*>(evento.get())->setTimestamp(m_momento);
         if (m_espontaneo)
             QSpontaneKeyEvent::setSpontaneous(evento.get());
@@ -157,6 +174,7 @@ private:
     QPoint m_pixeles, m_angulo;
     Qt::ScrollPhase m_fase = Qt::NoScrollPhase;
     bool m_invertida = false;
+    bool m_dobleClic = false;
 };
 
 // Copia de una tecla para la caja: no espontánea, así pasa por los atajos de la caja como una
@@ -215,6 +233,19 @@ public:
             PedirEntrega();
     }
 
+    // Las teclas que el trabajo que abre la caja retuvo en sus turnos (se escribieron después de
+    // la que lo empezó) también son de la caja.
+    void AbrirCaja(int trabajo, QWidget* caja)
+    {
+        m_aperturas.push_back({trabajo, caja});
+        const quint64 desde =
+            !m_pasadas.empty() && m_pasadas.back().nivel == trabajo ? m_pasadas.back().limite : 0;
+        for (Retenido& r : m_cola)
+            if (r.nivel == trabajo && r.orden >= desde && !r.caja && EsTecla(r.evento->Tipo()))
+                r.caja = caja;
+    }
+    void CerrarCaja() { m_aperturas.pop_back(); }
+
     // Una entrada que el destino está recibiendo: queda en la cola como una de un turno abierto
     // en este bucle, y lo que llegue después va detrás de ella. Va primera: una entrada que
     // sigue su camino no tiene otra retenida delante (la que llega con otra guardada se retiene
@@ -237,21 +268,36 @@ protected:
             PedirEntrega();
             return false;
         }
+        if (evento->type() == QEvent::Hide && !evento->spontaneous() && receptor->isWidgetType()
+            && static_cast<QWidget*>(receptor)->isWindow()) {
+            // Lo retenido para una ventana que se oculta era de esta vez que se mostró.
+            Olvidar(static_cast<QWidget*>(receptor));
+            return false;
+        }
         if (!EsEntrada(evento->type()))
             return false;
         const int nivel = NivelActual();
         const bool enTurno = !m_turnos.empty() && m_turnos.back().bucle == nivel;
         // Lo que llega con entrada anterior todavía guardada (de este bucle o de uno más
         // interno) va detrás de ella; en una caja abierta por lo entregado, detrás de lo que
-        // todavía espera para entrar en ella.
+        // todavía espera para entrar en ella; en una caja que se abrió, detrás de lo que se
+        // escribió mientras se abría.
         bool detras = false;
-        if (!enTurno)
+        if (!enTurno) {
             detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
+            if (!detras && m_pasadas.empty())
+                if (QWidget* ventana = VentanaDe(receptor))
+                    detras = HayDeLaCaja(ventana);
+        }
         if ((!enTurno && !detras) || Exenta(receptor))
             return false;
         // Lo de un turno espera al trabajo que lo cedió (en una espera con bucle, un nivel más
         // afuera que el bucle que la recibió).
-        m_cola.push_back(Nuevo(receptor, evento, enTurno ? m_turnos.back().trabajo : nivel));
+        Retenido r = Nuevo(receptor, evento, enTurno ? m_turnos.back().trabajo : nivel);
+        // Una tecla escrita mientras se carga una caja que se está abriendo es de la caja.
+        if (enTurno && EsTecla(evento->type()))
+            r.caja = CajaEnApertura(m_turnos.back().trabajo);
+        m_cola.push_back(std::move(r));
         if (detras)
             PedirEntrega();
         return true;
@@ -278,10 +324,21 @@ private:
         // Tecla dada a la ventana o al control con el foco: va al foco de la ventana al entregarse.
         QPointer<QWidget> ventanaDelFoco;
         bool alFoco = false;
+        // Ventana a la que llegó: si se oculta antes de la entrega, lo pierde.
+        QPointer<QWidget> ventana;
+        // Caja que se estaba abriendo cuando se escribió: la tecla es suya.
+        QPointer<QWidget> caja;
         std::unique_ptr<EventoRetenido> evento;
         // Bucle en el que se entrega, o uno más afuera.
         int nivel = 0;
         quint64 orden = 0;
+    };
+
+    // Una caja que se está abriendo y el bucle en el que corre quien la abre.
+    struct Apertura
+    {
+        int trabajo = 0;
+        QPointer<QWidget> caja;
     };
 
     // Una entrega en curso: su bucle, la ventana modal que había al empezar y el orden de lo
@@ -316,7 +373,37 @@ private:
                 r.alFoco = true;
             }
         }
+        r.ventana = r.alFoco ? r.ventanaDelFoco.data() : VentanaDe(receptor);
         return r;
+    }
+
+    // Lo retenido para esa ventana, o para la caja que era, se pierde.
+    void Olvidar(QWidget* ventana)
+    {
+        std::erase_if(m_cola, [ventana](const Retenido& r) { return r.ventana == ventana || r.caja == ventana; });
+    }
+
+    QWidget* CajaEnApertura(int trabajo) const
+    {
+        for (auto it = m_aperturas.rbegin(); it != m_aperturas.rend(); ++it)
+            if (it->trabajo == trabajo && it->caja)
+                return it->caja;
+        return nullptr;
+    }
+
+    bool HayDeLaCaja(const QWidget* caja) const
+    {
+        for (const Retenido& r : m_cola)
+            if (r.caja == caja)
+                return true;
+        return false;
+    }
+
+    // La caja modal de ahora, si hay teclas que se escribieron mientras se abría.
+    QWidget* CajaAbierta() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && HayDeLaCaja(modal) ? modal : nullptr;
     }
 
     bool HayDesdeNivel(int nivel) const
@@ -355,6 +442,8 @@ private:
     // que abrió la caja espera a que ese trabajo vuelva).
     bool ParaLaCaja(const Retenido& r, int actual) const
     {
+        if (r.caja && r.caja == QApplication::activeModalWidget())
+            return true;
         const Pasada& primera = m_pasadas.front();
         if (r.orden >= primera.limite)
             return r.nivel >= actual;
@@ -411,10 +500,13 @@ private:
             caja = CajaNueva(actual);
             if (!caja)
                 return;
-            if (TurnoAbiertoHasta(actual) || !CajaLista(caja)) {
-                m_reintento.start();
-                return;
-            }
+        } else {
+            // Lo que se escribió mientras se abría la caja modal de ahora va a ella.
+            caja = CajaAbierta();
+        }
+        if (caja && (TurnoAbiertoHasta(actual) || !CajaLista(caja))) {
+            m_reintento.start();
+            return;
         }
         m_esperasCaja = 0;
         m_pasadas.push_back({actual, QApplication::activeModalWidget(), m_orden});
@@ -471,6 +563,7 @@ private:
     std::vector<Turno> m_turnos;
     std::deque<Retenido> m_cola;
     std::vector<Pasada> m_pasadas;
+    std::vector<Apertura> m_aperturas;
     quint64 m_orden = 0;
     int m_esperasCaja = 0;
     bool m_pedido = false;
@@ -492,6 +585,20 @@ TurnoSinEntrada::~TurnoSinEntrada()
 {
     if (m_activo)
         Retenedor::Instancia().Terminar();
+}
+
+AperturaDeCaja::AperturaDeCaja(QWidget* caja)
+{
+    if (!EnHiloPrincipal() || !caja)
+        return;
+    m_activa = true;
+    Retenedor::Instancia().AbrirCaja(NivelActual(), caja);
+}
+
+AperturaDeCaja::~AperturaDeCaja()
+{
+    if (m_activa)
+        Retenedor::Instancia().CerrarCaja();
 }
 
 void AtenderEventosPendientes()

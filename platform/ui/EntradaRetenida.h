@@ -7,8 +7,10 @@
 // entrega cuando el trabajo que cedió el turno terminó y el bucle de eventos vuelve a estar
 // libre, también si ese trabajo abrió una caja entretanto. Una tecla que llegó a la ventana va al
 // control que tenga el foco al entregarse (el editor que se abrió entretanto, la fila siguiente).
-// Una ventana cerrada u oculta al entregarse pierde lo suyo. Si lo entregado abre una caja modal,
-// las teclas que siguen van a la caja, como irían sin retener nada.
+// Una ventana cerrada u oculta antes de la entrega pierde lo suyo, también si se vuelve a mostrar
+// (lo retenido era de la vez anterior). Si lo entregado abre una caja modal, las teclas que siguen
+// van a la caja, como irían sin retener nada; también las que se escribieron mientras la caja se
+// abría (su carga cedió el turno).
 //
 // Pasan siempre: la entrada de un bucle más interno que el del turno (una caja de mensaje o
 // un formulario modal abiertos durante el turno) y la de las ventanas marcadas con
@@ -16,6 +18,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace ui {
 
@@ -35,6 +38,22 @@ public:
 
 private:
     bool m_activo = false;
+};
+
+// Mientras vive, esa caja se está abriendo en el bucle actual (se carga, se muestra modal y se
+// atiende hasta que se oculta): las teclas retenidas en los turnos del trabajo que la abre y en
+// los de su carga, escritas después de la que la abrió, son suyas y le llegan cuando está a la
+// vista.
+class AperturaDeCaja
+{
+public:
+    explicit AperturaDeCaja(QWidget* caja);
+    ~AperturaDeCaja();
+    AperturaDeCaja(const AperturaDeCaja&) = delete;
+    AperturaDeCaja& operator=(const AperturaDeCaja&) = delete;
+
+private:
+    bool m_activa = false;
 };
 
 // Atiende una vez los eventos pendientes reteniendo la entrada del usuario (DoEvents).

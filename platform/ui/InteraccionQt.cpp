@@ -1,5 +1,6 @@
 #include "platform/ui/InteraccionQt.h"
 
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/TecladoModal.h"
 #include "platform/vb/VbError.h"
 
@@ -258,6 +259,8 @@ void InteraccionQt::MostrarModal(QWidget* formulario)
     if (!formulario->isWindow())
         formulario->setWindowFlag(Qt::Window, true);
     TecladoModal teclado(formulario);
+    // Lo que se escribe mientras el formulario se carga es suyo.
+    AperturaDeCaja apertura(formulario);
     if (auto* dialogo = qobject_cast<QDialog*>(formulario)) {
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->exec();

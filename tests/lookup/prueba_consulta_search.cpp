@@ -6,6 +6,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ui/Conversiones.h"
+#include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/InteraccionQt.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -393,5 +396,86 @@ TEST_F(ConsultaSearch, ArbolConElTecladoSolo)
         Consultar(QStringLiteral("V_TA_FAMILIAS"), a);
         EXPECT_FALSE(abierta);
         EXPECT_EQ(c->ValorDevuelto.toString().trimmed(), caso.devuelto);
+    }
+}
+
+// F5 en un campo abre la consulta en árbol; lo escrito a la vez que F5, que llega mientras el
+// árbol se carga (cede el turno al leer su base) o mientras el campo prepara la consulta (también
+// cede el turno), es del árbol: Esc lo cierra sin elegir, letras y Enter eligen. Nada queda en el
+// campo.
+TEST_F(ConsultaSearch, LoEscritoConF5VaAlArbolQueSeAbre)
+{
+    ui::EstablecerInteraccion(std::make_unique<ui::InteraccionQt>());
+    struct Caso {
+        const char* nombre;
+        bool cedeAntes;
+        std::vector<std::pair<int, QString>> teclas;
+        QString devuelto;
+    };
+    const std::vector<std::pair<int, QString>> letras = {{Qt::Key_C, "c"}, {Qt::Key_O, "o"}, {Qt::Key_N, "n"},
+                                                         {Qt::Key_S, "s"}, {Qt::Key_E, "e"}, {Qt::Key_R, "r"},
+                                                         {Qt::Key_Return, "\r"}};
+    const Caso casos[] = {
+        {"Esc", false, {{Qt::Key_Escape, QString()}}, QString()},
+        {"letras y Enter", false, letras, QStringLiteral("0102")},
+        {"Esc, el campo cede antes", true, {{Qt::Key_Escape, QString()}}, QString()},
+        {"letras y Enter, el campo cede antes", true, letras, QStringLiteral("0102")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QWidget ventana;
+        auto* campo = new QLineEdit(&ventana);
+        ventana.show();
+        campo->setFocus();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        bool seguiaAbierta = false;
+        QString devuelto = QStringLiteral("sin consulta");
+        struct AlF5 : QObject {
+            std::function<void()> accion;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F5)
+                    return false;
+                accion();
+                return true;
+            }
+        } alF5;
+        alF5.accion = [&] {
+            // Si lo escrito no llega al árbol, el árbol sigue abierto: se cierra desde aquí.
+            QTimer guardia;
+            guardia.setSingleShot(true);
+            QObject::connect(&guardia, &QTimer::timeout, [&] {
+                if (auto* f = dynamic_cast<Lib_FrmCons3Tree*>(QApplication::activeModalWidget())) {
+                    seguiaAbierta = true;
+                    f->CmdCancelar_Click();
+                }
+            });
+            guardia.start(2000);
+            if (caso.cedeAntes)
+                ui::DoEvents();
+            c->ValorDevuelto = vb::Variant(QStringLiteral("anterior"));
+            c->CampoDevuelto = QStringLiteral("IdFamilia");
+            Argumentos a;
+            a.arbol = true;
+            Consultar(QStringLiteral("V_TA_FAMILIAS"), a);
+            devuelto = c->ValorDevuelto.toString().trimmed();
+        };
+        campo->installEventFilter(&alF5);
+        // Todo en la cola antes de que se atienda F5, como lo deja el sistema de ventanas.
+        auto tecla = [&](int codigo, const QString& texto) {
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(ventana.windowHandle(), new QKeyEvent(tipo, codigo, Qt::NoModifier, texto));
+        };
+        tecla(Qt::Key_F5, QString());
+        for (const auto& [codigo, texto] : caso.teclas)
+            tecla(codigo, texto);
+        for (int i = 0; i < 2000 && (i < 20 || ui::EntradaRetenida() > 0); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_FALSE(seguiaAbierta);
+        EXPECT_EQ(devuelto, caso.devuelto);
+        EXPECT_EQ(campo->text(), QString());
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+        campo->removeEventFilter(&alF5);
     }
 }

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QMessageBox>
@@ -98,6 +99,31 @@ void Activar(QWidget* ventana)
     ventana->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
 }
+
+// Lo que le llega del ratón a un control: tipo, botón y Ctrl.
+class RegistroRaton : public QObject
+{
+public:
+    explicit RegistroRaton(QObject* control) { control->installEventFilter(this); }
+    QStringList vistos;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        const char* nombre = evento->type() == QEvent::MouseButtonPress     ? "press"
+                             : evento->type() == QEvent::MouseButtonRelease ? "release"
+                             : evento->type() == QEvent::MouseButtonDblClick ? "dblclick"
+                                                                             : nullptr;
+        if (nombre) {
+            const auto* clic = static_cast<QMouseEvent*>(evento);
+            QString texto = QString::fromLatin1(nombre);
+            if (clic->modifiers() & Qt::ControlModifier)
+                texto += QStringLiteral("+ctrl");
+            vistos << texto;
+        }
+        return false;
+    }
+};
 
 // Punto del control en las coordenadas de su ventana.
 QPoint EnVentana(QWidget* control)
@@ -420,4 +446,94 @@ TEST(EntradaRetenida, LoEscritoEnLaEsperaDeUnaTeclaEntregadaNoEntraEnLaCajaQueAb
     HastaQuieto();
     EXPECT_EQ(enLaCaja, QString());
     EXPECT_EQ(v.caja->text(), QStringLiteral("ab"));
+}
+
+// Un doble clic del sistema de ventanas (pulsar, soltar, pulsar, soltar: Qt arma el doble clic
+// con la segunda pulsación) llega a la lista igual retenido en un turno que sin retener: pulsación,
+// suelta, doble clic y suelta, sin otra pulsación; con Ctrl en una lista de elección extendida la
+// fila queda elegida.
+TEST(EntradaRetenida, ElDobleClicRetenidoLlegaComoLoDioElSistemaDeVentanas)
+{
+    for (const bool retenido : {false, true}) {
+        SCOPED_TRACE(retenido ? "retenido" : "directo");
+        QWidget ventana;
+        auto* lista = new QListWidget(&ventana);
+        lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        lista->addItems({QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")});
+        (new QVBoxLayout(&ventana))->addWidget(lista);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        lista->setCurrentRow(0);
+        HastaQuieto();
+        RegistroRaton registro(lista->viewport());
+        const QPoint punto =
+            lista->viewport()->mapTo(&ventana, lista->visualItemRect(lista->item(1)).center());
+        auto dobleClic = [&] {
+            QTest::mouseDClick(ventana.windowHandle(), Qt::LeftButton, Qt::ControlModifier, punto);
+        };
+        if (retenido) {
+            QTimer::singleShot(0, dobleClic);
+            ui::DoEvents();
+            EXPECT_TRUE(registro.vistos.isEmpty());
+            EXPECT_GT(ui::EntradaRetenida(), 0);
+        } else {
+            dobleClic();
+        }
+        HastaQuieto();
+        EXPECT_EQ(registro.vistos,
+                  QStringList({"press+ctrl", "release+ctrl", "dblclick+ctrl", "release+ctrl"}));
+        EXPECT_TRUE(lista->item(1)->isSelected());
+        EXPECT_TRUE(lista->item(0)->isSelected());
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
+}
+
+// Lo retenido mientras el botón de una caja cede el turno, la oculta y sigue con lo suyo era de
+// esa vez: la caja mostrada de nuevo enseguida no lo recibe (un clic o un Espacio retenidos no aceptan una caja que
+// el usuario no vio).
+TEST(EntradaRetenida, LoRetenidoEnUnaCajaQueSeOcultaNoLlegaAlMostrarseDeNuevo)
+{
+    for (const bool conEspacio : {false, true}) {
+        SCOPED_TRACE(conEspacio ? "Espacio" : "clic");
+        Ventana v;
+        QDialog caja(v.ventana.get());
+        auto* boton = new QPushButton(QStringLiteral("Aceptar"), &caja);
+        (new QVBoxLayout(&caja))->addWidget(boton);
+        int acciones = 0;
+        QObject::connect(boton, &QPushButton::clicked, &caja, [&] {
+            if (++acciones == 1) {
+                QTimer::singleShot(0, &caja, [&] {
+                    if (conEspacio)
+                        QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
+                    else
+                        QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
+                });
+                ui::DoEvents();
+                EXPECT_GT(ui::EntradaRetenida(), 0);
+                // Oculta la caja y sigue con lo suyo, que también cede el turno.
+                caja.accept();
+                ui::DoEvents();
+                return;
+            }
+            caja.accept();
+        });
+        // El primer clic, del sistema de ventanas, sin atender nada después.
+        QTimer::singleShot(0, &caja, [&] {
+            boton->setFocus();
+            const QPointF punto = EnVentana(boton);
+            const QPointF global = caja.windowHandle()->mapToGlobal(punto);
+            qt_handleMouseEvent(caja.windowHandle(), punto, global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier, 60000000);
+            qt_handleMouseEvent(caja.windowHandle(), punto, global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier, 60000010);
+        });
+        QTimer::singleShot(2000, &caja, [&] { caja.done(99); });
+        ASSERT_EQ(caja.exec(), int(QDialog::Accepted));
+        // Otra vez a la vista: sin nada del usuario la cierra el reloj.
+        boton->setFocus();
+        QTimer::singleShot(150, &caja, [&] { caja.done(98); });
+        EXPECT_EQ(caja.exec(), 98);
+        EXPECT_EQ(acciones, 1);
+        EXPECT_EQ(ui::EntradaRetenida(), 0);
+    }
 }

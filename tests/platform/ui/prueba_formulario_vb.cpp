@@ -3,6 +3,7 @@
 #include "platform/ui/FormularioVb.h"
 #include "platform/ui/EntradaRetenida.h"
 #include "platform/ui/TeclasVb.h"
+#include "platform/ui/TreeView.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -230,6 +232,77 @@ TEST(ActivacionVb, LaPrimeraEntradaAntesDeActivarseLaVentanaCorreAntesLaActivaci
         EXPECT_EQ(orden, esperado);
         EXPECT_EQ(ui::EntradaRetenida(), 0);
     }
+}
+
+
+// El primer doble clic en una ventana que todavía no se activó: la pulsación espera a la
+// activación, que cede el turno mientras llega el resto del doble clic del sistema de ventanas; el
+// árbol recibe pulsación, suelta, doble clic y suelta, y el doble clic abre el nodo.
+TEST(ActivacionVb, ElPrimerDobleClicAntesDeActivarseAbreElNodo)
+{
+    QWidget ventana;
+    auto* arbol = new ui::TreeView(&ventana);
+    (new QVBoxLayout(&ventana))->addWidget(arbol);
+    arbol->AgregarNodo(QString(), ui::tvwChild, QStringLiteral("A"), QStringLiteral("Consultas - Listados"))
+        ->EstablecerExpanded(true);
+    ui::Node* ventas = arbol->AgregarNodo(QStringLiteral("A"), ui::tvwChild, QStringLiteral("A01"),
+                                          QStringLiteral("01 - Ventas"));
+    arbol->AgregarNodo(QStringLiteral("A01"), ui::tvwChild, QStringLiteral("A0101"),
+                       QStringLiteral("0101 - Ventas por cliente"));
+    arbol->AgregarNodo(QStringLiteral("A"), ui::tvwChild, QStringLiteral("A02"), QStringLiteral("02 - Compras"));
+    QStringList vistos;
+    int doblesClics = 0;
+    arbol->Evento_DblClick = [&] { ++doblesClics; };
+    struct Registro : QObject
+    {
+        QStringList& vistos;
+        explicit Registro(QStringList& v) : vistos(v) {}
+        bool eventFilter(QObject*, QEvent* evento) override
+        {
+            switch (evento->type()) {
+            case QEvent::MouseButtonPress: vistos << QStringLiteral("press"); break;
+            case QEvent::MouseButtonRelease: vistos << QStringLiteral("release"); break;
+            case QEvent::MouseButtonDblClick: vistos << QStringLiteral("dblclick"); break;
+            default: break;
+            }
+            return false;
+        }
+    } registro(vistos);
+    arbol->viewport()->installEventFilter(&registro);
+    QWindow* sistema = nullptr;
+    QPointF punto, global;
+    // Momentos del sistema de ventanas lejos de los de otras pruebas: la primera pulsación no
+    // hace doble clic con una anterior.
+    const int momento = 50000000;
+    auto enviar = [&](QEvent::Type tipo, Qt::MouseButtons botones, int despues) {
+        qt_handleMouseEvent(sistema, punto, global, botones, Qt::LeftButton, tipo, Qt::NoModifier, momento + despues);
+    };
+    ui::ActivarAntesDeLaPrimeraEntrada(&ventana, [&] {
+        arbol->setFocus();
+        arbol->EstablecerSelectedItem(arbol->NodoPorClave(QStringLiteral("A02")));
+        QTimer::singleShot(0, [&] {
+            enviar(QEvent::MouseButtonRelease, Qt::NoButton, 40);
+            enviar(QEvent::MouseButtonPress, Qt::LeftButton, 120);
+            enviar(QEvent::MouseButtonRelease, Qt::NoButton, 160);
+        });
+        ui::AtenderEventosPendientes();
+    });
+    ventana.resize(300, 200);
+    ventana.show();
+    ASSERT_FALSE(ventana.isActiveWindow());
+    ventana.layout()->activate();
+    sistema = ventana.windowHandle();
+    punto = arbol->viewport()->mapTo(&ventana, arbol->visualItemRect(ventas).center());
+    global = ventana.mapToGlobal(punto);
+    ASSERT_FALSE(ventas->Expanded());
+    enviar(QEvent::MouseButtonPress, Qt::LeftButton, 0);
+    for (int i = 0; i < 2000 && (i < 20 || ui::EntradaRetenida() > 0); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(vistos, QStringList({"press", "release", "dblclick", "release"}));
+    EXPECT_TRUE(ventas->Expanded());
+    EXPECT_EQ(doblesClics, 1);
+    EXPECT_EQ(arbol->SelectedItem(), ventas);
+    EXPECT_EQ(ui::EntradaRetenida(), 0);
 }
 
 } // namespace
