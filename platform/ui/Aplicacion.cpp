@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fuentes.h"
 #include "platform/ui/Interaccion.h"
+#include "platform/ui/TeclasAntesDelFoco.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -65,6 +66,7 @@ void PrepararAplicacion()
     RegistrarSustitucionesFuentes();
     FijarFuentePorOmision();
     CargarTraduccionesQt();
+    InstalarTeclasAntesDelFoco();
 }
 
 bool CargarTraduccionesQt()
