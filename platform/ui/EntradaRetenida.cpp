@@ -245,6 +245,13 @@ public:
                 r.caja = caja;
     }
     void CerrarCaja() { m_aperturas.pop_back(); }
+    bool EnApertura(const QWidget* caja) const
+    {
+        for (const Apertura& a : m_aperturas)
+            if (caja && a.caja == caja)
+                return true;
+        return false;
+    }
 
     // Una entrada que el destino está recibiendo: queda en la cola como una de un turno abierto
     // en este bucle, y lo que llegue después va detrás de ella. Va primera: una entrada que
@@ -611,6 +618,11 @@ void RetenerEntrada(QObject* destino, const QEvent* evento)
 {
     if (EnHiloPrincipal() && destino && evento && EsEntrada(evento->type()))
         Retenedor::Instancia().Retener(destino, evento);
+}
+
+bool CajaEnApertura(const QWidget* caja)
+{
+    return EnHiloPrincipal() && Retenedor::Instancia().EnApertura(caja);
 }
 
 int EntradaRetenida()

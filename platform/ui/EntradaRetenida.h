@@ -65,6 +65,10 @@ void AtenderEventosPendientes();
 // entrada siga su camino.
 void RetenerEntrada(QObject* destino, const QEvent* evento);
 
+// Esa ventana se está abriendo como caja modal (entre la construcción y la destrucción de su
+// AperturaDeCaja).
+bool CajaEnApertura(const QWidget* caja);
+
 // Eventos de entrada retenidos que esperan entregarse.
 int EntradaRetenida();
 

@@ -69,10 +69,12 @@ public:
     }
 
 private:
+    // La ventana modal que abrió una tecla o un clic (la que se muestra por la interacción); una
+    // caja que muestra un trabajo sólo toma lo que se escribe en ella.
     static QWindow* VentanaModal()
     {
         QWidget* caja = QApplication::activeModalWidget();
-        return caja && caja->isVisible() ? caja->windowHandle() : nullptr;
+        return caja && caja->isVisible() && CajaEnApertura(caja) ? caja->windowHandle() : nullptr;
     }
 
     // La tecla va a una ventana nuestra que no es la modal (la de atrás, bloqueada).
