@@ -14,7 +14,7 @@ PKGS=(
   fonts-liberation fonts-crosextra-carlito fonts-dejavu-core qt6-translations-l10n
   adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xdg-utils libxcb1-dev
+  xdg-utils libxcb1-dev libxcb-xtest0-dev xvfb
   "$@"
 )
 

@@ -261,6 +261,9 @@ void InteraccionQt::MostrarModal(QWidget* formulario)
     TecladoModal teclado(formulario);
     // Lo que se escribe mientras el formulario se carga es suyo.
     AperturaDeCaja apertura(formulario);
+    // Lo que ya llegó detrás de la tecla que lo abre se retiene antes de mostrarlo (mostrado, la
+    // ventana de atrás queda bloqueada y se perdería): se le entrega cuando tiene el foco.
+    AtenderEventosPendientes();
     if (auto* dialogo = qobject_cast<QDialog*>(formulario)) {
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->exec();
