@@ -1,5 +1,6 @@
 #include "platform/ui/Aplicacion.h"
 
+#include "platform/ui/FocoDeVuelta.h"
 #include "platform/ui/Fuentes.h"
 #include "platform/ui/Interaccion.h"
 #include "platform/ui/TeclasAntesDelFoco.h"
@@ -67,6 +68,7 @@ void PrepararAplicacion()
     FijarFuentePorOmision();
     CargarTraduccionesQt();
     InstalarTeclasAntesDelFoco();
+    InstalarFocoDeVuelta();
 }
 
 bool CargarTraduccionesQt()

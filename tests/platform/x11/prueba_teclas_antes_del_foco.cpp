@@ -204,6 +204,11 @@ TEST(TeclasAntesDelFoco, EscConLaTeclaQueAbreLaCajaLaCierra)
     EXPECT_TRUE(cerrada);
     EXPECT_FALSE(porTiempo);
     EXPECT_EQ(ui::EntradaRetenida(), 0);
+    // Cerrada la caja, el foco vuelve a la ventana y lo que se escribe llega a su caja.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.ventana));
+    Escribir({'x'});
+    HastaQue([&] { return e.fondo->text() == QLatin1String("x"); }, 2000);
+    EXPECT_EQ(e.fondo->text(), QStringLiteral("x"));
 }
 
 int main(int argc, char** argv)
