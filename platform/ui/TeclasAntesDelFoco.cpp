@@ -54,7 +54,9 @@ public:
         }
         const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
         QWindow* modal = VentanaModal();
-        const bool aLaDeAtras = modal && QGuiApplication::focusWindow() != modal && DeOtraVentana(tecla->event, modal);
+        // Una lista desplegada o un menú abiertos reciben sus teclas.
+        const bool aLaDeAtras = modal && !QApplication::activePopupWidget() && !TieneElFoco(modal)
+                                && DeOtraVentana(tecla->event, modal);
         // Lo que llega detrás de teclas guardadas o en viaje espera su turno, para no adelantarse.
         if (!aLaDeAtras && m_cola.empty() && m_enViaje == 0)
             return false;
@@ -77,17 +79,25 @@ private:
         return caja && caja->isVisible() && CajaEnApertura(caja) ? caja->windowHandle() : nullptr;
     }
 
-    // La tecla va a una ventana nuestra que no es la modal (la de atrás, bloqueada).
+    // La ventana es la modal o una suya (una lista desplegada, un menú, una ventana que abrió).
+    static bool DeLaModal(QWindow* w, QWindow* modal)
+    {
+        while (w) {
+            if (w == modal)
+                return true;
+            w = w->parent() ? w->parent() : w->transientParent();
+        }
+        return false;
+    }
+
+    static bool TieneElFoco(QWindow* modal) { return DeLaModal(QGuiApplication::focusWindow(), modal); }
+
+    // La tecla va a una ventana nuestra que no es de la modal (la de atrás, bloqueada).
     static bool DeOtraVentana(xcb_window_t id, QWindow* modal)
     {
-        for (QWindow* w : QGuiApplication::allWindows()) {
-            if (!w->handle() || xcb_window_t(w->winId()) != id)
-                continue;
-            QWindow* superior = w;
-            while (superior->parent())
-                superior = superior->parent();
-            return superior != modal;
-        }
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && xcb_window_t(w->winId()) == id)
+                return !DeLaModal(w, modal);
         return false;
     }
 
@@ -99,7 +109,7 @@ private:
             m_cola.clear();
             return;
         }
-        if (QGuiApplication::focusWindow() != m_modal)
+        if (!TieneElFoco(m_modal))
             return;
         if (EntradaRetenida() > 0) {
             m_espera.start();

@@ -5,7 +5,9 @@
 #include "platform/ui/Fuentes.h"
 #include "platform/ui/InteraccionQt.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -70,6 +72,8 @@ void Escribir(const std::vector<xcb_keysym_t>& simbolos)
 
 constexpr xcb_keysym_t kF5 = 0xffc2;
 constexpr xcb_keysym_t kEscape = 0xff1b;
+constexpr xcb_keysym_t kAbajo = 0xff54;
+constexpr xcb_keysym_t kEnter = 0xff0d;
 
 // F5 en la caja de la ventana abre un formulario modal con su caja de texto; lo escrito a la vez
 // que F5 es del formulario. Se cierra cuando deja de recibir teclas o con Esc.
@@ -209,6 +213,48 @@ TEST(TeclasAntesDelFoco, EscConLaTeclaQueAbreLaCajaLaCierra)
     Escribir({'x'});
     HastaQue([&] { return e.fondo->text() == QLatin1String("x"); }, 2000);
     EXPECT_EQ(e.fondo->text(), QStringLiteral("x"));
+}
+
+// Con la caja abierta, una lista desplegada de un combo suyo recibe sus teclas (es otra ventana, con
+// el foco, y no la de atrás).
+TEST(TeclasAntesDelFoco, LaListaDesplegadaDeUnComboDeLaCajaRecibeSusTeclas)
+{
+    Escena e;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.ventana));
+    bool cerrada = false;
+    bool desplegada = false;
+    int elegido = -1;
+    e.AlF5([&](QDialog& caja, QLineEdit&) {
+        auto* combo = new QComboBox(&caja);
+        combo->addItems({QStringLiteral("uno"), QStringLiteral("dos"), QStringLiteral("tres")});
+        caja.layout()->addWidget(combo);
+        auto* reloj = new QTimer(&caja);
+        QObject::connect(reloj, &QTimer::timeout, &caja, [&caja, combo, reloj, &desplegada] {
+            if (QApplication::activeWindow() != &caja)
+                return;
+            reloj->stop();
+            combo->setFocus();
+            combo->showPopup();
+            // La lista desplegada es la ventana con el foco (la caja no).
+            HastaQue([combo, &caja] {
+                return combo->view()->isVisible() && QGuiApplication::focusWindow()
+                       && QGuiApplication::focusWindow() != caja.windowHandle();
+            });
+            desplegada = combo->view()->isVisible();
+            Escribir({kAbajo, kEnter});
+            HastaQue([combo] { return !combo->view()->isVisible(); }, 2000);
+            caja.reject();
+        });
+        reloj->start(50);
+        QObject::connect(&caja, &QDialog::finished, [&, combo] {
+            elegido = combo->currentIndex();
+            cerrada = true;
+        });
+    });
+    Escribir({kF5});
+    HastaQue([&] { return cerrada; }, 8000);
+    EXPECT_TRUE(desplegada);
+    EXPECT_EQ(elegido, 1);
 }
 
 int main(int argc, char** argv)
