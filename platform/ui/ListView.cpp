@@ -496,7 +496,19 @@ double ListView::AnchoDelContenido(int indice) const
         ancho = cabecera->AnchoParaTituloEntero(celda);
     QStyleOptionViewItem opcion;
     initViewItemOption(&opcion);
-    for (int i = 0; i < topLevelItemCount(); ++i) {
+    // Con muchas filas se miden sólo las de los textos más largos (medir cada celda de una lista de
+    // miles de filas demora la apertura).
+    constexpr int kMedidas = 64;
+    std::vector<std::pair<qsizetype, int>> largos;
+    largos.reserve(size_t(topLevelItemCount()));
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        largos.emplace_back(topLevelItem(i)->text(celda).size(), i);
+    if (largos.size() > size_t(kMedidas)) {
+        std::nth_element(largos.begin(), largos.begin() + kMedidas, largos.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        largos.resize(kMedidas);
+    }
+    for (const auto& [largo, i] : largos) {
         const QModelIndex lugar = indexFromItem(topLevelItem(i), celda);
         ancho = std::max(ancho, itemDelegateForIndex(lugar)->sizeHint(opcion, lugar).width());
     }

@@ -155,7 +155,8 @@ public:
     // La celda (0: el texto de la fila; i: el sub-elemento i) no entra en su columna: se
     // dibuja terminada en "…" y se lee entera en la ayuda emergente.
     bool CeldaRecortada(const ListItem* fila, int celda) const;
-    // Ancho en twips con el que la columna (desde 1) muestra enteros su título y sus celdas.
+    // Ancho en twips con el que la columna (desde 1) muestra enteros su título y sus celdas (con
+    // muchas filas, las de los textos más largos).
     double AnchoDelContenido(int indice) const;
 
 protected:

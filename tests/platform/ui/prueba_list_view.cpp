@@ -1,6 +1,7 @@
 // ListView en vista de informe: encabezados en twips, sub-elementos, casillas,
 // negrita y color por celda, orden por texto sin distinguir mayúsculas.
 #include "platform/ui/ControlesVb.h"
+#include "platform/ui/Conversiones.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TeclasVb.h"
 #include "platform/vb/VbError.h"
@@ -167,6 +168,24 @@ TEST(ListView, SinEdicionYEventos)
     EXPECT_EQ(recibida, ui::vbKeyInsert + 1000 * ui::vbShiftMask);
     EXPECT_EQ(lista.KeyDown(ui::vbKeyF5, 0), 0);
     EXPECT_EQ(lista.KeyDown(ui::vbKeyReturn, 0), ui::vbKeyReturn);
+}
+
+// El ancho que muestra entero el contenido cuenta el texto más largo aunque esté en la última de
+// muchas filas, y no menos que el título.
+TEST(ListView, AnchoDelContenidoConMuchasFilas)
+{
+    ui::ListView lista;
+    lista.AgregarColumna(QStringLiteral("NOMBRE"), 1500);
+    lista.AgregarColumna(QStringLiteral("CODIGO"), 300);
+    for (int i = 0; i < 2000; ++i)
+        lista.AgregarFila(QStringLiteral("A"))->EstablecerSubItems(1, QStringLiteral("1"));
+    const double corto = lista.AnchoDelContenido(2);
+    lista.AgregarFila(QStringLiteral("A"))->EstablecerSubItems(1, QStringLiteral("1234567890"));
+    const double largo = lista.AnchoDelContenido(2);
+    const double texto = ui::PixelesATwips(lista.fontMetrics().horizontalAdvance(QStringLiteral("1234567890")));
+    EXPECT_GE(largo, texto);
+    EXPECT_GT(largo, corto);
+    EXPECT_GE(corto, ui::PixelesATwips(lista.header()->fontMetrics().horizontalAdvance(QStringLiteral("CODIGO"))));
 }
 
 TEST(TeclasVb, CodigosDeTecla)
