@@ -292,7 +292,7 @@ protected:
         bool detras = false;
         if (!enTurno) {
             detras = m_pasadas.empty() ? HayDesdeNivel(nivel) : CajaNueva(nivel) && HayParaLaCaja(nivel);
-            if (!detras && m_pasadas.empty())
+            if (!detras && m_pasadas.empty() && !m_cola.empty())
                 if (QWidget* ventana = VentanaDe(receptor))
                     detras = HayDeLaCaja(ventana);
         }
