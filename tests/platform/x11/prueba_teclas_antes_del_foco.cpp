@@ -129,6 +129,20 @@ void HastaQue(const std::function<bool()>& listo, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Con tres letras en su campo (o al rato, sin ellas) la caja se cierra y lo marca en `cerrada`.
+void CerrarConTresLetras(QDialog& caja, QLineEdit& campo, bool& cerrada)
+{
+    auto* reloj = new QTimer(&caja);
+    QElapsedTimer desde;
+    desde.start();
+    QObject::connect(reloj, &QTimer::timeout, &caja, [&caja, &campo, desde] {
+        if (campo.text().size() >= 3 || desde.elapsed() > 3000)
+            caja.reject();
+    });
+    reloj->start(50);
+    QObject::connect(&caja, &QDialog::finished, [&cerrada] { cerrada = true; });
+}
+
 } // namespace
 
 TEST(TeclasAntesDelFoco, LoEscritoConLaTeclaQueAbreLaCajaLlegaALaCaja)
@@ -137,16 +151,7 @@ TEST(TeclasAntesDelFoco, LoEscritoConLaTeclaQueAbreLaCajaLlegaALaCaja)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&e.ventana));
     bool cerrada = false;
     e.AlF5([&](QDialog& caja, QLineEdit& campo) {
-        // Con las tres letras (o al rato, sin ellas) la caja se cierra.
-        auto* reloj = new QTimer(&caja);
-        QElapsedTimer desde;
-        desde.start();
-        QObject::connect(reloj, &QTimer::timeout, &caja, [&caja, &campo, desde] {
-            if (campo.text().size() >= 3 || desde.elapsed() > 3000)
-                caja.reject();
-        });
-        reloj->start(50);
-        QObject::connect(&caja, &QDialog::finished, [&] { cerrada = true; });
+        CerrarConTresLetras(caja, campo, cerrada);
     });
     Escribir({kF5, 'a', 'b', 'c'});
     HastaQue([&] { return cerrada; });
@@ -174,15 +179,7 @@ TEST(TeclasAntesDelFoco, LoEscritoMientrasLaCajaApareceLlegaALaCaja)
     } alMostrarse;
     e.AlF5([&](QDialog& caja, QLineEdit& campo) {
         caja.installEventFilter(&alMostrarse);
-        auto* reloj = new QTimer(&caja);
-        QElapsedTimer desde;
-        desde.start();
-        QObject::connect(reloj, &QTimer::timeout, &caja, [&caja, &campo, desde] {
-            if (campo.text().size() >= 3 || desde.elapsed() > 3000)
-                caja.reject();
-        });
-        reloj->start(50);
-        QObject::connect(&caja, &QDialog::finished, [&] { cerrada = true; });
+        CerrarConTresLetras(caja, campo, cerrada);
     });
     Escribir({kF5});
     HastaQue([&] { return cerrada; });
