@@ -21,6 +21,7 @@
 #include "platform/vb/Cadenas.h"
 #include "platform/vb/Pasos.h"
 #include "workbench/engine/ModCodigosParametros.h"
+#include "workbench/engine/ModConsultarValor.h"
 #include "workbench/engine/ModEdicionGrilla.h"
 #include "workbench/engine/ModReportes.h"
 
@@ -576,13 +577,7 @@ void FrmCrystalRPT::cmdConsultar_Click()
         gClsCons->gRutaMascaraConsultas = gUtil->CarpetaConBarra(vb::App::Path()) + QStringLiteral("CONSULTAS.CVX");
     } << [&] {
         if (fecha) {
-            // El calendario empieza en la fecha que muestra la celda (la del editor abierto).
-            QString f = !txtEdit->isHidden() && GridParametros->Col() == 2 ? txtEdit->text()
-                                                                           : GridParametros->TextMatrix(GridParametros->Row(), 2);
-            bool aceptada = false;
-            gUtil->ElegirFecha(f, &aceptada);
-            if (aceptada)
-                valor = f;
+            valor = ElegirFechaDeLaCelda(GridParametros, txtEdit);
             return;
         }
         gClsCons->CampoDevuelto = ControlActivo->property("DataField").toString().remove(u'[').remove(u']');

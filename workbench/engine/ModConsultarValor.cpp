@@ -79,9 +79,7 @@ void ConsultaParametro(FormularioMotor& frm, ControlesParametros& c)
     UsarMascaras();
     QString valor;
     if (Es(tag, "FECHA")) {
-        // La fecha que muestra la celda del valor (la del editor abierto sobre ella).
-        ui::MSHFlexGrid* grid = c.GridParametros;
-        valor = ElegirFecha(EditorVisible(editor) && grid->Col() == 2 ? editor->text() : grid->TextMatrix(grid->Row(), 2));
+        valor = ElegirFechaDeLaCelda(c.GridParametros, editor);
     } else {
         QString campo = editor->property("DataField").toString();
         campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -112,4 +110,10 @@ void ConsultarValor(FormularioMotor& frm)
         ConsultaParametro(frm, *c);
     else
         ConsultaCabecera(frm);
+}
+
+QString ElegirFechaDeLaCelda(ui::MSHFlexGrid* grid, const QLineEdit* editor)
+{
+    // La fecha que muestra la celda del valor: la del editor abierto sobre ella, o la de la celda.
+    return ElegirFecha(EditorVisible(editor) && grid->Col() == 2 ? editor->text() : grid->TextMatrix(grid->Row(), 2));
 }
