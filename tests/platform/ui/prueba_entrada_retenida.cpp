@@ -131,6 +131,17 @@ QPoint EnVentana(QWidget* control)
     return control->mapTo(control->window(), control->rect().center());
 }
 
+// Otra pulsación en el botón de la caja en el turno siguiente: un Espacio o un clic.
+void OtraPulsacionEnElTurno(QDialog& caja, QPushButton* boton, bool conEspacio)
+{
+    QTimer::singleShot(0, &caja, [&caja, boton, conEspacio] {
+        if (conEspacio)
+            QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
+        else
+            QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
+    });
+}
+
 } // namespace
 
 TEST(EntradaRetenida, LasTeclasDeUnTurnoLleganEnOrdenDespuesDelTrabajo)
@@ -307,12 +318,7 @@ TEST(EntradaRetenida, LaEntradaDeUnaCajaCerradaEntretantoSePierde)
         QObject::connect(boton, &QPushButton::clicked, &caja, [&] {
             if (++acciones > 1)
                 return;
-            QTimer::singleShot(0, &caja, [&] {
-                if (conEspacio)
-                    QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
-                else
-                    QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
-            });
+            OtraPulsacionEnElTurno(caja, boton, conEspacio);
             ui::DoEvents();
             caja.accept();
         });
@@ -502,12 +508,7 @@ TEST(EntradaRetenida, LoRetenidoEnUnaCajaQueSeOcultaNoLlegaAlMostrarseDeNuevo)
         int acciones = 0;
         QObject::connect(boton, &QPushButton::clicked, &caja, [&] {
             if (++acciones == 1) {
-                QTimer::singleShot(0, &caja, [&] {
-                    if (conEspacio)
-                        QTest::keyClick(caja.windowHandle(), Qt::Key_Space);
-                    else
-                        QTest::mouseClick(caja.windowHandle(), Qt::LeftButton, Qt::NoModifier, EnVentana(boton));
-                });
+                OtraPulsacionEnElTurno(caja, boton, conEspacio);
                 ui::DoEvents();
                 EXPECT_GT(ui::EntradaRetenida(), 0);
                 // Oculta la caja y sigue con lo suyo, que también cede el turno.
